@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Sets up, builds the whole suite with AddressSanitizer and UndefinedBehaviorSanitizer,
+# runs it, then gives each fuzz target a short run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTN_SANITIZE=ON -DTN_BENCH=ON
+cmake --build build/asan -j "$jobs"
+(cd build/asan && ctest --output-on-failure -j "$jobs")
+
+if [ -f fuzz/CMakeLists.txt ]; then
+  cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTN_FUZZ=ON -DTN_TESTS=ON \
+        -DCMAKE_CXX_COMPILER=clang++ -DTN_COMPONENTS="runtime;xml;crypto;storage"
+  cmake --build build/fuzz -j "$jobs" --target fuzz_all
+  (cd build/fuzz && ctest --output-on-failure -L fuzz)
+fi
