@@ -21,6 +21,7 @@ function(tn_test)
       "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1"
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+      "QT_QPA_PLATFORM=offscreen"
       "TN_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
       "TN_BINARY_DIR=${CMAKE_BINARY_DIR}"
       ${TN_ENV})
