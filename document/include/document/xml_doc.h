@@ -1,0 +1,49 @@
+#pragma once
+// The key ring document: the file name, the storage settings and, while a load or a save
+// is in progress, the document tree.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "xml/dom.h"
+
+namespace tn {
+
+class TnXMLDocClass {
+public:
+    TnXMLDocClass();
+    // Releases the tree and wipes the passphrase.
+    ~TnXMLDocClass();
+    TnXMLDocClass(const TnXMLDocClass&) = delete;
+    TnXMLDocClass& operator=(const TnXMLDocClass&) = delete;
+
+    bool Encrypted = false;      // the file is an encrypted container, not plain XML
+    std::string FilePassphrase;  // used only when Encrypted is set
+    std::string FileName;        // empty: no file
+    std::unique_ptr<TXMLDocument> Tree;  // only while a load or a save is in progress
+
+    // Tree becomes a new document with an empty TresnikData root (a previous one goes).
+    void NewTree();
+    void FreeTree();
+    // False, and nothing else, without a file name; otherwise makes sure there is a tree.
+    bool PrepareSave();
+
+    // The first Page of the document element, or none (also without a tree).
+    TDOMElement* FirstPage() const;
+    // For none: 1. Otherwise the nodes from the page's first Item to its last child.
+    std::int32_t CountItems(const TDOMElement* page) const;
+    // A Page with name and info (in that order) at the end of the TresnikData element;
+    // makes the tree, or its root, when there is none.
+    TDOMElement* AddPage(const std::string& pageName, const std::string& pageInfo);
+    TDOMElement* AddChildElement(TDOMElement* parent, const std::string& elementName);
+
+    // Makes the tree when there is none, then sets the file name.
+    void AssignFileName(const std::string& fileName);
+    const std::string& GetFileName() const { return FileName; }
+    std::int32_t FieldCount() const { return fieldCount_; }
+
+private:
+    std::int32_t fieldCount_;
+};
+
+}  // namespace tn
