@@ -1,0 +1,21 @@
+#pragma once
+// A key ring document stored in the encrypted container.
+#include <memory>
+#include <string>
+
+#include "runtime/stream.h"
+#include "xml/dom.h"
+
+namespace tn {
+
+// Writes the document's XML text into a container on target (taken over and released).
+void SaveEncrypted(std::unique_ptr<TStream> target, const std::string& passphrase,
+                   const TXMLDocument& document);
+
+// Reads a container from source (taken over and released). Null when the decrypted
+// text does not begin with "<?xml", which is how a wrong passphrase shows; a text of
+// fewer than five bytes raises EReadError, a damaged one the XML reader's error.
+std::unique_ptr<TXMLDocument> LoadEncrypted(std::unique_ptr<TStream> source,
+                                            const std::string& passphrase);
+
+}  // namespace tn

@@ -1,0 +1,33 @@
+#include "storage/encrypted_keyring.h"
+
+#include <cstring>
+
+#include "runtime/system.h"
+#include "storage/container.h"
+#include "xml/xml_read.h"
+#include "xml/xml_write.h"
+
+namespace tn {
+
+void SaveEncrypted(std::unique_ptr<TStream> target, const std::string& passphrase,
+                   const TXMLDocument& document) {
+    TMemoryStream plain;  // wiped when released
+    WriteXmlStream(document, plain);
+    plain.SetPosition(0);
+    WriteContainer(StorageCipher(), passphrase, std::move(target), plain);
+}
+
+std::unique_ptr<TXMLDocument> LoadEncrypted(std::unique_ptr<TStream> source,
+                                            const std::string& passphrase) {
+    TMemoryStream plain;  // wiped when released
+    ReadContainerText(std::move(source), passphrase, plain);
+    char head[5];
+    plain.ReadBuffer(head, sizeof head);
+    const bool isXml = std::memcmp(head, "<?xml", sizeof head) == 0;
+    SecureWipe(head, sizeof head);
+    if (!isXml) return nullptr;
+    plain.SetPosition(0);
+    return ReadXmlStream(plain, "<Stream>");
+}
+
+}  // namespace tn
