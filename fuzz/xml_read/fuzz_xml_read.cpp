@@ -1,0 +1,86 @@
+// Reads outside bytes as a key ring would be read, writes what came out, reads that
+// again and checks that the writer's text is a fixed point.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "runtime/stream.h"
+#include "xml/xml_read.h"
+#include "xml/xml_write.h"
+
+namespace {
+
+bool IsText(const tn::TDOMNode* node) {
+    return node->NodeType() == tn::TEXT_NODE || node->NodeType() == tn::CDATA_SECTION_NODE;
+}
+
+bool IsWhitespace(char c) { return c == 9 || c == 10 || c == 13 || c == 26 || c == 32; }
+
+// Text whose whitespace the reader will not give back once written. The reader drops a
+// run of whitespace only and the whitespace at the start of an element's content; the
+// writer's escapes split a text into such runs, and its layout adds whitespace after an
+// element or comment outside a text run. Key rings hold no text, so none of this reaches
+// a stored file; trees with such text are only required to read again.
+bool WhitespaceIsAmbiguous(const tn::TDOMNode* text, const tn::TDOMNode* previous, bool textRun) {
+    const std::string& value = static_cast<const tn::TDOMText*>(text)->Data();
+    if (!previous && !value.empty() && IsWhitespace(value.front())) return true;
+    if (previous && previous->NodeType() == tn::TEXT_NODE) return true;  // read back as one
+    if (previous && !textRun &&
+        (previous->NodeType() == tn::ELEMENT_NODE || previous->NodeType() == tn::COMMENT_NODE))
+        return true;
+    // The escapes of "<", ">" and "&" cut the text into runs; a run of whitespace only is lost.
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t end = value.find_first_of("<>&", begin);
+        const std::size_t stop = end == std::string::npos ? value.size() : end;
+        bool blank = stop > begin;
+        for (std::size_t i = begin; i < stop && blank; ++i) blank = IsWhitespace(value[i]);
+        if (blank && (begin > 0 || end != std::string::npos)) return true;
+        if (end == std::string::npos) return false;
+        begin = end + 1;
+    }
+}
+
+bool HasAmbiguousWhitespace(const tn::TDOMNode* parent, bool textRun) {
+    const tn::TDOMNode* previous = nullptr;
+    for (const tn::TDOMNode* child = parent->FirstChild(); child; child = child->NextSibling()) {
+        if (child->NodeType() == tn::TEXT_NODE && WhitespaceIsAmbiguous(child, previous, textRun))
+            return true;
+        if (IsText(child)) textRun = true;
+        if (child->NodeType() == tn::ELEMENT_NODE && HasAmbiguousWhitespace(child, textRun))
+            return true;
+        previous = child;
+    }
+    return false;
+}
+
+[[noreturn]] void Fail(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "%s\n%s\n", what, detail.c_str());
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+    std::unique_ptr<tn::TXMLDocument> first;
+    try {
+        tn::TMemoryStream stream(std::string(reinterpret_cast<const char*>(data), size));
+        first = tn::ReadXmlStream(stream, "<Stream>");
+    } catch (const tn::EXMLReadError&) {
+        return 0;
+    }
+    if (!first) return 0;
+
+    const std::string written = tn::WriteXmlText(*first);
+    std::unique_ptr<tn::TXMLDocument> second;
+    try {
+        second = tn::ReadXmlText(written, "<Stream>");
+    } catch (const tn::EXMLReadError& error) {
+        Fail(error.what(), written);
+    }
+    if (!second) Fail("the written text reads as no document", written);
+    const std::string rewritten = tn::WriteXmlText(*second);
+    if (!HasAmbiguousWhitespace(first.get(), false) && rewritten != written)
+        Fail("the second reading writes a different text", written + "\n----\n" + rewritten);
+    return 0;
+}
