@@ -32,14 +32,14 @@ void TBlowfish::Wipe() {
 
 inline void TBlowfish::Encipher(std::uint32_t& left, std::uint32_t& right) const {
     std::uint32_t l = left ^ PArray[0], r = right;
-    r ^= TN_BF_F(l) ^ PArray[1];   l ^= TN_BF_F(r) ^ PArray[2];
-    r ^= TN_BF_F(l) ^ PArray[3];   l ^= TN_BF_F(r) ^ PArray[4];
-    r ^= TN_BF_F(l) ^ PArray[5];   l ^= TN_BF_F(r) ^ PArray[6];
-    r ^= TN_BF_F(l) ^ PArray[7];   l ^= TN_BF_F(r) ^ PArray[8];
-    r ^= TN_BF_F(l) ^ PArray[9];   l ^= TN_BF_F(r) ^ PArray[10];
-    r ^= TN_BF_F(l) ^ PArray[11];  l ^= TN_BF_F(r) ^ PArray[12];
-    r ^= TN_BF_F(l) ^ PArray[13];  l ^= TN_BF_F(r) ^ PArray[14];
-    r ^= TN_BF_F(l) ^ PArray[15];  l ^= TN_BF_F(r) ^ PArray[16];
+    r = (r ^ PArray[1]) ^ TN_BF_F(l);   l = (l ^ PArray[2]) ^ TN_BF_F(r);
+    r = (r ^ PArray[3]) ^ TN_BF_F(l);   l = (l ^ PArray[4]) ^ TN_BF_F(r);
+    r = (r ^ PArray[5]) ^ TN_BF_F(l);   l = (l ^ PArray[6]) ^ TN_BF_F(r);
+    r = (r ^ PArray[7]) ^ TN_BF_F(l);   l = (l ^ PArray[8]) ^ TN_BF_F(r);
+    r = (r ^ PArray[9]) ^ TN_BF_F(l);   l = (l ^ PArray[10]) ^ TN_BF_F(r);
+    r = (r ^ PArray[11]) ^ TN_BF_F(l);  l = (l ^ PArray[12]) ^ TN_BF_F(r);
+    r = (r ^ PArray[13]) ^ TN_BF_F(l);  l = (l ^ PArray[14]) ^ TN_BF_F(r);
+    r = (r ^ PArray[15]) ^ TN_BF_F(l);  l = (l ^ PArray[16]) ^ TN_BF_F(r);
     // The halves leave swapped.
     left = r ^ PArray[17];
     right = l;
@@ -47,14 +47,14 @@ inline void TBlowfish::Encipher(std::uint32_t& left, std::uint32_t& right) const
 
 inline void TBlowfish::Decipher(std::uint32_t& left, std::uint32_t& right) const {
     std::uint32_t l = left ^ PArray[17], r = right;
-    r ^= TN_BF_F(l) ^ PArray[16];  l ^= TN_BF_F(r) ^ PArray[15];
-    r ^= TN_BF_F(l) ^ PArray[14];  l ^= TN_BF_F(r) ^ PArray[13];
-    r ^= TN_BF_F(l) ^ PArray[12];  l ^= TN_BF_F(r) ^ PArray[11];
-    r ^= TN_BF_F(l) ^ PArray[10];  l ^= TN_BF_F(r) ^ PArray[9];
-    r ^= TN_BF_F(l) ^ PArray[8];   l ^= TN_BF_F(r) ^ PArray[7];
-    r ^= TN_BF_F(l) ^ PArray[6];   l ^= TN_BF_F(r) ^ PArray[5];
-    r ^= TN_BF_F(l) ^ PArray[4];   l ^= TN_BF_F(r) ^ PArray[3];
-    r ^= TN_BF_F(l) ^ PArray[2];   l ^= TN_BF_F(r) ^ PArray[1];
+    r = (r ^ PArray[16]) ^ TN_BF_F(l);  l = (l ^ PArray[15]) ^ TN_BF_F(r);
+    r = (r ^ PArray[14]) ^ TN_BF_F(l);  l = (l ^ PArray[13]) ^ TN_BF_F(r);
+    r = (r ^ PArray[12]) ^ TN_BF_F(l);  l = (l ^ PArray[11]) ^ TN_BF_F(r);
+    r = (r ^ PArray[10]) ^ TN_BF_F(l);  l = (l ^ PArray[9]) ^ TN_BF_F(r);
+    r = (r ^ PArray[8]) ^ TN_BF_F(l);   l = (l ^ PArray[7]) ^ TN_BF_F(r);
+    r = (r ^ PArray[6]) ^ TN_BF_F(l);   l = (l ^ PArray[5]) ^ TN_BF_F(r);
+    r = (r ^ PArray[4]) ^ TN_BF_F(l);   l = (l ^ PArray[3]) ^ TN_BF_F(r);
+    r = (r ^ PArray[2]) ^ TN_BF_F(l);   l = (l ^ PArray[1]) ^ TN_BF_F(r);
     left = r ^ PArray[0];
     right = l;
 }
@@ -73,9 +73,9 @@ void TBlowfish::DecipherLanes(const std::uint8_t* in, std::uint8_t* out) const {
     for (int round = 16; round >= 2; round -= 2) {
         const std::uint32_t p1 = PArray[round], p2 = PArray[round - 1];
 #pragma GCC unroll 8
-        for (int k = 0; k < Lanes; ++k) r[k] ^= TN_BF_F(l[k]) ^ p1;
+        for (int k = 0; k < Lanes; ++k) r[k] = (r[k] ^ p1) ^ TN_BF_F(l[k]);
 #pragma GCC unroll 8
-        for (int k = 0; k < Lanes; ++k) l[k] ^= TN_BF_F(r[k]) ^ p2;
+        for (int k = 0; k < Lanes; ++k) l[k] = (l[k] ^ p2) ^ TN_BF_F(r[k]);
     }
 #pragma GCC unroll 8
     for (int k = 0; k < Lanes; ++k) {
@@ -137,6 +137,23 @@ void TBlowfish::DecryptBlock(const void* inBuffer, void* outBuffer) {
     Decipher(l, r);
     StoreBigEndian(out, l);
     StoreBigEndian(out + 4, r);
+}
+
+void TBlowfish::EncryptCBC(const void* inBuffer, void* outBuffer, std::size_t size) {
+    CheckInitialized();
+    const auto* in = static_cast<const std::uint8_t*>(inBuffer);
+    auto* out = static_cast<std::uint8_t*>(outBuffer);
+    std::uint32_t l = LoadBigEndian(Chain), r = LoadBigEndian(Chain + 4);
+    for (std::size_t n = size / 8; n != 0; --n, in += 8, out += 8) {
+        l ^= LoadBigEndian(in);
+        r ^= LoadBigEndian(in + 4);
+        Encipher(l, r);
+        StoreBigEndian(out, l);
+        StoreBigEndian(out + 4, r);
+    }
+    StoreBigEndian(Chain, l);
+    StoreBigEndian(Chain + 4, r);
+    KeystreamTail(in, out, size % 8);
 }
 
 void TBlowfish::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {

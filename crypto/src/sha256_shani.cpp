@@ -25,6 +25,7 @@ void CompressShaNi(std::uint32_t state[8], const std::uint8_t* blocks, std::size
     for (; count != 0; --count, blocks += 64) {
         const __m128i abefStart = abef, cdghStart = cdgh;
         __m128i msg[4];
+#pragma GCC unroll 16
         for (int group = 0; group < 16; ++group) {
             __m128i& current = msg[group & 3];
             if (group < 4)

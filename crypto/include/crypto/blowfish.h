@@ -25,6 +25,9 @@ public:
     void SetKey(const void* key, std::int32_t sizeBits) override;
     void EncryptBlock(const void* in, void* out) override;
     void DecryptBlock(const void* in, void* out) override;
+    // The CBC chain of the base, on the inlined block function: the chain allows no
+    // parallelism, so the call per block is what there is to save.
+    void EncryptCBC(const void* in, void* out, std::size_t size) override;
 
 protected:
     void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;

@@ -150,13 +150,14 @@ protected:
     // cipher that can work on several blocks at once does it faster than one by one.
     virtual void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count);
     void CheckInitialized() const;
+    // The trailing r < 8 bytes of CBC, CFB and OFB: Chain = E(Chain), out = in xor Chain.
+    void KeystreamTail(const std::uint8_t* in, std::uint8_t* out, std::size_t r);
 
     std::uint8_t IV[8];
     std::uint8_t Chain[8];
 
 private:
     void CfbByteStep(const std::uint8_t* in, std::uint8_t* out, std::size_t size, bool encrypting);
-    void KeystreamTail(const std::uint8_t* in, std::uint8_t* out, std::size_t r);
     void IncrementCounter();
 };
 

@@ -1,0 +1,156 @@
+// SHA-256 and Blowfish-CBC, ours and libcrypto's on the same buffers in one process,
+// with the throughput ratios printed at the end.
+//   build/bench-crypto/bench/crypto/bench_crypto
+#include <benchmark/benchmark.h>
+#include <openssl/blowfish.h>
+#include <openssl/crypto.h>
+#include <openssl/sha.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "crypto/blowfish.h"
+#include "crypto/sha256.h"
+
+// libcrypto's processor flags: word 2 holds CPUID leaf 7 EBX, where bit 29 is SHA.
+extern "C" unsigned int OPENSSL_ia32cap_P[4];
+
+namespace {
+
+constexpr unsigned kShaBit = 1u << 29;
+
+std::vector<unsigned char> Data(std::size_t size) {
+    std::mt19937 generator(42);
+    std::vector<unsigned char> bytes(size);
+    for (auto& b : bytes) b = static_cast<unsigned char>(generator());
+    return bytes;
+}
+
+void OurSha256(benchmark::State& state, bool extension) {
+    tn::TSha256::UseShaExtension(extension);
+    const auto data = Data(static_cast<std::size_t>(state.range(0)));
+    unsigned char digest[32];
+    tn::TSha256 hash;
+    for (auto _ : state) {
+        hash.Init();
+        hash.Update(data.data(), data.size());
+        hash.Final(digest);
+        benchmark::DoNotOptimize(digest);
+    }
+    tn::TSha256::UseShaExtension(true);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+
+void LibcryptoSha256(benchmark::State& state, bool extension) {
+    const unsigned saved = OPENSSL_ia32cap_P[2];
+    if (!extension) OPENSSL_ia32cap_P[2] &= ~kShaBit;
+    const auto data = Data(static_cast<std::size_t>(state.range(0)));
+    unsigned char digest[32];
+    for (auto _ : state) {
+        SHA256(data.data(), data.size(), digest);
+        benchmark::DoNotOptimize(digest);
+    }
+    OPENSSL_ia32cap_P[2] = saved;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+
+const unsigned char kKey[32] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
+const unsigned char kVector[8] = {9, 8, 7, 6, 5, 4, 3, 2};
+
+void OurBlowfishCbc(benchmark::State& state, bool encrypt) {
+    auto data = Data(static_cast<std::size_t>(state.range(0)));
+    tn::TBlowfish cipher;
+    cipher.Init(kKey, 256, kVector);
+    cipher.Mode = tn::ChainingMode::CBC;
+    for (auto _ : state) {
+        cipher.Reset();
+        if (encrypt) cipher.Encrypt(data.data(), data.data(), data.size());
+        else cipher.Decrypt(data.data(), data.data(), data.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+
+void LibcryptoBlowfishCbc(benchmark::State& state, bool encrypt) {
+    auto data = Data(static_cast<std::size_t>(state.range(0)));
+    BF_KEY schedule;
+    BF_set_key(&schedule, 32, kKey);
+    for (auto _ : state) {
+        unsigned char vector[8];
+        std::memcpy(vector, kVector, 8);
+        BF_cbc_encrypt(data.data(), data.data(), static_cast<long>(data.size()), &schedule, vector,
+                       encrypt ? BF_ENCRYPT : BF_DECRYPT);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+
+// Keeps each run's throughput for the table of ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration) speed[run.benchmark_name()] = run.counters.at("bytes_per_second");
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> speed;
+};
+
+void Register(const char* name, void (*fn)(benchmark::State&, bool), bool flag) {
+    benchmark::RegisterBenchmark(name, fn, flag)->Arg(16 * 1024)->Arg(1024 * 1024)->MinTime(0.3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    OPENSSL_init_crypto(0, nullptr);
+    unsigned char warm[32];
+    SHA256(warm, 0, warm);
+    const bool libcryptoHasSha = OPENSSL_ia32cap_P[2] & kShaBit;
+    tn::TSha256::UseShaExtension(true);
+    const bool oursHasSha = tn::TSha256::UsesShaExtension();
+
+    Register("SHA256/ours", OurSha256, true);
+    Register("SHA256/ours_portable", OurSha256, false);
+    Register("SHA256/libcrypto_fastest", LibcryptoSha256, true);
+    Register("SHA256/libcrypto_generic", LibcryptoSha256, false);
+    Register("BlowfishCBC_encrypt/ours", OurBlowfishCbc, true);
+    Register("BlowfishCBC_encrypt/libcrypto", LibcryptoBlowfishCbc, true);
+    Register("BlowfishCBC_decrypt/ours", OurBlowfishCbc, false);
+    Register("BlowfishCBC_decrypt/libcrypto", LibcryptoBlowfishCbc, false);
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\nSHA extension: used by ours %s, by libcrypto's fastest path %s\n",
+                oursHasSha ? "yes" : "no", libcryptoHasSha ? "yes" : "no");
+    std::printf("%-34s %10s %12s %8s\n", "comparison", "ours MB/s", "libcrypto MB/s", "ratio");
+    const struct {
+        const char* label;
+        const char* ours;
+        const char* reference;
+    } comparisons[] = {
+        {"SHA-256 vs fastest", "SHA256/ours", "SHA256/libcrypto_fastest"},
+        {"SHA-256 vs generic", "SHA256/ours", "SHA256/libcrypto_generic"},
+        {"SHA-256 portable vs generic", "SHA256/ours_portable", "SHA256/libcrypto_generic"},
+        {"Blowfish-CBC encrypt", "BlowfishCBC_encrypt/ours", "BlowfishCBC_encrypt/libcrypto"},
+        {"Blowfish-CBC decrypt", "BlowfishCBC_decrypt/ours", "BlowfishCBC_decrypt/libcrypto"},
+    };
+    for (const char* size : {"16384", "1048576"}) {
+        for (const auto& c : comparisons) {
+            const auto ours = reporter.speed.find(std::string(c.ours) + "/" + size + "/min_time:0.300");
+            const auto ref = reporter.speed.find(std::string(c.reference) + "/" + size + "/min_time:0.300");
+            if (ours == reporter.speed.end() || ref == reporter.speed.end()) continue;
+            std::printf("%-26s %7s %10.1f %14.1f %8.2f\n", c.label, size, ours->second / 1e6,
+                        ref->second / 1e6, ours->second / ref->second);
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}
