@@ -1,0 +1,104 @@
+// The tests' door to the window layer. The program never includes this header.
+// Everything here acts as a person at the screen would, through real Qt input events on
+// the windows' widgets, on Qt's offscreen platform.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+#include "pm/pm.h"
+
+// ---- [core] running, pumping, watching ---------------------------------------------
+
+// Runs a program's entry function in-process. script runs inside the program's message
+// loop the first time the loop goes idle; when it returns and the program still runs,
+// WM_QUIT is posted. Returns the entry's exit code.
+int PmTestRunMain(const std::function<int()>& entry, const std::function<void()>& script);
+
+// Processes Qt events and dispatches queued PM messages until nothing is left to do.
+// A WM_QUIT stays in the queue for the program's own loop.
+void PmTestPumpUntilIdle();
+// Pumps for the given time (timers fire in it), then until idle.
+void PmTestPumpFor(int milliseconds);
+
+// One delivery to a window procedure.
+struct PmTestMsg {
+  HWND hwnd;
+  ULONG msg;
+  MPARAM mp1;
+  MPARAM mp2;
+  bool posted;   // from the queue or from input; false for WinSendMsg
+};
+// Records the deliveries to the given windows (all windows when empty) while it lives.
+class PmTestSpy {
+ public:
+  explicit PmTestSpy(std::vector<HWND> windows = {});
+  ~PmTestSpy();
+  PmTestSpy(const PmTestSpy&) = delete;
+  PmTestSpy& operator=(const PmTestSpy&) = delete;
+  // The deliveries so far, and forgets them; only the listed messages when filter is set.
+  std::vector<PmTestMsg> Take(const std::vector<ULONG>& filter = {});
+  void Watch(HWND hwnd);
+
+ private:
+  std::vector<HWND> windows_;
+  std::vector<PmTestMsg> log_;
+};
+
+// ---- [core] mouse and keyboard -----------------------------------------------------
+// Points are in the window's PM coordinates. Buttons: 1 left, 2 right, 3 middle.
+void PmTestMouseMove(HWND hwnd, LONG x, LONG y);
+void PmTestClick(HWND hwnd, LONG x, LONG y, int button = 1);
+void PmTestDoubleClick(HWND hwnd, LONG x, LONG y, int button = 1);
+// Presses at from, moves in steps to to, releases; works when the press starts a modal
+// loop (WinTrackRect). With escape set, Escape is pressed before the release instead of
+// releasing at the end point first (the release then comes after the Escape).
+void PmTestDrag(HWND hwnd, POINTL from, POINTL to, int steps = 8, bool escape = false);
+// Presses a key (a Qt::Key) with modifiers on the focus window, or on hwnd's widget.
+void PmTestPressKey(int qtKey, int qtModifiers = 0, HWND hwnd = 0);
+void PmTestTypeText(const std::string& text, HWND hwnd = 0);
+// Runs steps one after the other from Qt's event loop, each starting before the previous
+// one returns, so input can go on inside a modal loop that an earlier step opened.
+// Returns when all have run.
+void PmTestRunSteps(const std::vector<std::function<void()>>& steps);
+
+// ---- [core] menus ------------------------------------------------------------------
+// Chooses the item with identifier id with the mouse: in a frame's menu bar (hwnd is the
+// frame or its FID_MENU), opening the submenus on the way, or in a pop-up menu that is
+// showing (hwnd is the menu window). False when the item is not found or is disabled.
+bool PmTestChooseMenuItem(HWND hwnd, USHORT id);
+// The menu window showing as a pop-up right now, or 0.
+HWND PmTestShownPopupMenu();
+// The texts of a menu's items as Qt shows them ("&" for the mnemonic), for checking.
+std::vector<std::string> PmTestMenuTexts(HWND menu);
+
+// ---- [core] message boxes ----------------------------------------------------------
+struct PmTestMessageBox {
+  std::string title;
+  std::string text;
+  std::vector<std::string> buttons;
+  ULONG answer;
+};
+// The next message box is answered with button mbid (MBID_OK, MBID_CANCEL ...) by a
+// mouse click on that button. A box that nobody asked for is answered with Escape.
+void PmTestAnswerNextMessageBox(ULONG mbid);
+// Every message box shown so far, in order; cleared by PmTestClearMessageBoxes.
+const std::vector<PmTestMessageBox>& PmTestMessageBoxes();
+void PmTestClearMessageBoxes();
+
+// ---- [core] clipboard and screenshots -------------------------------------------------
+std::string PmTestClipboardText();
+void PmTestSetClipboardText(const std::string& text);
+// Grabs the window (a top-level frame with a title bar like the desktop would draw it)
+// into a PNG file; returns false when it cannot.
+bool PmTestGrabPng(HWND hwnd, const std::string& path);
+// A path in the build tree for a screenshot: $TN_BINARY_DIR/screenshots/name.
+std::string PmTestScreenshotPath(const std::string& name);
+// The Qt widget behind a window, for the rare check input cannot make.
+class QWidget;
+QWidget* PmTestWidgetOf(HWND hwnd);
+
+// ---- [controls] dialogs, fields, buttons, lists, notebooks, file dialogs, drops -------
+// (added by the controls owner)
+
+// ---- [container] the container control ----------------------------------------------
+// (added by the container owner)

@@ -1,0 +1,116 @@
+// One container control: its records and columns, its views, and the CM_ messages.
+// The window procedure (container_window.cpp) owns one of these per window and
+// forwards the messages; notifications leave through `Notify`.
+#pragma once
+
+#include "field_list.h"
+#include "record_model.h"
+#include "record_store.h"
+#include "views.h"
+
+#include <QColor>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+
+class QPlainTextEdit;
+class QSplitter;
+class QStackedLayout;
+class QTimer;
+class QWidget;
+class QAbstractItemView;
+
+namespace pm::cnr {
+
+class InPlaceEditor;
+
+class Container : public ViewInput {
+ public:
+  // code is a CN_ code, data its notification block; the result is the owner's answer.
+  using Notify = std::function<MRESULT(USHORT code, PVOID data)>;
+  // Called when the in-place editor opens (with it) and just after it closed (nullptr).
+  using EditorHook = std::function<void(QPlainTextEdit* editor)>;
+
+  Container(QWidget* parent, ULONG style, Notify notify);
+  ~Container() override;
+
+  QWidget* Widget() const { return widget_; }
+  void SetWindow(HWND hwnd) { hwnd_ = hwnd; }
+  void SetIconSource(IconSource source) { model_->SetIconSource(std::move(source)); }
+  void SetEditorHook(EditorHook hook) { editorHook_ = std::move(hook); }
+  // An RGB colour for the records' background, or the desktop's default.
+  void SetBackground(std::optional<QColor> colour);
+
+  // A CM_ message; *handled is false for any other message.
+  MRESULT Message(ULONG msg, MPARAM mp1, MPARAM mp2, bool* handled);
+
+  // For tests and the editor: where a record's cell is shown, in the coordinates of
+  // the widget that shows it (field none: the icon text / first column).
+  QWidget* CellWidget(const RECORDCORE* rec, const FIELDINFO* field, QRect* rect);
+  QPlainTextEdit* Editor() const;
+  // Ends in-place editing, keeping the edited text (commit) or not.
+  void EndEdit(bool commit);
+
+  // ViewInput
+  void Pressed(PRECORDCORE rec, PFIELDINFO field, Qt::MouseButton button) override;
+  void DoubleClicked(PRECORDCORE rec, PFIELDINFO field) override;
+  void ContextMenu(PRECORDCORE rec, bool fromKeyboard) override;
+  int CursorRow() const override;
+  void CursorTo(int row) override;
+  bool KeyPressed(int key, Qt::KeyboardModifiers modifiers) override;
+
+ private:
+  // Message handlers.
+  MRESULT InsertRecord(PRECORDCORE first, const RECORDINSERT* insert);
+  MRESULT RemoveRecord(PRECORDCORE const* recs, USHORT count, USHORT flags);
+  MRESULT QueryRecord(const RECORDCORE* base, USHORT command) const;
+  MRESULT SetEmphasis(PRECORDCORE rec, bool on, ULONG mask, bool fromUser);
+  MRESULT InvalidateRecords(PRECORDCORE const* recs, USHORT count);
+  MRESULT SetInfo(const CNRINFO* info, ULONG mask);
+  MRESULT QueryInfo(CNRINFO* info, USHORT size) const;
+  MRESULT InsertFields(PFIELDINFO first, const FIELDINFOINSERT* insert);
+  MRESULT RemoveFields(PFIELDINFO const* fields, USHORT count, USHORT flags);
+  MRESULT QueryField(const FIELDINFO* base, USHORT command) const;
+
+  bool IsDetail() const { return !(info_.flWindowAttr & CV_ICON) || (info_.flWindowAttr & CV_DETAIL); }
+  void ApplyView();
+  void ApplyColumns();
+  void FitColumns();
+  void Repaint();
+  void ScrollToCursor();
+  PRECORDCORE Cursored() const;
+  bool CanEdit(const RECORDCORE* rec, const FIELDINFO* field) const;
+  PFIELDINFO EditFieldFor(const RECORDCORE* rec) const;
+  void BeginEdit(PRECORDCORE rec, PFIELDINFO field);
+  void SelectAndCursor(PRECORDCORE rec);
+  void Notice(USHORT code, PVOID data);
+
+  RecordStore records_;
+  FieldList fields_;
+  RecordModel* model_;
+  QWidget* widget_;
+  QStackedLayout* stack_;
+  QSplitter* split_;
+  DetailView* left_;
+  DetailView* right_;
+  IconView* icons_;
+  QTimer* editTimer_;
+  Notify notify_;
+  EditorHook editorHook_;
+  HWND hwnd_ = 0;
+  ULONG style_;
+  CNRINFO info_{};
+  std::set<const FIELDINFO*> userSized_;  // columns whose width the user chose
+  bool fitting_ = false;
+  bool ending_ = false;
+  PFIELDINFO lastField_ = nullptr;        // column of the last click, for F2
+  PRECORDCORE slowClickRecord_ = nullptr;
+  PFIELDINFO slowClickField_ = nullptr;
+  std::unique_ptr<InPlaceEditor> editor_;
+  CNREDITDATA editData_{};
+};
+
+}  // namespace pm::cnr

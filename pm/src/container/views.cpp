@@ -1,0 +1,297 @@
+#include "views.h"
+
+#include "field_access.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace pm::cnr {
+
+namespace {
+
+// The emphasis a record asks for, over what Qt's own selection model would say.
+void ApplyEmphasis(QStyleOptionViewItem* option, const RECORDCORE* rec) {
+  option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+  if (!rec) return;
+  if (rec->flRecordAttr & CRA_SELECTED) option->state |= QStyle::State_Selected;
+  if ((rec->flRecordAttr & CRA_CURSORED) && option->widget && option->widget->hasFocus())
+    option->state |= QStyle::State_HasFocus;
+}
+
+QColor LineColour(const QPalette& palette) { return palette.color(QPalette::Mid); }
+
+int Padding() { return 6; }
+
+}  // namespace
+
+void DetailDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  ApplyEmphasis(option, model_.RecordAt(index.row()));
+  option->decorationSize = QSize(model_.IconSize(), model_.IconSize());
+  if (!option->icon.isNull()) {
+    PFIELDINFO field = model_.FieldAt(index.column());
+    if (field && !(field->flData & (CFA_RIGHT | CFA_CENTER))) option->decorationAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  }
+}
+
+void DetailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyledItemDelegate::paint(painter, option, index);
+  PFIELDINFO field = model_.FieldAt(index.column());
+  if (field && (field->flData & CFA_SEPARATOR)) {
+    painter->save();
+    painter->setPen(LineColour(option.palette));
+    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+    painter->restore();
+  }
+}
+
+QSize DetailDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QSize size = QStyledItemDelegate::sizeHint(option, index);
+  const int height = std::max(option.fontMetrics.height() + Padding(), model_.IconSize() + 4);
+  return QSize(size.width() + Padding(), height);
+}
+
+QSize IconDelegate::CellSize(const QFont& font) const {
+  QFontMetrics metrics(font);
+  const int icon = model_.IconSize();
+  const int width = std::max(icon + 2 * Padding(), metrics.averageCharWidth() * 16);
+  return QSize(width, icon + 2 * metrics.lineSpacing() + 3 * Padding());
+}
+
+QSize IconDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+  return CellSize(option.font);
+}
+
+void IconDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  PRECORDCORE rec = model_.RecordAt(index.row());
+  if (!rec) return;
+  QStyleOptionViewItem opt(option);
+  ApplyEmphasis(&opt, rec);
+  const int icon = model_.IconSize();
+  const QRect cell = opt.rect;
+  painter->save();
+  const QPixmap picture = index.data(kIconRole).value<QPixmap>();
+  const QRect iconRect(cell.left() + (cell.width() - icon) / 2, cell.top() + Padding(), icon, icon);
+  if (!picture.isNull()) painter->drawPixmap(iconRect, picture);
+
+  // The text under the icon: wrapped at word breaks, at most two lines, the last elided.
+  const QString text = model_.IconText(rec);
+  const QFontMetrics metrics(opt.font);
+  const int textWidth = cell.width() - Padding();
+  QStringList lines;
+  QTextLayout layout(text, opt.font);
+  QTextOption wrap(Qt::AlignHCenter);
+  wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(wrap);
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(textWidth);
+    if (lines.size() == 1) {
+      lines << metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, textWidth);
+      break;
+    }
+    lines << text.mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  int widest = 0;
+  for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+  const QRect textRect(cell.left() + (cell.width() - widest) / 2 - 2, iconRect.bottom() + Padding() / 2,
+                       widest + 4, static_cast<int>(lines.size()) * metrics.lineSpacing() + 2);
+  const bool selected = opt.state & QStyle::State_Selected;
+  if (selected) painter->fillRect(textRect, opt.palette.brush(QPalette::Highlight));
+  painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+  int y = textRect.top() + 1;
+  for (const QString& line : lines) {
+    painter->drawText(QRect(cell.left(), y, cell.width(), metrics.lineSpacing()), Qt::AlignHCenter | Qt::AlignTop, line);
+    y += metrics.lineSpacing();
+  }
+  if (opt.state & QStyle::State_HasFocus) {
+    painter->setPen(QPen(opt.palette.color(QPalette::Text), 1, Qt::DotLine));
+    painter->drawRect(textRect.adjusted(0, 0, -1, -1));
+  }
+  painter->restore();
+}
+
+TitleHeader::TitleHeader(const RecordModel& model, QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent), model_(model) {
+  setSectionsClickable(false);
+  setSectionsMovable(false);
+  setHighlightSections(false);
+  setStretchLastSection(false);
+  setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TitleHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+  QHeaderView::paintSection(painter, rect, logicalIndex);
+  PFIELDINFO field = model_.FieldAt(logicalIndex);
+  if (!field) return;
+  painter->save();
+  painter->setPen(LineColour(palette()));
+  if (field->flData & CFA_HORZSEPARATOR) painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+  painter->restore();
+}
+
+namespace {
+
+template <typename View>
+void SetUpCommon(View* view) {
+  view->setSelectionMode(QAbstractItemView::NoSelection);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setDragEnabled(false);
+  view->setFocusPolicy(Qt::StrongFocus);
+  view->setMouseTracking(false);
+}
+
+// Cursor movement shared by both views; `across` is the step of Up and Down.
+bool MoveCursor(ViewInput& input, int key, int rows, int across, int page) {
+  if (rows == 0) return false;
+  const int at = input.CursorRow();
+  int to = at;
+  switch (key) {
+    case Qt::Key_Up: to = at < 0 ? 0 : at - across; break;
+    case Qt::Key_Down: to = at < 0 ? 0 : at + across; break;
+    case Qt::Key_Left: if (across == 1) return false; to = at < 0 ? 0 : at - 1; break;
+    case Qt::Key_Right: if (across == 1) return false; to = at < 0 ? 0 : at + 1; break;
+    case Qt::Key_PageUp: to = at < 0 ? 0 : at - page; break;
+    case Qt::Key_PageDown: to = at < 0 ? 0 : at + page; break;
+    case Qt::Key_Home: to = 0; break;
+    case Qt::Key_End: to = rows - 1; break;
+    default: return false;
+  }
+  input.CursorTo(std::clamp(to, 0, rows - 1));
+  return true;
+}
+
+}  // namespace
+
+DetailView::DetailView(RecordModel& model, ViewInput& input, QWidget* parent)
+    : QTreeView(parent), model_(model), input_(input) {
+  setHeader(new TitleHeader(model, this));
+  setModel(&model);
+  setItemDelegate(new DetailDelegate(model, this));
+  SetUpCommon(this);
+  setRootIsDecorated(false);
+  setItemsExpandable(false);
+  setUniformRowHeights(true);
+  setAllColumnsShowFocus(false);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setTextElideMode(Qt::ElideRight);
+}
+
+QModelIndex DetailView::IndexOf(const RECORDCORE* rec, const FIELDINFO* field) const {
+  const int row = model_.RowOf(rec);
+  const int column = field ? model_.ColumnOf(field) : 0;
+  return row < 0 || column < 0 ? QModelIndex() : model_.index(row, column);
+}
+
+void DetailView::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  setFocus(Qt::MouseFocusReason);
+  PRECORDCORE rec = index.isValid() ? model_.RecordAt(index.row()) : nullptr;
+  input_.Pressed(rec, index.isValid() ? model_.FieldAt(index.column()) : nullptr, event->button());
+  event->accept();
+}
+
+void DetailView::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void DetailView::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+
+void DetailView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return event->accept();
+  const QModelIndex index = indexAt(event->position().toPoint());
+  input_.DoubleClicked(index.isValid() ? model_.RecordAt(index.row()) : nullptr,
+                       index.isValid() ? model_.FieldAt(index.column()) : nullptr);
+  event->accept();
+}
+
+void DetailView::keyPressEvent(QKeyEvent* event) {
+  const int rowHeight = std::max(1, sizeHintForRow(0));
+  const int page = std::max(1, viewport()->height() / rowHeight - 1);
+  if (MoveCursor(input_, event->key(), model_.rowCount(), 1, page) ||
+      input_.KeyPressed(event->key(), event->modifiers())) {
+    menuKeyHandled_ = event->key() == Qt::Key_Menu;
+    return event->accept();
+  }
+  menuKeyHandled_ = false;
+  QTreeView::keyPressEvent(event);  // horizontal scrolling and the rest
+}
+
+// A right click was handled at the press, and the menu key at its key press (a
+// platform may follow that press with a context menu event of its own).
+void DetailView::contextMenuEvent(QContextMenuEvent* event) {
+  if (menuKeyHandled_) {
+    menuKeyHandled_ = false;
+    return event->accept();
+  }
+  if (event->reason() != QContextMenuEvent::Mouse) input_.KeyPressed(Qt::Key_Menu, Qt::NoModifier);
+  event->accept();
+}
+
+IconView::IconView(RecordModel& model, ViewInput& input, QWidget* parent)
+    : QListView(parent), model_(model), input_(input), delegate_(new IconDelegate(model, this)) {
+  setModel(&model);
+  setItemDelegate(delegate_);
+  SetUpCommon(this);
+  setViewMode(QListView::IconMode);
+  setMovement(QListView::Static);
+  setResizeMode(QListView::Adjust);
+  setFlow(QListView::LeftToRight);
+  setWrapping(true);
+  setUniformItemSizes(true);
+  setLayoutMode(QListView::Batched);
+  setSpacing(0);
+  UpdateGrid();
+}
+
+void IconView::UpdateGrid() {
+  setGridSize(delegate_->CellSize(font()));
+  setIconSize(QSize(model_.IconSize(), model_.IconSize()));
+  scheduleDelayedItemsLayout();
+}
+
+void IconView::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  setFocus(Qt::MouseFocusReason);
+  input_.Pressed(index.isValid() ? model_.RecordAt(index.row()) : nullptr, nullptr, event->button());
+  event->accept();
+}
+
+void IconView::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void IconView::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+
+void IconView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return event->accept();
+  const QModelIndex index = indexAt(event->position().toPoint());
+  input_.DoubleClicked(index.isValid() ? model_.RecordAt(index.row()) : nullptr, nullptr);
+  event->accept();
+}
+
+void IconView::keyPressEvent(QKeyEvent* event) {
+  const QSize grid = gridSize();
+  const int across = std::max(1, viewport()->width() / std::max(1, grid.width()));
+  const int page = across * std::max(1, viewport()->height() / std::max(1, grid.height()));
+  if (MoveCursor(input_, event->key(), model_.rowCount(), across, page) ||
+      input_.KeyPressed(event->key(), event->modifiers())) {
+    menuKeyHandled_ = event->key() == Qt::Key_Menu;
+    return event->accept();
+  }
+  menuKeyHandled_ = false;
+  QListView::keyPressEvent(event);
+}
+
+void IconView::contextMenuEvent(QContextMenuEvent* event) {
+  if (menuKeyHandled_) {
+    menuKeyHandled_ = false;
+    return event->accept();
+  }
+  if (event->reason() != QContextMenuEvent::Mouse) input_.KeyPressed(Qt::Key_Menu, Qt::NoModifier);
+  event->accept();
+}
+
+}  // namespace pm::cnr

@@ -1,0 +1,105 @@
+// The Qt views that show a container's model: the detail view (a half of the split
+// detail view, or the whole of it) and the icon view. They paint emphasis from the
+// records' flags and hand mouse and keyboard input to the container.
+#pragma once
+
+#include "record_model.h"
+
+#include <QHeaderView>
+#include <QListView>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+namespace pm::cnr {
+
+// What the views report; the container turns it into emphasis and notifications.
+class ViewInput {
+ public:
+  virtual ~ViewInput() = default;
+  // rec and field are what lies under the pointer (either may be none).
+  virtual void Pressed(PRECORDCORE rec, PFIELDINFO field, Qt::MouseButton button) = 0;
+  virtual void DoubleClicked(PRECORDCORE rec, PFIELDINFO field) = 0;
+  virtual void ContextMenu(PRECORDCORE rec, bool fromKeyboard) = 0;
+  // The shown row of the cursored record, -1 when none; moving the cursor selects too.
+  virtual int CursorRow() const = 0;
+  virtual void CursorTo(int row) = 0;
+  // Keys other than cursor movement; true when used.
+  virtual bool KeyPressed(int key, Qt::KeyboardModifiers modifiers) = 0;
+};
+
+class DetailDelegate : public QStyledItemDelegate {
+ public:
+  explicit DetailDelegate(const RecordModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+ private:
+  const RecordModel& model_;
+};
+
+class IconDelegate : public QStyledItemDelegate {
+ public:
+  explicit IconDelegate(const RecordModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize CellSize(const QFont& font) const;
+
+ private:
+  const RecordModel& model_;
+};
+
+// Column titles, with the line under a title that asks for one.
+class TitleHeader : public QHeaderView {
+ public:
+  TitleHeader(const RecordModel& model, QWidget* parent);
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+ private:
+  const RecordModel& model_;
+};
+
+class DetailView : public QTreeView {
+ public:
+  DetailView(RecordModel& model, ViewInput& input, QWidget* parent);
+  QModelIndex IndexOf(const RECORDCORE* rec, const FIELDINFO* field) const;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  RecordModel& model_;
+  ViewInput& input_;
+  bool menuKeyHandled_ = false;
+};
+
+class IconView : public QListView {
+ public:
+  IconView(RecordModel& model, ViewInput& input, QWidget* parent);
+  void UpdateGrid();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  RecordModel& model_;
+  ViewInput& input_;
+  IconDelegate* delegate_;
+  bool menuKeyHandled_ = false;
+};
+
+}  // namespace pm::cnr

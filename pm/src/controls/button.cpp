@@ -1,0 +1,120 @@
+// WC_BUTTON: push buttons (text or bitmap) and auto check boxes. A push button's
+// click is posted to the owner as WM_COMMAND; a check box's as WM_CONTROL BN_CLICKED.
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "controls/control_classes.h"
+#include "controls/control_support.h"
+#include "pm/controls.h"
+#include "pm/internal/images.h"
+
+namespace pm::controls {
+namespace {
+
+class ButtonControl : public Control {
+ public:
+  ButtonControl(Window& w, const CREATESTRUCT& cs) : hwnd_(w.hwnd) {
+    const ULONG kind = cs.flStyle & BS_PRIMARYSTYLES;
+    if (kind == BS_AUTOCHECKBOX) {
+      box_ = new QCheckBox;
+      box_->setText(MnemonicText(w.text));
+      QObject::connect(box_, &QCheckBox::clicked, [h = hwnd_] {
+        pm::internal::NotifyOwner(h, BN_CLICKED, MPFROMHWND(h));
+      });
+      return;
+    }
+    push_ = new QPushButton;
+    push_->setAutoDefault(false);
+    push_->setDefault((cs.flStyle & BS_DEFAULT) != 0);
+    if (cs.flStyle & BS_NOPOINTERFOCUS) push_->setFocusPolicy(Qt::TabFocus);
+    bitmap_ = (cs.flStyle & BS_BITMAP) != 0;
+    ShowText(w);
+    if (bitmap_ && (cs.flStyle & BS_AUTOSIZE) && (w.cx <= 0 || w.cy <= 0)) {
+      const QSize natural = push_->sizeHint();
+      w.cx = natural.width();
+      w.cy = natural.height();
+    }
+    QObject::connect(push_, &QPushButton::clicked, [h = hwnd_] {
+      pm::internal::PostCommandToOwner(h, CMDSRC_PUSHBUTTON);
+    });
+  }
+
+  QWidget* Widget() override { return box_ ? static_cast<QWidget*>(box_) : push_; }
+
+  void TextChanged(Window& w) override {
+    if (box_) box_->setText(MnemonicText(w.text));
+    else ShowText(w);
+  }
+
+  bool IsCheckBox() const { return box_ != nullptr; }
+  bool Checked() const { return box_ && box_->isChecked(); }
+  void SetChecked(bool on) { if (box_) box_->setChecked(on); }
+  void Click() {
+    if (box_) box_->click();
+    else push_->click();
+  }
+  void SetDefault(bool on) { if (push_) push_->setDefault(on); }
+
+ private:
+  // A bitmap button shows bitmap n for the text "#n", fitted inside the button
+  // when the button is smaller than the bitmap.
+  void ShowText(Window& w) {
+    ULONG id = 0;
+    if (bitmap_ && BitmapName(w.text, id)) {
+      QPixmap pix = pm::internal::BitmapResource(id);
+      push_->setText(QString());
+      push_->setIcon(QIcon(pix));
+      QSize size = pix.size();
+      if (w.cx > 0 && w.cy > 0) {
+        const QSize room(std::max(8, static_cast<int>(w.cx) - 8), std::max(8, static_cast<int>(w.cy) - 8));
+        if (size.width() > room.width() || size.height() > room.height())
+          size.scale(room, Qt::KeepAspectRatio);
+      }
+      push_->setIconSize(size);
+      return;
+    }
+    push_->setIcon(QIcon());
+    push_->setText(MnemonicText(w.text));
+  }
+
+  HWND hwnd_;
+  QPushButton* push_ = nullptr;
+  QCheckBox* box_ = nullptr;
+  bool bitmap_ = false;
+};
+
+MRESULT EXPENTRY ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  ButtonControl* b = ControlOf<ButtonControl>(hwnd);
+  if (!b) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  switch (msg) {
+    case BM_QUERYCHECK:
+      return MRFROMSHORT(b->Checked() ? 1 : 0);
+    case BM_SETCHECK: {
+      const bool was = b->Checked();
+      b->SetChecked(SHORT1FROMMP(mp1) != 0);
+      return MRFROMSHORT(was ? 1 : 0);
+    }
+    case BM_CLICK:
+      b->Click();
+      return nullptr;
+    case BM_SETDEFAULT:
+      b->SetDefault(SHORT1FROMMP(mp1) != 0);
+      WinSetWindowBits(hwnd, QWL_STYLE, SHORT1FROMMP(mp1) ? BS_DEFAULT : 0, BS_DEFAULT);
+      return MRFROMLONG(TRUE);
+    default:
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+}  // namespace
+
+bool IsPushButton(HWND hwnd) {
+  ButtonControl* b = ControlOf<ButtonControl>(hwnd);
+  return b && !b->IsCheckBox();
+}
+
+}  // namespace pm::controls
+
+namespace pm::internal {
+void RegisterButtonClass() { pm::controls::RegisterControlClass<pm::controls::ButtonControl>(WC_BUTTON, pm::controls::ButtonProc); }
+}  // namespace pm::internal

@@ -1,0 +1,48 @@
+// What the control classes share: finding a window's control object, texts for
+// Qt widgets, class registration and notifications.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "pm/internal/bridge.h"
+#include "pm/internal/window.h"
+
+namespace pm::controls {
+
+using pm::internal::Control;
+using pm::internal::Window;
+
+template <class T>
+T* ControlOf(HWND hwnd) {
+  Window* w = pm::internal::Find(hwnd);
+  return w ? dynamic_cast<T*>(w->control.get()) : nullptr;
+}
+
+// A PM label for a Qt widget that reads "&" as its mnemonic: "~" marks the
+// mnemonic, a literal "&" is doubled.
+QString MnemonicText(const std::string& pm);
+// A text shown as it is by a widget that would read "&" as a mnemonic.
+QString LiteralText(const std::string& pm);
+
+// Registers a system class whose windows get a T made from (Window&, CREATESTRUCT).
+template <class T>
+void RegisterControlClass(PCSZ code, PFNWP proc) {
+  pm::internal::WindowClass cls;
+  cls.name = pm::internal::ClassKey(code);
+  cls.proc = proc;
+  cls.cbWindowData = 8;   // QWL_USER for the program, as on every system class
+  cls.factory = [](Window& w, const CREATESTRUCT& cs) -> std::unique_ptr<Control> {
+    return std::make_unique<T>(w, cs);
+  };
+  pm::internal::RegisterClass(std::move(cls));
+}
+
+// Whether the text is the name of a bitmap resource ("#257"); gives its number.
+bool BitmapName(const std::string& text, ULONG& id);
+
+// Copies text into a caller's buffer of cch bytes, cut and terminated; returns the length copied.
+LONG CopyOut(const std::string& text, LONG cch, PCH buffer);
+
+}  // namespace pm::controls

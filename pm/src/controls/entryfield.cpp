@@ -1,0 +1,101 @@
+// WC_ENTRYFIELD: one line of text. The text limit counts bytes of the text as the
+// program reads it; typing or pasting past it is refused as a whole, never cut.
+#include <QLineEdit>
+#include <QValidator>
+
+#include "controls/control_support.h"
+#include "pm/controls.h"
+
+namespace pm::controls {
+namespace {
+
+// PM's entry fields take 32 characters until told otherwise.
+constexpr int kDefaultLimit = 32;
+
+class ByteLimit : public QValidator {
+ public:
+  explicit ByteLimit(QObject* parent) : QValidator(parent) {}
+  int limit = kDefaultLimit;
+  State validate(QString& input, int&) const override {
+    return input.toUtf8().size() <= limit ? Acceptable : Invalid;
+  }
+};
+
+class EntryFieldControl : public Control {
+ public:
+  EntryFieldControl(Window& w, const CREATESTRUCT& cs) : hwnd_(w.hwnd) {
+    edit_ = new QLineEdit;
+    limit_ = new ByteLimit(edit_);
+    edit_->setValidator(limit_);
+    edit_->setFrame(true);
+    if (cs.flStyle & ES_UNREADABLE) edit_->setEchoMode(QLineEdit::Password);
+    edit_->setReadOnly((cs.flStyle & ES_READONLY) != 0);
+    if (cs.flStyle & ES_RIGHT) edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    else if (cs.flStyle & ES_CENTER) edit_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    edit_->setText(pm::internal::ToQt(w.text));
+    QObject::connect(edit_, &QLineEdit::textChanged, [this] {
+      changed_ = true;
+      pm::internal::NotifyOwner(hwnd_, EN_CHANGE, MPFROMHWND(hwnd_));
+    });
+  }
+
+  QWidget* Widget() override { return edit_; }
+
+  void TextChanged(Window& w) override {
+    // The program's own text is taken whole, even past the limit.
+    const QString text = pm::internal::ToQt(w.text);
+    if (text != edit_->text()) edit_->setText(text);
+  }
+
+  bool QueryText(Window&, std::string& text) override {
+    text = pm::internal::FromQt(edit_->text());
+    return true;
+  }
+
+  void SetLimit(int bytes) {
+    limit_->limit = bytes < 0 ? 0 : bytes;
+  }
+  bool TakeChanged() {
+    const bool was = changed_;
+    changed_ = false;
+    return was;
+  }
+  void SetReadOnly(bool on) { edit_->setReadOnly(on); }
+  void Select(int first, int last) { edit_->setSelection(first, last - first); }
+
+ private:
+  HWND hwnd_;
+  QLineEdit* edit_;
+  ByteLimit* limit_;
+  bool changed_ = false;
+};
+
+MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  EntryFieldControl* e = ControlOf<EntryFieldControl>(hwnd);
+  if (!e) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  switch (msg) {
+    case EM_SETTEXTLIMIT:
+      e->SetLimit(SHORT1FROMMP(mp1));
+      return MRFROMLONG(TRUE);
+    case EM_QUERYCHANGED:
+      return MRFROMLONG(e->TakeChanged() ? TRUE : FALSE);
+    case EM_SETREADONLY:
+      e->SetReadOnly(SHORT1FROMMP(mp1) != 0);
+      return MRFROMLONG(TRUE);
+    case EM_SETSEL:
+      e->Select(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
+      return MRFROMLONG(TRUE);
+    default:
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+}  // namespace
+}  // namespace pm::controls
+
+namespace pm::internal {
+void RegisterEntryFieldClass() {
+  pm::controls::RegisterControlClass<pm::controls::EntryFieldControl>(WC_ENTRYFIELD,
+                                                                      pm::controls::EntryFieldProc);
+}
+}  // namespace pm::internal

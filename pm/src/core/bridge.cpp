@@ -1,0 +1,311 @@
+// Qt widgets behind windows, and Qt input turned into PM messages.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include "pm/internal/bridge.h"
+#include "pm/win.h"
+#include "state.h"
+
+namespace pm::internal {
+namespace {
+
+struct Delivery {
+  HWND hwnd;
+  ULONG msg;
+  bool native;
+};
+std::vector<Delivery> g_deliveries;
+std::vector<EventTranslator> g_translators;
+QPointF g_lastGlobal(0, 0);
+QWidget* g_mouseWidget = nullptr;
+
+class InputFilter : public QObject {
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+        g_lastGlobal = static_cast<QMouseEvent*>(e)->globalPosition();
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(o, e);
+  }
+};
+
+// Input of a control's widget goes through the window's procedure first.
+class ControlFilter : public QObject {
+ public:
+  explicit ControlFilter(HWND hwnd, QObject* parent) : QObject(parent), hwnd_(hwnd) {}
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    auto* widget = qobject_cast<QWidget*>(o);
+    if (!widget || !Find(hwnd_)) return false;
+    return DeliverInput(hwnd_, widget, e);
+  }
+
+ private:
+  HWND hwnd_;
+};
+
+ULONG KeyFlags(Qt::KeyboardModifiers m) {
+  ULONG f = 0;
+  if (m & Qt::ShiftModifier) f |= KC_SHIFT;
+  if (m & Qt::ControlModifier) f |= KC_CTRL;
+  if (m & Qt::AltModifier) f |= KC_ALT;
+  return f;
+}
+
+USHORT VirtualKey(int key) {
+  switch (key) {
+    case Qt::Key_Backspace: return VK_BACKSPACE;
+    case Qt::Key_Tab: return VK_TAB;
+    case Qt::Key_Backtab: return VK_BACKTAB;
+    case Qt::Key_Return: return VK_NEWLINE;
+    case Qt::Key_Enter: return VK_ENTER;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CTRL;
+    case Qt::Key_Alt: return VK_ALT;
+    case Qt::Key_AltGr: return VK_ALTGRAF;
+    case Qt::Key_Pause: return VK_PAUSE;
+    case Qt::Key_CapsLock: return VK_CAPSLOCK;
+    case Qt::Key_Escape: return VK_ESC;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PAGEUP;
+    case Qt::Key_PageDown: return VK_PAGEDOWN;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Print: return VK_PRINTSCRN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_ScrollLock: return VK_SCRLLOCK;
+    case Qt::Key_NumLock: return VK_NUMLOCK;
+    case Qt::Key_SysReq: return VK_SYSRQ;
+    case Qt::Key_Menu: return VK_MENU;
+    default: break;
+  }
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<USHORT>(VK_F1 + (key - Qt::Key_F1));
+  return 0;
+}
+
+MRESULT DeliverTracked(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool& native) {
+  g_deliveries.push_back({hwnd, msg, false});
+  std::size_t mine = g_deliveries.size() - 1;
+  MRESULT r = Deliver(hwnd, msg, mp1, mp2, true);
+  native = g_deliveries[mine].native;
+  g_deliveries.resize(mine);
+  return r;
+}
+
+ULONG MouseMessage(QEvent::Type type, Qt::MouseButton button) {
+  int base;
+  switch (button) {
+    case Qt::LeftButton: base = WM_BUTTON1DOWN; break;
+    case Qt::RightButton: base = WM_BUTTON2DOWN; break;
+    case Qt::MiddleButton: base = WM_BUTTON3DOWN; break;
+    default: return 0;
+  }
+  switch (type) {
+    case QEvent::MouseButtonPress: return base;
+    case QEvent::MouseButtonRelease: return base + 1;
+    case QEvent::MouseButtonDblClick: return base + 2;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+QString ToQt(const std::string& bytes) { return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())); }
+QString ToQt(PCSZ text) { return text ? QString::fromUtf8(text) : QString(); }
+std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
+
+void InstallInputFilter() {
+  static InputFilter* filter = nullptr;
+  if (!filter) {
+    filter = new InputFilter;
+    qApp->installEventFilter(filter);
+  }
+}
+
+QPointF LastPointerGlobal() { return g_lastGlobal; }
+void SetLastPointerGlobal(QPointF p) { g_lastGlobal = p; }
+QWidget* CurrentMouseWidget() { return g_mouseWidget; }
+
+POINTL ToPm(const Window& w, QPoint qt) { return POINTL{qt.x(), w.cy - 1 - qt.y()}; }
+QPoint ToQtPoint(const Window& w, POINTL pm) { return QPoint(pm.x, w.cy - 1 - pm.y); }
+
+void AllowNative(HWND hwnd, ULONG msg) {
+  for (auto it = g_deliveries.rbegin(); it != g_deliveries.rend(); ++it) {
+    if (it->hwnd == hwnd && it->msg == msg) {
+      it->native = true;
+      return;
+    }
+  }
+}
+
+void AddEventTranslator(EventTranslator translator) { g_translators.push_back(std::move(translator)); }
+
+void TranslateInput(HWND hwnd, QWidget* widget) {
+  widget->setMouseTracking(true);
+  widget->installEventFilter(new ControlFilter(hwnd, widget));
+}
+
+bool DeliverInput(HWND hwnd, QWidget* widget, QEvent* e) {
+  Window* w = Find(hwnd);
+  if (!w) return false;
+  for (auto& t : g_translators)
+    if (t(hwnd, widget, e)) return true;
+  bool native = false;
+  switch (e->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+      auto* me = static_cast<QMouseEvent*>(e);
+      QPoint local = widget == w->widget ? me->position().toPoint()
+                                         : widget->mapTo(w->widget, me->position().toPoint());
+      POINTL p = ToPm(*w, local);
+      ULONG msg = e->type() == QEvent::MouseMove ? WM_MOUSEMOVE : MouseMessage(e->type(), me->button());
+      if (!msg) return false;
+      QWidget* before = g_mouseWidget;
+      g_mouseWidget = widget;
+      DeliverTracked(hwnd, msg, MPFROM2SHORT(p.x, p.y), MPFROM2SHORT(HT_NORMAL, KeyFlags(me->modifiers())),
+                     native);
+      g_mouseWidget = before;
+      if (!native) e->accept();
+      return !native;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      auto* ke = static_cast<QKeyEvent*>(e);
+      ULONG flags = KeyFlags(ke->modifiers());
+      USHORT vk = VirtualKey(ke->key());
+      if (vk) flags |= KC_VIRTUALKEY;
+      USHORT ch = 0;
+      QByteArray text = ke->text().toUtf8();
+      if (text.size() == 1 && static_cast<unsigned char>(text[0]) >= 0x20 && text[0] != 0x7f) {
+        ch = static_cast<unsigned char>(text[0]);
+        flags |= KC_CHAR;
+      } else if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+        ch = '\r';
+        flags |= KC_CHAR;
+      }
+      if (e->type() == QEvent::KeyRelease) flags |= KC_KEYUP;
+      if (ke->isAutoRepeat()) flags |= KC_PREVDOWN;
+      UCHAR scan = static_cast<UCHAR>(ke->nativeScanCode());
+      if (scan) flags |= KC_SCANCODE;
+      DeliverTracked(hwnd, WM_CHAR, MPFROMSH2CH(flags, 1, scan), MPFROM2SHORT(ch, vk), native);
+      if (!native) e->accept();
+      return !native;
+    }
+    case QEvent::ContextMenu: {
+      auto* ce = static_cast<QContextMenuEvent*>(e);
+      QPoint local = widget == w->widget ? ce->pos() : widget->mapTo(w->widget, ce->pos());
+      POINTL p = ToPm(*w, local);
+      BOOL fPointer = ce->reason() == QContextMenuEvent::Mouse ? TRUE : FALSE;
+      DeliverTracked(hwnd, WM_CONTEXTMENU, MPFROM2SHORT(p.x, p.y), MPFROM2SHORT(0, fPointer), native);
+      if (!native) e->accept();
+      return !native;
+    }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+      if (widget != w->widget) return false;
+      bool in = e->type() == QEvent::FocusIn;
+      Deliver(hwnd, WM_SETFOCUS, nullptr, MPFROMSHORT(in ? TRUE : FALSE), true);
+      return false;
+    }
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate: {
+      if (!widget->isWindow() || widget != w->widget) return false;
+      bool on = e->type() == QEvent::WindowActivate;
+      Deliver(hwnd, WM_ACTIVATE, MPFROMSHORT(on ? TRUE : FALSE), MPFROMHWND(hwnd), true);
+      return false;
+    }
+    case QEvent::Close: {
+      if (widget != w->widget || !widget->isWindow()) return false;
+      e->ignore();
+      if (w->isFrame) {
+        WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_MENU, TRUE));
+      } else {
+        WinPostMsg(hwnd, WM_CLOSE, nullptr, nullptr);
+      }
+      return true;
+    }
+    case QEvent::Move:
+    case QEvent::Resize: {
+      if (widget != w->widget || !widget->isWindow() || SyncingGeometry()) return false;
+      FrameGeometryChangedByUser(*w);
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+// A top-level window moved or sized by the window manager: the PM position follows.
+void FrameGeometryChangedByUser(Window& w) {
+  QRect g = w.widget->geometry();
+  LONG cy = g.height();
+  LONG y = Desktop().cy - (g.y() + cy);
+  if (g.x() == w.x && y == w.y && g.width() == w.cx && cy == w.cy) return;
+  WinSetWindowPos(w.hwnd, 0, g.x(), y, g.width(), cy, SWP_MOVE | SWP_SIZE | SWP_NOADJUST);
+}
+
+WindowWidget::WindowWidget(HWND hwnd) : hwnd_(hwnd) {
+  setMouseTracking(true);
+  setAutoFillBackground(true);
+  setFocusPolicy(Qt::ClickFocus);
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+bool WindowWidget::event(QEvent* e) {
+  switch (e->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ContextMenu:
+      DeliverInput(hwnd_, this, e);
+      // Input belongs to the window under the pointer; it never travels on to the parent.
+      e->accept();
+      return true;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::Move:
+    case QEvent::Resize:
+      DeliverInput(hwnd_, this, e);
+      break;
+    case QEvent::Close:
+      if (DeliverInput(hwnd_, this, e)) return true;
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(e);
+}
+
+void WindowWidget::paintEvent(QPaintEvent* e) {
+  Window* w = Find(hwnd_);
+  if (!w) return;
+  QPainter painter(this);
+  PaintWindow(*w, painter, e->rect());
+}
+
+}  // namespace pm::internal

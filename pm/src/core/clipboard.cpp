@@ -1,0 +1,94 @@
+// The clipboard on QClipboard, and the shared memory the clipboard text travels in.
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include "pm/services.h"
+#include "pm/internal/bridge.h"
+#include "state.h"
+
+namespace {
+
+// The raw bytes go along with the text, so a text that is not valid UTF-8 comes back as it was.
+const QString kBytesMime = QStringLiteral("application/x-tnpad-bytes");
+
+std::set<void*>& Blocks() {
+  static std::set<void*> blocks;
+  return blocks;
+}
+
+bool g_open = false;
+void* g_queried = nullptr;   // the block handed out by WinQueryClipbrdData, freed on close
+
+void FreeQueried() {
+  if (g_queried) {
+    DosFreeMem(g_queried);
+    g_queried = nullptr;
+  }
+}
+
+}  // namespace
+
+APIRET DosAllocSharedMem(PPVOID ppb, PCSZ, ULONG cb, ULONG) {
+  if (!ppb) return ERROR_INVALID_PARAMETER;
+  void* p = std::calloc(cb ? cb : 1, 1);
+  if (!p) return ERROR_NOT_ENOUGH_MEMORY;
+  Blocks().insert(p);
+  *ppb = p;
+  return NO_ERROR;
+}
+
+APIRET DosFreeMem(PVOID pb) {
+  if (!Blocks().erase(pb)) return ERROR_INVALID_PARAMETER;
+  std::free(pb);
+  return NO_ERROR;
+}
+
+BOOL WinOpenClipbrd(HAB) {
+  if (!pm::internal::Initialized() || g_open) return FALSE;
+  g_open = true;
+  return TRUE;
+}
+
+BOOL WinEmptyClipbrd(HAB) {
+  if (!g_open) return FALSE;
+  QApplication::clipboard()->clear();
+  return TRUE;
+}
+
+BOOL WinSetClipbrdData(HAB, LHANDLE ulData, ULONG fmt, ULONG rgfFmtInfo) {
+  if (!g_open || fmt != CF_TEXT || !(rgfFmtInfo & CFI_POINTER)) return FALSE;
+  auto* block = reinterpret_cast<char*>(ulData);
+  if (!block || !Blocks().count(block)) return FALSE;
+  QByteArray bytes(block);
+  auto* data = new QMimeData;
+  data->setText(QString::fromUtf8(bytes));
+  data->setData(kBytesMime, bytes);
+  QApplication::clipboard()->setMimeData(data);
+  // The block belongs to the clipboard now; its contents live on in Qt's copy.
+  DosFreeMem(block);
+  return TRUE;
+}
+
+LHANDLE WinQueryClipbrdData(HAB, ULONG fmt) {
+  if (!g_open || fmt != CF_TEXT) return 0;
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  if (!data || (!data->hasText() && !data->hasFormat(kBytesMime))) return 0;
+  QByteArray bytes = data->hasFormat(kBytesMime) ? data->data(kBytesMime) : data->text().toUtf8();
+  FreeQueried();
+  void* block = nullptr;
+  if (DosAllocSharedMem(&block, nullptr, static_cast<ULONG>(bytes.size() + 1), PAG_COMMIT | PAG_WRITE))
+    return 0;
+  std::memcpy(block, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  g_queried = block;
+  return reinterpret_cast<LHANDLE>(block);
+}
+
+BOOL WinCloseClipbrd(HAB) {
+  if (!g_open) return FALSE;
+  g_open = false;
+  FreeQueried();
+  return TRUE;
+}

@@ -1,0 +1,27 @@
+// The icon of a file.
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPixmap>
+#include "pm/services.h"
+#include "pm/internal/bridge.h"
+#include "pm/internal/images.h"
+
+using namespace pm::internal;
+
+HPOINTER WinLoadFileIcon(PCSZ pszFileName, BOOL) {
+  if (!pszFileName) return 0;
+  QFileInfo info(ToQt(pszFileName));
+  if (!info.exists()) return 0;
+  if (info.isFile()) {
+    QImageReader reader(info.absoluteFilePath());
+    QImage image = reader.read();
+    if (!image.isNull()) return NewPointer(QIcon(QPixmap::fromImage(image)));
+  }
+  static QFileIconProvider provider;
+  QIcon icon = provider.icon(info);
+  if (icon.isNull()) icon = provider.icon(info.isDir() ? QFileIconProvider::Folder : QFileIconProvider::File);
+  return icon.isNull() ? 0 : NewPointer(icon);
+}
+
+BOOL WinFreeFileIcon(HPOINTER hptr) { return DeleteImage(hptr) ? TRUE : FALSE; }

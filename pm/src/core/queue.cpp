@@ -1,0 +1,185 @@
+// The anchor block, the one message queue, sending and dispatching.
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <deque>
+#include "pm/internal/system_classes.h"
+#include "pm/internal/window.h"
+#include "state.h"
+
+namespace pm::internal {
+namespace {
+
+std::deque<QMSG> g_queue;
+MessageHook g_messageHook;
+ModalHook g_modalHook;
+std::function<void()> g_idleHook;
+std::vector<bool> g_sentStack;
+bool g_initialized = false;
+bool g_queueCreated = false;
+QApplication* g_ownApp = nullptr;
+
+}  // namespace
+
+void SetMessageHook(MessageHook hook) { g_messageHook = std::move(hook); }
+void SetModalHook(ModalHook hook) { g_modalHook = std::move(hook); }
+void RunModalHook(QWidget* shown) {
+  if (g_modalHook) g_modalHook(shown);
+}
+void SetIdleHook(std::function<void()> hook) { g_idleHook = std::move(hook); }
+
+MRESULT Deliver(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool posted) {
+  Window* w = Find(hwnd);
+  if (!w || !w->proc) return nullptr;
+  if (g_messageHook) g_messageHook(hwnd, msg, mp1, mp2, posted);
+  g_sentStack.push_back(!posted);
+  MRESULT r = w->proc(hwnd, msg, mp1, mp2);
+  g_sentStack.pop_back();
+  return r;
+}
+
+bool QueueEmpty() { return g_queue.empty(); }
+
+bool DispatchOneQueued() {
+  if (g_queue.empty() || g_queue.front().msg == WM_QUIT) return false;
+  QMSG m = g_queue.front();
+  g_queue.pop_front();
+  WinDispatchMsg(1, &m);
+  return true;
+}
+
+void DropQueuedFor(HWND hwnd) {
+  std::erase_if(g_queue, [hwnd](const QMSG& m) { return m.hwnd == hwnd && m.msg != WM_QUIT; });
+}
+
+bool HasQueued(HWND hwnd, ULONG msg, MPARAM mp1) {
+  for (const QMSG& m : g_queue)
+    if (m.hwnd == hwnd && m.msg == msg && m.mp1 == mp1) return true;
+  return false;
+}
+
+bool Initialized() { return g_initialized; }
+
+MRESULT NotifyOwner(HWND hwnd, USHORT code, MPARAM mp2) {
+  Window* w = Find(hwnd);
+  if (!w || !w->owner) return nullptr;
+  return WinSendMsg(w->owner, WM_CONTROL, MPFROM2SHORT(w->id, code), mp2);
+}
+
+void PostCommandToOwner(HWND hwnd, USHORT source) {
+  Window* w = Find(hwnd);
+  if (!w || !w->owner) return;
+  WinPostMsg(w->owner, WM_COMMAND, MPFROMSHORT(w->id), MPFROM2SHORT(source, FALSE));
+}
+
+}  // namespace pm::internal
+
+using namespace pm::internal;
+
+HAB WinInitialize(ULONG) {
+  if (!QCoreApplication::instance()) {
+    static int argc = 1;
+    static char name[] = "tnpad";
+    static char* argv[] = {name, nullptr};
+    g_ownApp = new QApplication(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+  }
+  if (!g_initialized) {
+    g_initialized = true;
+    InitDesktop();
+    InstallInputFilter();
+    RegisterSystemClasses();
+  }
+  return 1;
+}
+
+BOOL WinTerminate(HAB) {
+  if (!g_initialized) return FALSE;
+  DestroyAllWindows();
+  g_queue.clear();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ResetState();
+  g_initialized = false;
+  // The QApplication stays: Qt does not like to be made twice in one process, and tests
+  // initialise the layer many times.
+  return TRUE;
+}
+
+HMQ WinCreateMsgQueue(HAB, LONG) {
+  if (!g_initialized || g_queueCreated) return 0;
+  g_queueCreated = true;
+  g_queue.clear();
+  return 1;
+}
+
+BOOL WinDestroyMsgQueue(HMQ hmq) {
+  if (hmq != 1 || !g_queueCreated) return FALSE;
+  g_queueCreated = false;
+  g_queue.clear();
+  return TRUE;
+}
+
+BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (!g_queueCreated) return FALSE;
+  if (hwnd && !Find(hwnd)) return FALSE;
+  QMSG m{};
+  m.hwnd = hwnd;
+  m.msg = msg;
+  m.mp1 = mp1;
+  m.mp2 = mp2;
+  m.time = static_cast<ULONG>(QDateTime::currentMSecsSinceEpoch());
+  WinQueryPointerPos(HWND_DESKTOP, &m.ptl);
+  g_queue.push_back(m);
+  if (auto* d = QAbstractEventDispatcher::instance()) d->wakeUp();
+  return TRUE;
+}
+
+MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  return Deliver(hwnd, msg, mp1, mp2, false);
+}
+
+BOOL WinInSendMsg(HAB) { return !g_sentStack.empty() && g_sentStack.back(); }
+
+static bool Matches(const QMSG& m, HWND filter, ULONG first, ULONG last) {
+  if (filter && m.hwnd != filter) return false;
+  if (first == 0 && last == 0) return true;
+  return m.msg >= first && m.msg <= last;
+}
+
+BOOL WinPeekMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG first, ULONG last, ULONG fl) {
+  for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
+    if (!Matches(*it, hwndFilter, first, last)) continue;
+    if (pqmsg) *pqmsg = *it;
+    if (fl & PM_REMOVE) g_queue.erase(it);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG first, ULONG last) {
+  for (;;) {
+    QMSG m{};
+    if (WinPeekMsg(hab, &m, hwndFilter, first, last, PM_REMOVE)) {
+      if (pqmsg) *pqmsg = m;
+      return m.msg != WM_QUIT;
+    }
+    if (g_idleHook) {
+      auto hook = std::move(g_idleHook);
+      g_idleHook = nullptr;
+      hook();
+      continue;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+}
+
+MRESULT WinDispatchMsg(HAB, PQMSG pqmsg) {
+  if (!pqmsg || !pqmsg->hwnd) return nullptr;
+  return Deliver(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2, true);
+}
+
+HAB WinQueryAnchorBlock(HWND) { return g_initialized ? 1 : 0; }

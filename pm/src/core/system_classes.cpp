@@ -1,0 +1,21 @@
+#include "pm/internal/system_classes.h"
+
+namespace pm::internal {
+
+void RegisterSystemClasses() {
+  // [core]
+  RegisterFrameClass();
+  RegisterMenuClass();
+  // [controls]
+  RegisterButtonClass();
+  RegisterStaticClass();
+  RegisterEntryFieldClass();
+  RegisterMleClass();
+  RegisterListBoxClass();
+  RegisterSpinButtonClass();
+  RegisterNotebookClass();
+  RegisterDragClasses();
+  // [container] call your registration function here
+}
+
+}  // namespace pm::internal

@@ -1,0 +1,70 @@
+// WinFileDlg on Qt's own file dialog (the same on every desktop, and one the tests
+// can drive). The incoming name is a mask or a name, in a folder when it has a "/".
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
+#include <cstring>
+
+#include "dialogs/filedlg_hook.h"
+#include "pm/dialogs.h"
+#include "pm/filedlg.h"
+#include "pm/internal/bridge.h"
+#include "pm/internal/window.h"
+
+namespace pm::dialogs {
+namespace {
+FileDialogHook g_hook;
+}
+void SetFileDialogHook(FileDialogHook hook) { g_hook = std::move(hook); }
+}  // namespace pm::dialogs
+
+HWND WinFileDlg(HWND, HWND hwndOwner, PFILEDLG pfild) {
+  if (!pfild) return 0;
+  using pm::internal::ToQt;
+  const std::string given(pfild->szFullFile, strnlen(pfild->szFullFile, sizeof pfild->szFullFile));
+  QString folder = QDir::currentPath();
+  QString name = ToQt(given);
+  if (const auto slash = given.rfind('/'); slash != std::string::npos) {
+    folder = ToQt(given.substr(0, slash == 0 ? 1 : slash));
+    name = ToQt(given.substr(slash + 1));
+  }
+  const bool save = (pfild->fl & FDS_SAVEAS_DIALOG) != 0;
+  QWidget* parent = nullptr;
+  if (pm::internal::Window* o = pm::internal::Find(hwndOwner)) parent = o->widget ? o->widget->window() : nullptr;
+
+  QFileDialog dlg(parent);
+  dlg.setOption(QFileDialog::DontUseNativeDialog);
+  dlg.setOption(QFileDialog::DontConfirmOverwrite, !save);
+  dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  // A name that does not exist yet is taken: the saving commands use this dialog too.
+  dlg.setFileMode(QFileDialog::AnyFile);
+  dlg.setWindowTitle(pfild->pszTitle ? ToQt(pfild->pszTitle) : (save ? QObject::tr("Save As") : QObject::tr("Open")));
+  if (pfild->pszOKButton) dlg.setLabelText(QFileDialog::Accept, ToQt(pfild->pszOKButton));
+  dlg.setDirectory(folder);
+  if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) {
+    dlg.setNameFilters({name, QObject::tr("All files (*)")});
+  } else if (!name.isEmpty()) {
+    dlg.selectFile(name);
+  }
+  if (pm::dialogs::g_hook) {
+    QTimer::singleShot(0, &dlg, [&dlg] {
+      if (pm::dialogs::g_hook) pm::dialogs::g_hook(&dlg);
+    });
+  }
+
+  pfild->lSRC = FDS_SUCCESSFUL;
+  pfild->lReturn = DID_CANCEL;
+  if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
+    const QByteArray chosen = QFileInfo(dlg.selectedFiles().first()).absoluteFilePath().toUtf8();
+    if (chosen.size() >= static_cast<qsizetype>(sizeof pfild->szFullFile)) {
+      // Never hand back a cut path: the caller would write to another file.
+      pfild->lSRC = FDS_ERR_PATH_TOO_LONG;
+    } else {
+      std::memcpy(pfild->szFullFile, chosen.constData(), static_cast<std::size_t>(chosen.size()));
+      pfild->szFullFile[chosen.size()] = '\0';
+      pfild->lReturn = DID_OK;
+    }
+  }
+  return hwndOwner ? hwndOwner : HWND_DESKTOP;
+}
