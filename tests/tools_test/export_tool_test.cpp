@@ -249,7 +249,7 @@ TEST_F(ExportTool, PromptsOnTheTerminalWithoutEcho) {
     SaveContainer("typed secret");
     int terminal = -1;
     const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-    ASSERT_GE(child, 0);
+    if (child < 0) GTEST_SKIP() << "no pseudo-terminal available";
     if (child == 0) {
         if (chdir(dir_.c_str()) != 0) _exit(120);
         unsetenv("TNPAD_PASSPHRASE");
