@@ -98,7 +98,50 @@ class QWidget;
 QWidget* PmTestWidgetOf(HWND hwnd);
 
 // ---- [controls] dialogs, fields, buttons, lists, notebooks, file dialogs, drops -------
-// (added by the controls owner)
+// The next dialog with identifier id is handed to answer(hwndDlg) once it shows, after its
+// WM_INITDLG; answer works it as a person would (the calls below). A dialog nobody asked
+// for is cancelled with Escape.
+void PmTestAnswerNextDialog(ULONG id, std::function<void(HWND)> answer);
+// The identifiers of the dialogs shown so far, in order.
+const std::vector<ULONG>& PmTestDialogsShown();
+void PmTestClearDialogs();
+// Clicks into an entry field (or spin button, MLE) and types text over what it held.
+void PmTestSetText(HWND field, const std::string& text);
+// Clicks a push button or check box in its middle.
+void PmTestPressButton(HWND button);
+// Clicks item index of a list box (scrolled into view first).
+void PmTestPickListItem(HWND listbox, LONG index);
+// Clicks into a spin button and presses the up (steps > 0) or down arrow key |steps| times.
+void PmTestSpin(HWND spinbutton, int steps);
+// Clicks the tab of a notebook page; false when the page is unknown.
+bool PmTestClickNotebookTab(HWND notebook, ULONG pageId);
+
+// What a file dialog showed and how it was answered.
+struct PmTestFileDialog {
+  std::string title;
+  std::string folder;
+  std::vector<std::string> filters;
+  std::string typed;        // the name typed in; empty when cancelled
+  bool cancelled = false;
+};
+// The next file dialog gets name typed into its name field and Enter; an absolute name or
+// one relative to the folder the dialog shows.
+void PmTestAnswerNextFileDialog(const std::string& name);
+// The next file dialog is cancelled with Escape, as is one nobody asked for.
+void PmTestCancelNextFileDialog();
+const std::vector<PmTestFileDialog>& PmTestFileDialogs();
+void PmTestClearFileDialogs();
+
+// Drags files (absolute paths) from outside onto point (x, y) of the window, in its PM
+// coordinates, and lets them go there when the window under the point accepts them.
+struct PmTestDropResult {
+  bool accepted = false;   // the DM_DRAGOVER answer let the drop happen
+  bool dropped = false;    // the drop was delivered
+};
+PmTestDropResult PmTestDropFiles(HWND hwnd, LONG x, LONG y, const std::vector<std::string>& paths);
+// The DM_ENDCONVERSATION messages targets sent back to the drag's source: (item, DMFL_*).
+std::vector<std::pair<ULONG, ULONG>> PmTestEndedConversations();
+void PmTestForgetConversations();
 
 // ---- [container] the container control ----------------------------------------------
 // (added by the container owner)

@@ -29,9 +29,13 @@ MRESULT FromLong(long v) { return reinterpret_cast<MRESULT>(static_cast<intptr_t
 
 }  // namespace
 
-Container::Container(QWidget* parent, ULONG style, Notify notify)
-    : model_(nullptr), widget_(new QWidget(parent)), notify_(std::move(notify)), style_(style) {
-  model_ = new RecordModel(records_, fields_, widget_);
+Container::Container(QWidget* parent, ULONG style, Notify notify, bool ownsWidget)
+    : context_(std::make_unique<QObject>()),
+      model_(std::make_unique<RecordModel>(records_, fields_)),
+      widget_(new QWidget(parent)),
+      notify_(std::move(notify)),
+      style_(style),
+      ownsWidget_(ownsWidget) {
   stack_ = new QStackedLayout(widget_);
   stack_->setContentsMargins(0, 0, 0, 0);
   split_ = new QSplitter(Qt::Horizontal);
@@ -47,11 +51,11 @@ Container::Container(QWidget* parent, ULONG style, Notify notify)
   // Both halves of the split view scroll together.
   QObject::connect(left_->verticalScrollBar(), &QScrollBar::valueChanged, right_->verticalScrollBar(), &QScrollBar::setValue);
   QObject::connect(right_->verticalScrollBar(), &QScrollBar::valueChanged, left_->verticalScrollBar(), &QScrollBar::setValue);
-  QObject::connect(split_, &QSplitter::splitterMoved, widget_, [this] {
+  QObject::connect(split_, &QSplitter::splitterMoved, context_.get(), [this] {
     if (left_->isVisible()) info_.xVertSplitbar = left_->width();
   });
   for (DetailView* half : {left_, right_}) {
-    QObject::connect(half->header(), &QHeaderView::sectionResized, widget_, [this](int column, int, int) {
+    QObject::connect(half->header(), &QHeaderView::sectionResized, context_.get(), [this](int column, int, int) {
       // Only a width the user dragged is kept; the views resize sections themselves too.
       if (!fitting_ && (QApplication::mouseButtons() & Qt::LeftButton))
         if (PFIELDINFO field = model_->FieldAt(column)) userSized_.insert(field);
@@ -60,17 +64,17 @@ Container::Container(QWidget* parent, ULONG style, Notify notify)
   icons_ = new IconView(*model_, *this, nullptr);
   stack_->addWidget(split_);
   stack_->addWidget(icons_);
-  editTimer_ = new QTimer(widget_);
+  editTimer_ = std::make_unique<QTimer>();
   editTimer_->setSingleShot(true);
-  QObject::connect(editTimer_, &QTimer::timeout, widget_, [this] {
+  QObject::connect(editTimer_.get(), &QTimer::timeout, context_.get(), [this] {
     if (slowClickRecord_ && records_.IsInserted(slowClickRecord_) && (slowClickRecord_->flRecordAttr & CRA_SELECTED))
       BeginEdit(slowClickRecord_, slowClickField_);
     slowClickRecord_ = nullptr;
   });
   // Records that arrive while the views are not looking get their columns fitted
   // once they are shown.
-  QObject::connect(model_, &QAbstractItemModel::rowsInserted, widget_, [this] { FitColumns(); });
-  QObject::connect(model_, &QAbstractItemModel::modelReset, widget_, [this] { FitColumns(); });
+  QObject::connect(model_.get(), &QAbstractItemModel::rowsInserted, context_.get(), [this] { FitColumns(); });
+  QObject::connect(model_.get(), &QAbstractItemModel::modelReset, context_.get(), [this] { FitColumns(); });
   info_.cb = sizeof(CNRINFO);
   info_.flWindowAttr = CV_ICON;
   info_.xVertSplitbar = -1;
@@ -79,23 +83,13 @@ Container::Container(QWidget* parent, ULONG style, Notify notify)
 
 Container::~Container() {
   editor_.reset();
-  // The widgets go with the window; the model must not outlive the records it reads.
-  delete widget_;
-}
-
-void Container::SetBackground(std::optional<QColor> colour) {
-  for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(left_), static_cast<QAbstractItemView*>(right_),
-                                  static_cast<QAbstractItemView*>(icons_)}) {
-    QPalette palette = view->palette();
-    if (colour) {
-      palette.setColor(QPalette::Base, *colour);
-    } else {
-      palette.setColor(QPalette::Base, QApplication::palette(view).color(QPalette::Base));
-      palette.setResolveMask(0);
-    }
-    view->setPalette(palette);
-    view->viewport()->update();
-  }
+  context_.reset();  // no more callbacks into this
+  // The views may outlive this a little (a window's widget goes later, from Qt's loop);
+  // they must not read the records after they are gone.
+  left_->setModel(nullptr);
+  right_->setModel(nullptr);
+  icons_->setModel(nullptr);
+  if (ownsWidget_) delete widget_;
 }
 
 MRESULT Container::Message(ULONG msg, MPARAM mp1, MPARAM mp2, bool* handled) {
@@ -623,10 +617,18 @@ void Container::BeginEdit(PRECORDCORE rec, PFIELDINFO field) {
     const int icon = model_->IconSize();
     cell = QRect(cell.left(), cell.top() + icon + 6, cell.width(), cell.height() - icon - 6);
   }
-  editor_ = std::make_unique<InPlaceEditor>(over, cell, ShowText(*slot), [this](bool commit) {
-    QTimer::singleShot(0, widget_, [this, commit] { EndEdit(commit); });
+  const QString text = ShowText(*slot);
+  const QRect place = InPlaceEditor::Place(over->fontMetrics(), cell, text, over->width());
+  QPlainTextEdit* edit = nullptr;
+  if (editorFactory_) edit = editorFactory_(text, QRect(over->mapTo(widget_, place.topLeft()), place.size()));
+  const bool owned = !edit;
+  if (owned) {
+    edit = new QPlainTextEdit(over);
+    edit->setGeometry(place);
+  }
+  editor_ = std::make_unique<InPlaceEditor>(edit, owned, text, [this](bool commit) {
+    QTimer::singleShot(0, context_.get(), [this, commit] { EndEdit(commit); });
   });
-  if (editorHook_) editorHook_(editor_->Edit());
 }
 
 void Container::EndEdit(bool commit) {
@@ -645,7 +647,7 @@ void Container::EndEdit(bool commit) {
   const bool hadFocus = editor_->Edit()->hasFocus();
   editor_.reset();
   ending_ = false;
-  if (editorHook_) editorHook_(nullptr);
+  if (editorClosed_) editorClosed_();
   model_->NoteChanged();
   FitColumns();
   Repaint();

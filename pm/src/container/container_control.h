@@ -8,18 +8,16 @@
 #include "record_store.h"
 #include "views.h"
 
-#include <QColor>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <set>
 
 class QPlainTextEdit;
 class QSplitter;
 class QStackedLayout;
-class QTimer;
 class QWidget;
 class QAbstractItemView;
 
@@ -31,18 +29,22 @@ class Container : public ViewInput {
  public:
   // code is a CN_ code, data its notification block; the result is the owner's answer.
   using Notify = std::function<MRESULT(USHORT code, PVOID data)>;
-  // Called when the in-place editor opens (with it) and just after it closed (nullptr).
-  using EditorHook = std::function<void(QPlainTextEdit* editor)>;
+  // Makes the in-place editor's widget at a place in the container's widget, with the
+  // text to edit; nullptr for an editor of the container's own.
+  using EditorFactory = std::function<QPlainTextEdit*(const QString& text, const QRect& place)>;
 
-  Container(QWidget* parent, ULONG style, Notify notify);
+  // With ownsWidget the widget goes with this; otherwise its window's owner deletes it.
+  Container(QWidget* parent, ULONG style, Notify notify, bool ownsWidget = true);
   ~Container() override;
 
   QWidget* Widget() const { return widget_; }
   void SetWindow(HWND hwnd) { hwnd_ = hwnd; }
   void SetIconSource(IconSource source) { model_->SetIconSource(std::move(source)); }
-  void SetEditorHook(EditorHook hook) { editorHook_ = std::move(hook); }
-  // An RGB colour for the records' background, or the desktop's default.
-  void SetBackground(std::optional<QColor> colour);
+  // The factory's editors are handed back to closed() when the edit has ended.
+  void SetEditorFactory(EditorFactory factory, std::function<void()> closed) {
+    editorFactory_ = std::move(factory);
+    editorClosed_ = std::move(closed);
+  }
 
   // A CM_ message; *handled is false for any other message.
   MRESULT Message(ULONG msg, MPARAM mp1, MPARAM mp2, bool* handled);
@@ -90,18 +92,21 @@ class Container : public ViewInput {
 
   RecordStore records_;
   FieldList fields_;
-  RecordModel* model_;
+  std::unique_ptr<QObject> context_;  // of every callback into this
+  std::unique_ptr<RecordModel> model_;
   QWidget* widget_;
   QStackedLayout* stack_;
   QSplitter* split_;
   DetailView* left_;
   DetailView* right_;
   IconView* icons_;
-  QTimer* editTimer_;
+  std::unique_ptr<QTimer> editTimer_;
   Notify notify_;
-  EditorHook editorHook_;
+  EditorFactory editorFactory_;
+  std::function<void()> editorClosed_;
   HWND hwnd_ = 0;
   ULONG style_;
+  bool ownsWidget_;
   CNRINFO info_{};
   std::set<const FIELDINFO*> userSized_;  // columns whose width the user chose
   bool fitting_ = false;

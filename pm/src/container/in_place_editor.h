@@ -11,8 +11,13 @@ namespace pm::cnr {
 
 class InPlaceEditor : public QObject {
  public:
-  // finished(commit) runs once, when the edit ends by the user's doing.
-  InPlaceEditor(QWidget* over, const QRect& cell, const QString& text, std::function<void(bool)> finished);
+  // Where the editor goes over a cell of a widget `room` pixels wide: the cell, wider
+  // for a long text, taller for a text of several lines.
+  static QRect Place(const QFontMetrics& metrics, const QRect& cell, const QString& text, int room);
+
+  // Edits in `edit` (deleted with this when owned, else left to its window);
+  // finished(commit) runs once, when the user ends the edit.
+  InPlaceEditor(QPlainTextEdit* edit, bool owned, const QString& text, std::function<void(bool)> finished);
   ~InPlaceEditor() override;
   QPlainTextEdit* Edit() const { return edit_; }
   QByteArray Text() const { return edit_->toPlainText().toUtf8(); }
@@ -23,6 +28,7 @@ class InPlaceEditor : public QObject {
  private:
   void Finish(bool commit);
   QPlainTextEdit* edit_;
+  bool owned_;
   std::function<void(bool)> finished_;
   bool done_ = false;
 };

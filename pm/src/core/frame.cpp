@@ -269,7 +269,7 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
   if (!frame) return 0;
   bool code = (reinterpret_cast<std::uintptr_t>(pszClientClass) >> 16) == 0xffff;
   if (pszClientClass && (code || *pszClientClass)) {
-    HWND client = WinCreateWindow(frame, pszClientClass, nullptr, flStyleClient, 0, 0, 0, 0, frame,
+    HWND client = WinCreateWindow(frame, pszClientClass, nullptr, flStyleClient | WS_VISIBLE, 0, 0, 0, 0, frame,
                                   HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
     if (!client) {
       WinDestroyWindow(frame);

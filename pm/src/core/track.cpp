@@ -115,6 +115,7 @@ class Tracker : public QObject {
   }
 
   void Finish(bool accept) {
+    if (done) return;   // the first decision stands: a release after Escape changes nothing
     done = true;
     accepted = accept;
   }

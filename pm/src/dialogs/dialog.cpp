@@ -10,6 +10,7 @@
 #include "pm/controls.h"
 #include "pm/dialogs.h"
 #include "pm/frame.h"
+#include "pm/gpi.h"
 #include "pm/internal/bridge.h"
 #include "pm/internal/window.h"
 #include "pm/resources.h"
