@@ -94,11 +94,20 @@ void LibcryptoBlowfishCbc(benchmark::State& state, bool encrypt) {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) speed[run.benchmark_name()] = run.counters.at("bytes_per_second");
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !sawMedian_)
+                speed[run.run_name.str()] = run.counters.at("bytes_per_second");
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                sawMedian_ = true;
+                speed[run.run_name.str()] = run.counters.at("bytes_per_second");
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> speed;
+
+private:
+    bool sawMedian_ = false;
 };
 
 void Register(const char* name, void (*fn)(benchmark::State&, bool), bool flag) {
@@ -124,7 +133,14 @@ int main(int argc, char** argv) {
     Register("BlowfishCBC_decrypt/ours", OurBlowfishCbc, false);
     Register("BlowfishCBC_decrypt/libcrypto", LibcryptoBlowfishCbc, false);
 
-    benchmark::Initialize(&argc, argv);
+    // By default the runs of all benchmarks are interleaved and repeated, and the ratios
+    // taken from the medians: the processor's clock drifts over a run of this length.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5", interleaving = "--benchmark_enable_random_interleaving=true",
+                aggregates = "--benchmark_report_aggregates_only=true";
+    if (argc == 1) arguments.insert(arguments.end(), {repetitions.data(), interleaving.data(), aggregates.data()});
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
