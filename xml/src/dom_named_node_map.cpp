@@ -13,6 +13,11 @@ TDOMNode* TDOMNamedNodeMap::Item(std::int32_t index) const {
     return items_[static_cast<std::size_t>(index)];
 }
 
+void TDOMNamedNodeMap::Append(TDOMNode* node) {
+    if (items_.capacity() == 0) items_.reserve(InitialCapacity);
+    items_.push_back(node);
+}
+
 void TDOMNamedNodeMap::Adopt(TDOMNode* node) {
     if (node->NodeType() == ATTRIBUTE_NODE) {
         auto* attr = static_cast<TDOMAttr*>(node);
@@ -52,7 +57,7 @@ TDOMNode* TDOMNamedNodeMap::SetNamedItem(TDOMNode* node) {
             return replaced;
         }
     }
-    items_.push_back(node);
+    Append(node);
     Adopt(node);
     return nullptr;
 }

@@ -2,12 +2,15 @@
 
 namespace tn {
 
-TDOMNode::TDOMNode(TDOMDocument* ownerDocument, std::int32_t nodeType, std::string nodeName,
-                   std::string nodeValue)
-    : nodeName_(std::move(nodeName)),
-      nodeValue_(std::move(nodeValue)),
-      nodeType_(nodeType),
-      ownerDocument_(ownerDocument) {}
+TDOMNode::TDOMNode(TDOMDocument* ownerDocument, std::int32_t nodeType, std::string nodeName)
+    : nodeName_(std::move(nodeName)), nodeType_(nodeType), ownerDocument_(ownerDocument) {}
+
+void TDOMNode::SetNodeValue(const std::string& value) {
+    if (value_)
+        *value_ = value;
+    else if (!value.empty())
+        value_ = std::make_unique<std::string>(value);
+}
 
 TDOMNodeList* TDOMNode::ChildNodes() { return new TDOMNodeList(this, "*"); }
 

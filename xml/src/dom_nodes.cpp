@@ -6,7 +6,7 @@ namespace tn {
 
 void TDOMCharacterData::InsertData(std::int32_t offset, std::string_view text) {
     if (offset < 0 || offset > Length()) throw EDOMIndexSize("CharacterData.InsertData");
-    nodeValue_.insert(static_cast<std::size_t>(offset), text);
+    data_.insert(static_cast<std::size_t>(offset), text);
 }
 
 TDOMAttr::TDOMAttr(TDOMDocument* ownerDocument, std::string name)
@@ -51,22 +51,22 @@ TDOMNode* TDOMAttr::CloneNode(bool deep, TDOMDocument* ownerDocument) {
 
 TDOMElement::TDOMElement(TDOMDocument* ownerDocument, std::string tagName)
     : TDOMParentNode(ownerDocument, ELEMENT_NODE, std::move(tagName)),
-      attributes_(new TDOMNamedNodeMap(ownerDocument, this)) {}
+      attributes_(ownerDocument, this) {}
 
 TDOMElement::~TDOMElement() {
-    for (TDOMNode* attr : attributes_->items_) delete attr;
-    delete attributes_;
+    for (TDOMNode* attr : attributes_.items_) delete attr;
+    attributes_.items_.clear();
     DestroyChildren();
 }
 
 std::string TDOMElement::GetAttribute(std::string_view name) const {
-    for (const TDOMNode* attr : attributes_->items_)
+    for (const TDOMNode* attr : attributes_.items_)
         if (attr->NodeName() == name) return attr->NodeValue();
     return {};
 }
 
 void TDOMElement::SetAttribute(std::string_view name, const std::string& value) {
-    for (TDOMNode* attr : attributes_->items_) {
+    for (TDOMNode* attr : attributes_.items_) {
         if (attr->NodeName() == name) {
             attr->SetNodeValue(value);
             return;
@@ -75,15 +75,15 @@ void TDOMElement::SetAttribute(std::string_view name, const std::string& value) 
     auto attr = std::make_unique<TDOMAttr>(ownerDocument_, std::string(name));
     attr->SetNodeValue(value);
     attr->ownerElement_ = this;
-    attributes_->items_.push_back(attr.get());
+    attributes_.Append(attr.get());
     attr.release();
 }
 
 TDOMNode* TDOMElement::CloneNode(bool deep, TDOMDocument* ownerDocument) {
     auto copy = std::make_unique<TDOMElement>(ownerDocument, nodeName_);
-    auto& copyItems = copy->attributes_->items_;
-    copyItems.reserve(attributes_->items_.size());
-    for (TDOMNode* attr : attributes_->items_) {
+    auto& copyItems = copy->attributes_.items_;
+    copyItems.reserve(attributes_.items_.size());
+    for (TDOMNode* attr : attributes_.items_) {
         TDOMNode* attrCopy = attr->CloneNode(true, ownerDocument);
         if (attrCopy->NodeType() == ATTRIBUTE_NODE)
             static_cast<TDOMAttr*>(attrCopy)->ownerElement_ = copy.get();
@@ -107,21 +107,21 @@ TDOMText::TDOMText(TDOMDocument* ownerDocument, std::int32_t nodeType, std::stri
     : TDOMCharacterData(ownerDocument, nodeType, std::move(name), std::move(data)) {}
 
 TDOMNode* TDOMText::CloneNode(bool, TDOMDocument* ownerDocument) {
-    return new TDOMText(ownerDocument, nodeValue_);
+    return new TDOMText(ownerDocument, data_);
 }
 
 TDOMComment::TDOMComment(TDOMDocument* ownerDocument, std::string data)
     : TDOMCharacterData(ownerDocument, COMMENT_NODE, "#comment", std::move(data)) {}
 
 TDOMNode* TDOMComment::CloneNode(bool, TDOMDocument* ownerDocument) {
-    return new TDOMComment(ownerDocument, nodeValue_);
+    return new TDOMComment(ownerDocument, data_);
 }
 
 TDOMCDATASection::TDOMCDATASection(TDOMDocument* ownerDocument, std::string data)
     : TDOMText(ownerDocument, CDATA_SECTION_NODE, "#cdata-section", std::move(data)) {}
 
 TDOMNode* TDOMCDATASection::CloneNode(bool, TDOMDocument* ownerDocument) {
-    return new TDOMCDATASection(ownerDocument, nodeValue_);
+    return new TDOMCDATASection(ownerDocument, data_);
 }
 
 TDOMDocumentType::TDOMDocumentType(TDOMDocument* ownerDocument, std::string name)
@@ -143,6 +143,6 @@ TDOMEntityReference::TDOMEntityReference(TDOMDocument* ownerDocument, std::strin
 
 TDOMProcessingInstruction::TDOMProcessingInstruction(TDOMDocument* ownerDocument,
                                                      std::string target, std::string data)
-    : TDOMNode(ownerDocument, PROCESSING_INSTRUCTION_NODE, std::move(target), std::move(data)) {}
+    : TDOMNode(ownerDocument, PROCESSING_INSTRUCTION_NODE, std::move(target)), data_(std::move(data)) {}
 
 }  // namespace tn

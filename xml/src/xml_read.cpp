@@ -657,6 +657,13 @@ std::unique_ptr<TXMLDocument> ReadXmlText(std::string_view text, const std::stri
 std::unique_ptr<TXMLDocument> ReadXmlStream(TStream& stream, const std::string& sourceName) {
     const std::int64_t size = stream.Size() - stream.Position();
     if (size <= 0) return nullptr;
+    if (auto* memory = dynamic_cast<TMemoryStream*>(&stream)) {
+        // A memory stream's bytes are a string, so the zero byte that ends the text is
+        // already there: no copy of the key ring is made.
+        const char* text = memory->Bytes().c_str() + memory->Position();
+        memory->SetPosition(memory->Size());
+        return TXMLReader(text, static_cast<std::size_t>(size), sourceName).Parse();
+    }
     std::string buffer(static_cast<std::size_t>(size) + 1, '\0');
     try {
         stream.ReadBuffer(buffer.data(), static_cast<std::size_t>(size));

@@ -3,6 +3,7 @@
 // of W3C DOM Level 1 Core, with the house rules that a removed child is destroyed at
 // once and that attribute maps keep insertion order.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,8 +104,8 @@ public:
     TDOMNode* NextSibling() const { return nextSibling_; }
     TDOMDocument* OwnerDocument() const { return ownerDocument_; }
 
-    virtual std::string NodeValue() const { return nodeValue_; }
-    virtual void SetNodeValue(const std::string& value) { nodeValue_ = value; }
+    virtual std::string NodeValue() const { return value_ ? *value_ : std::string(); }
+    virtual void SetNodeValue(const std::string& value);
     virtual TDOMNode* FirstChild() const { return nullptr; }
     virtual TDOMNode* LastChild() const { return nullptr; }
     virtual TDOMNamedNodeMap* Attributes() const { return nullptr; }
@@ -125,12 +126,15 @@ public:
     virtual const char* ClassName() const { return "TDOMNode"; }
 
 protected:
-    TDOMNode(TDOMDocument* ownerDocument, std::int32_t nodeType, std::string nodeName,
-             std::string nodeValue = {});
+    TDOMNode(TDOMDocument* ownerDocument, std::int32_t nodeType, std::string nodeName);
 
+    // Node fields are laid out to keep the common nodes (attributes, texts) small: most
+    // kinds never hold a value of their own, so theirs is made only when one is set, and
+    // the attribute's flag sits in the gap after the type.
     std::string nodeName_;
-    std::string nodeValue_;
+    std::unique_ptr<std::string> value_;
     std::int32_t nodeType_;
+    bool specified_ = false;  // TDOMAttr's Specified
     TDOMNode* parentNode_ = nullptr;
     TDOMNode* previousSibling_ = nullptr;
     TDOMNode* nextSibling_ = nullptr;
@@ -198,7 +202,10 @@ public:
 
 private:
     friend class TDOMElement;
+    // Room for a key ring record's attributes at the first insertion.
+    static constexpr std::size_t InitialCapacity = 12;
     void CheckIndex(std::int32_t index) const;
+    void Append(TDOMNode* node);
     void Adopt(TDOMNode* node);
     static void Release(TDOMNode* node);
 
@@ -209,15 +216,21 @@ private:
 
 class TDOMCharacterData : public TDOMNode {
 public:
+    std::string NodeValue() const override { return data_; }
+    void SetNodeValue(const std::string& value) override { data_ = value; }
     // The character data itself, without a copy.
-    const std::string& Data() const { return nodeValue_; }
-    std::int32_t Length() const { return static_cast<std::int32_t>(nodeValue_.size()); }
-    void AppendData(std::string_view text) { nodeValue_.append(text); }
+    const std::string& Data() const { return data_; }
+    std::int32_t Length() const { return static_cast<std::int32_t>(data_.size()); }
+    void AppendData(std::string_view text) { data_.append(text); }
     void InsertData(std::int32_t offset, std::string_view text);
     const char* ClassName() const override { return "TDOMCharacterData"; }
 
 protected:
-    using TDOMNode::TDOMNode;
+    TDOMCharacterData(TDOMDocument* ownerDocument, std::int32_t nodeType, std::string name,
+                      std::string data)
+        : TDOMNode(ownerDocument, nodeType, std::move(name)), data_(std::move(data)) {}
+
+    std::string data_;
 };
 
 class TDOMAttr : public TDOMParentNode {
@@ -238,7 +251,6 @@ private:
     friend class TDOMNamedNodeMap;
     friend class TDOMElement;
     friend class TDOMParentNode;
-    bool specified_ = false;
     TDOMNamedNodeMap* ownerMap_ = nullptr;
     // The element whose map holds this attribute, whichever way it got there; guards
     // against the same attribute being linked into a tree as well.
@@ -250,7 +262,7 @@ public:
     TDOMElement(TDOMDocument* ownerDocument, std::string tagName);
     ~TDOMElement() override;  // attributes, then the map, then the children
 
-    TDOMNamedNodeMap* Attributes() const override { return attributes_; }
+    TDOMNamedNodeMap* Attributes() const override { return &attributes_; }
     // The value of the first attribute of that name; empty when there is none.
     std::string GetAttribute(std::string_view name) const;
     // Sets an existing attribute in place, or appends a new one to the map.
@@ -260,7 +272,7 @@ public:
     const char* ClassName() const override { return "TDOMElement"; }
 
 private:
-    TDOMNamedNodeMap* attributes_;
+    mutable TDOMNamedNodeMap attributes_;  // lives and dies with the element
 };
 
 class TDOMText : public TDOMCharacterData {
@@ -315,9 +327,14 @@ class TDOMProcessingInstruction : public TDOMNode {
 public:
     TDOMProcessingInstruction(TDOMDocument* ownerDocument, std::string target,
                               std::string data);
+    std::string NodeValue() const override { return data_; }
+    void SetNodeValue(const std::string& value) override { data_ = value; }
     const std::string& Target() const { return nodeName_; }
-    const std::string& Data() const { return nodeValue_; }
+    const std::string& Data() const { return data_; }
     const char* ClassName() const override { return "TDOMProcessingInstruction"; }
+
+private:
+    std::string data_;
 };
 
 class TDOMDocument : public TDOMParentNode {
