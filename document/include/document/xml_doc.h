@@ -22,6 +22,17 @@ public:
     std::string FileName;        // empty: no file
     std::unique_ptr<TXMLDocument> Tree;  // only while a load or a save is in progress
 
+    // Reads the key ring file, a container or plain XML by Encrypted alone. On success Tree
+    // holds it and FileName is the name; on failure the user has been told why (in an error
+    // message box) and FileName and Tree are as they were.
+    bool Load(const std::string& fileName);
+    // Writes Tree to FileName, a container or plain XML by Encrypted alone, keeping the
+    // earlier versions as backups; the old file stays whole until the new one is on the
+    // disk. Without a file name, or when the file cannot be written (the user is then told),
+    // the tree goes to "NOW-WORK" in the current directory. True only when the tree reached
+    // FileName, or "NOW-WORK" when there is no file name.
+    bool Save();
+
     // Tree becomes a new document with an empty TresnikData root (a previous one goes).
     void NewTree();
     void FreeTree();

@@ -1,0 +1,26 @@
+#include "error_box.h"
+
+#include "document/file_messages.h"
+#include "pm/resources.h"
+#include "pm/services.h"
+
+namespace tn {
+
+std::string MessageTableText(std::uint32_t id) {
+    char text[80];  // the size of the program's message buffers
+    const LONG length = WinLoadMessage(WinQueryAnchorBlock(HWND_DESKTOP), NULLHANDLE, id, sizeof text, text);
+    return length > 0 ? std::string(text, static_cast<std::size_t>(length)) : std::string();
+}
+
+void ShowErrorBox(const std::string& text) {
+    WinMessageBox(HWND_DESKTOP, NULLHANDLE, text.c_str(), ErrorBoxTitle, 0, ErrorBoxStyle);
+}
+
+void ShowErrorMessage(std::uint32_t id) {
+    std::string text = MessageTableText(id);
+    // A program built without its message table still says that something went wrong.
+    if (text.empty()) text = "Message " + std::to_string(id) + " of the program is missing.";
+    ShowErrorBox(text);
+}
+
+}  // namespace tn
