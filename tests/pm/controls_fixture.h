@@ -32,6 +32,8 @@ class PmControlsTest : public ::testing::Test {
     WinTerminate(hab_);
   }
 
+
+ public:
   // What the owner was told: WM_COMMAND (posted) and WM_CONTROL (sent).
   struct Note {
     ULONG msg;
@@ -53,6 +55,8 @@ class PmControlsTest : public ::testing::Test {
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 
+
+ protected:
   HWND Control(PCSZ cls, PCSZ text, ULONG style, ULONG id, LONG x, LONG y, LONG cx, LONG cy) {
     return WinCreateWindow(client_, cls, text, style | WS_VISIBLE, x, y, cx, cy, client_, HWND_TOP, id,
                            nullptr, nullptr);

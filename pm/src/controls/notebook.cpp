@@ -50,6 +50,7 @@ class NotebookControl : public Control {
     tabs_->setFocusPolicy(Qt::TabFocus);
     pm::internal::TranslateInput(w.hwnd, tabs_);
     status_ = new QLabel(widget_);
+    status_->setObjectName(QStringLiteral("statusLine"));
     status_->setTextFormat(Qt::PlainText);
     status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     status_->setAttribute(Qt::WA_TransparentForMouseEvents);
