@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "runtime/stream.h"
@@ -141,6 +144,43 @@ TEST(Reader, ReadsTheStreamFromItsPosition) {
     EXPECT_EQ(Root(doc)->NodeName(), "a");
 }
 
+TEST(Reader, ReadsAFileStream) {
+    const std::string name = ::testing::TempDir() + "/tn_read_test.xml";
+    {
+        TFileStream file(name, FileMode::Create);
+        file.WriteText("<?xml version=\"1.0\"?>\n<TresnikData>\n  <Page name=\"p\"/>\n</TresnikData>\n");
+    }
+    TFileStream file(name, FileMode::OpenRead);
+    auto doc = ReadXmlStream(file, "<Stream>");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(static_cast<TDOMElement*>(Root(doc)->FirstChild())->GetAttribute("name"), "p");
+    EXPECT_EQ(file.Position(), file.Size());
+    std::remove(name.c_str());
+}
+
+// Claims more bytes than it gives, as a file cut short while it is read.
+class ShortStream : public TStream {
+public:
+    std::size_t Read(void* buffer, std::size_t count) override {
+        const std::size_t n = std::min<std::size_t>(count, 4 - position_);
+        std::memcpy(buffer, "<a/>" + position_, n);
+        position_ += n;
+        return n;
+    }
+    std::size_t Write(const void*, std::size_t) override { return 0; }
+    std::int64_t Position() const override { return static_cast<std::int64_t>(position_); }
+    void SetPosition(std::int64_t position) override { position_ = static_cast<std::size_t>(position); }
+    std::int64_t Size() const override { return 14; }
+
+private:
+    std::size_t position_ = 0;
+};
+
+TEST(Reader, AStreamThatFallsShortIsAReadError) {
+    ShortStream stream;
+    EXPECT_THROW(ReadXmlStream(stream, "<Stream>"), EReadError);
+}
+
 TEST(Reader, AcceptsTheDeclarationForms) {
     const struct { const char* text; const char* version; } cases[] = {
         {"<?xml version='1.1'?><a/>", "1.1"},
@@ -254,6 +294,7 @@ TEST(Reader, ParsesADocumentTypeWithAnInternalSubset) {
         "  <!ATTLIST b c CDATA #IMPLIED d (x|y) 'x' e NOTATION (n) #REQUIRED f IDREFS #FIXED \"i\">\n"
         "  <!ENTITY e \"v&amp;%p;\">\n"
         "  <!ENTITY % p SYSTEM \"p.dtd\">\n"
+        "  <!ENTITY ext SYSTEM \"ext.xml\">\n"
         "  <!ENTITY u PUBLIC \"-//x//EN\" 'u.bin' NDATA n>\n"
         "  <!NOTATION n SYSTEM \"viewer\">\n"
         "  %p;\n"

@@ -1,5 +1,6 @@
 #include "xml/xml_read.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "runtime/strings.h"
@@ -655,15 +656,17 @@ std::unique_ptr<TXMLDocument> ReadXmlText(std::string_view text, const std::stri
 }
 
 std::unique_ptr<TXMLDocument> ReadXmlStream(TStream& stream, const std::string& sourceName) {
-    const std::int64_t size = stream.Size() - stream.Position();
-    if (size <= 0) return nullptr;
     if (auto* memory = dynamic_cast<TMemoryStream*>(&stream)) {
         // A memory stream's bytes are a string, so the zero byte that ends the text is
         // already there: no copy of the key ring is made.
-        const char* text = memory->Bytes().c_str() + memory->Position();
-        memory->SetPosition(memory->Size());
-        return TXMLReader(text, static_cast<std::size_t>(size), sourceName).Parse();
+        const std::string& bytes = memory->Bytes();
+        const auto position = static_cast<std::size_t>(std::max<std::int64_t>(memory->Position(), 0));
+        if (position >= bytes.size()) return nullptr;
+        memory->SetPosition(static_cast<std::int64_t>(bytes.size()));
+        return TXMLReader(bytes.c_str() + position, bytes.size() - position, sourceName).Parse();
     }
+    const std::int64_t size = stream.Size() - stream.Position();
+    if (size <= 0) return nullptr;
     std::string buffer(static_cast<std::size_t>(size) + 1, '\0');
     try {
         stream.ReadBuffer(buffer.data(), static_cast<std::size_t>(size));
