@@ -115,6 +115,14 @@ std::size_t TMemoryStream::Read(void* buffer, std::size_t count) {
 std::size_t TMemoryStream::Write(const void* buffer, std::size_t count) {
     if (count == 0) return 0;
     auto end = static_cast<std::size_t>(position_) + count;
+    if (end > data_.capacity()) {
+        // Grow by hand so the old buffer, which may hold plain text, is wiped before it goes.
+        std::string grown;
+        grown.reserve(std::max(end, data_.capacity() * 2));
+        grown.assign(data_);
+        Wipe();
+        data_.swap(grown);
+    }
     if (end > data_.size()) data_.resize(end);
     std::memcpy(data_.data() + position_, buffer, count);
     position_ = static_cast<std::int64_t>(end);

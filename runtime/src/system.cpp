@@ -65,7 +65,8 @@ std::string ExpandFileName(const std::string& fileName) {
             auto slash = out.rfind('/');
             out.erase(slash == std::string::npos ? 0 : slash);
         } else if (!part.empty() && part != ".") {
-            out += "/" + part;
+            out += '/';
+            out += part;
         }
         i = j + 1;
     }
