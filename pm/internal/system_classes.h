@@ -17,5 +17,6 @@ void RegisterListBoxClass();
 void RegisterSpinButtonClass();
 void RegisterNotebookClass();
 void RegisterDragClasses();
-// [container] add the registration function of WC_CONTAINER here
+// [container]
+void RegisterContainerClass();
 }  // namespace pm::internal

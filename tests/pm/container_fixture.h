@@ -1,17 +1,15 @@
-// A container with records shaped like the program's, and a log of what it tells
-// its owner.
+// A WC_CONTAINER window with records shaped like the program's, owned by a window that
+// logs the container's notifications.
 #pragma once
 
-#include "container_control.h"
-
-#include <QApplication>
-#include <QPlainTextEdit>
+#include "pm/pm.h"
+#include "pm/testing.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <string>
 #include <deque>
+#include <string>
 #include <vector>
 
 struct KeyRec {
@@ -27,45 +25,48 @@ struct Note {
   PRECORDCORE rec;
   PFIELDINFO field;  // edits
   ULONG key;         // CN_ENTER: from the keyboard
-  std::string text;  // CN_ENDEDIT: the editor's text as the owner reads it
+  std::string text;  // CN_ENDEDIT: the text of the container's child CID_MLE
 };
 
 class ContainerTest : public ::testing::Test {
  protected:
-  static QApplication& App() {
-    static int argc = 1;
-    static char name[] = "container_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = qApp ? nullptr : new QApplication(argc, argv);
-    (void)app;
-    return *static_cast<QApplication*>(QCoreApplication::instance());
-  }
-
   void SetUp() override {
-    App();
-    host_ = std::make_unique<QWidget>();
-    host_->resize(640, 360);
-    cnr_ = std::make_unique<pm::cnr::Container>(host_.get(), CCS_SINGLESEL, [this](USHORT code, PVOID data) {
-      return OnNote(code, data);
-    });
-    cnr_->Widget()->setGeometry(0, 0, 640, 360);
-    cnr_->SetIconSource([](HPOINTER icon, int size) {
-      QPixmap p(size, size);
-      p.fill(icon == 1 ? QColor(40, 110, 200) : QColor(200, 120, 40));
-      return p;
-    });
+    hab_ = WinInitialize(0);
+    ASSERT_NE(hab_, 0u);
+    hmq_ = WinCreateMsgQueue(hab_, 0);
+    ASSERT_TRUE(WinRegisterClass(hab_, "Test.CnrOwner", OwnerProc, 0, 8));
+    Current() = this;
+    top_ = WinCreateWindow(HWND_DESKTOP, "Test.CnrOwner", "Records", 0, 100, 100, 640, 360, 0, HWND_TOP, 1,
+                           nullptr, nullptr);
+    ASSERT_NE(top_, 0u);
+    cnr_ = WinCreateWindow(top_, WC_CONTAINER, "", WS_VISIBLE | CCS_SINGLESEL, 0, 0, 640, 360, top_, HWND_TOP,
+                           1009, nullptr, nullptr);
+    ASSERT_NE(cnr_, 0u);
+    icons_[0] = WinQuerySysPointer(HWND_DESKTOP, SPTR_FILE, FALSE);
+    icons_[1] = WinQuerySysPointer(HWND_DESKTOP, SPTR_FOLDER, FALSE);
   }
 
   void TearDown() override {
-    cnr_.reset();
-    host_.reset();
+    WinDestroyWindow(top_);
+    PmTestPumpUntilIdle();
+    Current() = nullptr;
+    WinDestroyMsgQueue(hmq_);
+    WinTerminate(hab_);
   }
 
-  MRESULT Send(ULONG msg, MPARAM mp1, MPARAM mp2) {
-    bool handled = false;
-    MRESULT r = cnr_->Message(msg, mp1, mp2, &handled);
-    EXPECT_TRUE(handled) << msg;
-    return r;
+  void Show() {
+    WinShowWindow(top_, TRUE);
+    PmTestPumpUntilIdle();
+  }
+
+  static ContainerTest*& Current() {
+    static ContainerTest* current = nullptr;
+    return current;
+  }
+
+  static MRESULT EXPENTRY OwnerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_CONTROL && Current() && SHORT1FROMMP(mp1) == 1009) return Current()->OnNote(SHORT2FROMMP(mp1), mp2);
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 
   MRESULT OnNote(USHORT code, PVOID data) {
@@ -83,7 +84,15 @@ class ContainerTest : public ::testing::Test {
         auto* edit = static_cast<PCNREDITDATA>(data);
         n.rec = edit->pRecord;
         n.field = edit->pFieldInfo;
-        if (code == CN_ENDEDIT && cnr_->Editor()) n.text = cnr_->Editor()->toPlainText().toStdString();
+        n.key = edit->cbText;
+        if (code == CN_ENDEDIT) n.text = EditorText();
+        if (code == CN_REALLOCPSZ && reallocate_) {
+          // The way a program takes the new text in: room for it where the old one was.
+          texts_.push_back(std::string(edit->cbText, '\0'));
+          *edit->ppszText = texts_.back().data();
+          notes_.push_back(n);
+          return MRFROMLONG(TRUE);
+        }
         break;
       }
     }
@@ -91,24 +100,36 @@ class ContainerTest : public ::testing::Test {
     return nullptr;
   }
 
-  std::vector<USHORT> Codes(bool withEmphasis = false) const {
+  // The in-place editor's text as the program reads it, or "-" when there is none.
+  std::string EditorText() {
+    HWND mle = WinWindowFromID(cnr_, CID_MLE);
+    if (!mle) return "-";
+    std::string text(static_cast<size_t>(WinQueryWindowTextLength(mle)) + 1, '\0');
+    WinQueryWindowText(mle, static_cast<LONG>(text.size()), text.data());
+    text.resize(text.size() - 1);
+    return text;
+  }
+
+  std::vector<USHORT> Codes() const {
     std::vector<USHORT> codes;
     for (const Note& n : notes_)
-      if (withEmphasis || n.code != CN_EMPHASIS) codes.push_back(n.code);
+      if (n.code != CN_EMPHASIS) codes.push_back(n.code);
     return codes;
   }
 
-  // count records with descriptions from `names`, inserted one at a time at the end
-  // the way the program fills a page.
+  MRESULT Send(ULONG msg, MPARAM mp1, MPARAM mp2) { return WinSendMsg(cnr_, msg, mp1, mp2); }
+
+  // Records with descriptions from `names`, allocated as one chain and inserted one at a
+  // time at the end, the way the program fills a page.
   std::vector<KeyRec*> Fill(const std::vector<const char*>& names) {
-    PRECORDCORE rec = static_cast<PRECORDCORE>(
+    auto* rec = static_cast<PRECORDCORE>(
         Send(CM_ALLOCRECORD, MPFROMLONG(sizeof(KeyRec) - sizeof(RECORDCORE)), MPFROMSHORT(names.size())));
     std::vector<KeyRec*> recs;
     for (size_t i = 0; i < names.size(); ++i, rec = rec->preccNextRecord) {
       auto* k = reinterpret_cast<KeyRec*>(rec);
       k->core.pszIcon = Text(names[i]);
-      k->core.hptrIcon = 1 + i % 2;
-      k->User = Text(std::string("user") + std::to_string(i));
+      k->core.hptrIcon = icons_[i % 2];
+      k->User = Text("user" + std::to_string(i));
       k->Password = Text("secret");
       k->Memo = Text("");
       k->Number = static_cast<ULONG>(i);
@@ -123,15 +144,20 @@ class ContainerTest : public ::testing::Test {
   // Icon, Description | User, Password (read-only), Memo; split after Description.
   std::vector<PFIELDINFO> Columns(bool split = true) {
     auto* f = static_cast<PFIELDINFO>(Send(CM_ALLOCDETAILFIELDINFO, MPFROMSHORT(5), nullptr));
-    std::vector<PFIELDINFO> cols;
-    struct Def { ULONG data; const char* title; ULONG off; };
+    struct Def {
+      ULONG data;
+      const char* title;
+      ULONG off;
+    };
     const Def defs[] = {
         {CFA_BITMAPORICON | CFA_SEPARATOR | CFA_HORZSEPARATOR | CFA_LEFT, "Icon", offsetof(RECORDCORE, hptrIcon)},
         {CFA_STRING | CFA_HORZSEPARATOR | CFA_LEFT, "Description", offsetof(RECORDCORE, pszIcon)},
         {CFA_STRING | CFA_SEPARATOR | CFA_HORZSEPARATOR | CFA_LEFT, "User", offsetof(KeyRec, User)},
-        {CFA_STRING | CFA_SEPARATOR | CFA_HORZSEPARATOR | CFA_LEFT | CFA_FIREADONLY, "Password", offsetof(KeyRec, Password)},
+        {CFA_STRING | CFA_SEPARATOR | CFA_HORZSEPARATOR | CFA_LEFT | CFA_FIREADONLY, "Password",
+         offsetof(KeyRec, Password)},
         {CFA_STRING | CFA_SEPARATOR | CFA_HORZSEPARATOR | CFA_LEFT, "Memo", offsetof(KeyRec, Memo)},
     };
+    std::vector<PFIELDINFO> cols;
     for (const Def& d : defs) {
       f->flData = d.data;
       f->flTitle = CFA_STRING | CFA_LEFT | CFA_FITITLEREADONLY;
@@ -177,8 +203,12 @@ class ContainerTest : public ::testing::Test {
         Send(CM_QUERYRECORDEMPHASIS, MPFROMP(reinterpret_cast<PRECORDCORE>(CMA_FIRST)), MPFROMSHORT(CRA_SELECTED)));
   }
 
-  std::unique_ptr<QWidget> host_;
-  std::unique_ptr<pm::cnr::Container> cnr_;
+  HAB hab_ = 0;
+  HMQ hmq_ = 0;
+  HWND top_ = 0;
+  HWND cnr_ = 0;
+  HPOINTER icons_[2] = {0, 0};
+  bool reallocate_ = false;
   std::vector<Note> notes_;
-  std::deque<std::string> texts_;  // stable addresses
+  std::deque<std::string> texts_;  // stable addresses for the records' texts
 };

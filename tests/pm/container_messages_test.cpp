@@ -92,11 +92,14 @@ TEST_F(ContainerTest, FilterHidesRecordsButTheWalkStillSeesThem) {
   char b = 'b';
   Send(CM_FILTER, MPFROMP(reinterpret_cast<void*>(StartsWithB)), MPFROMP(&b));
   EXPECT_EQ(Walk(), (std::vector<std::string>{"bravo", "alpha", "bert", "charlie"}));
-  QRect cell;
-  EXPECT_NE(cnr_->CellWidget(Query(nullptr, CMA_FIRST), nullptr, &cell), nullptr);
-  EXPECT_EQ(cnr_->CellWidget(Query(Query(nullptr, CMA_FIRST), CMA_NEXT), nullptr, &cell), nullptr);  // hidden
+  SetView(CV_DETAIL | CA_DETAILSVIEWTITLES);
+  Show();
+  POINTL at;
+  PRECORDCORE alpha = Query(Query(nullptr, CMA_FIRST), CMA_NEXT);
+  EXPECT_TRUE(PmTestRecordPoint(cnr_, Query(nullptr, CMA_FIRST), nullptr, &at));
+  EXPECT_FALSE(PmTestRecordPoint(cnr_, alpha, nullptr, &at));  // hidden
   Send(CM_FILTER, nullptr, nullptr);
-  EXPECT_NE(cnr_->CellWidget(Query(Query(nullptr, CMA_FIRST), CMA_NEXT), nullptr, &cell), nullptr);
+  EXPECT_TRUE(PmTestRecordPoint(cnr_, alpha, nullptr, &at));
 }
 
 TEST_F(ContainerTest, ColumnsKeepTheirDisplayOrderInTheChain) {

@@ -2,8 +2,7 @@
 // person to look at.
 #include "container_fixture.h"
 
-#include <QDir>
-#include <QTest>
+#include <QImage>
 
 namespace {
 
@@ -16,15 +15,14 @@ class ContainerPicture : public ContainerTest {
     recs_[0]->Memo = Text("PIN letter in the drawer");
     Send(CM_INVALIDATERECORD, nullptr, MPFROM2SHORT(0, CMA_TEXTCHANGED));
     Send(CM_SETRECORDEMPHASIS, MPFROMP(&recs_[1]->core), MPFROM2SHORT(TRUE, CRA_SELECTED | CRA_CURSORED));
-    host_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(host_.get()));
-    QTest::qWait(30);
-    const QImage shot = host_->grab().toImage();
-    const char* dir = std::getenv("TN_BINARY_DIR");
-    const QString path = QDir(dir ? dir : ".").filePath(QString("container_%1.png").arg(name));
-    ASSERT_TRUE(shot.save(path)) << path.toStdString();
-    // Something was drawn: the records' background is not all one colour.
-    const QRgb corner = shot.pixel(shot.width() - 4, shot.height() / 2);
+    if (view & CV_ICON) Send(CM_ARRANGE, nullptr, nullptr);
+    Show();
+    const std::string path = PmTestScreenshotPath(std::string("container_") + name + ".png");
+    ASSERT_TRUE(PmTestGrabPng(top_, path));
+    // Something was drawn: the picture is not all one colour.
+    QImage shot(QString::fromStdString(path));
+    ASSERT_FALSE(shot.isNull());
+    const QRgb corner = shot.pixel(shot.width() - 4, shot.height() - 30);
     bool drawn = false;
     for (int y = 0; y < shot.height() && !drawn; y += 3)
       for (int x = 0; x < shot.width() && !drawn; x += 3) drawn = shot.pixel(x, y) != corner;

@@ -144,4 +144,11 @@ std::vector<std::pair<ULONG, ULONG>> PmTestEndedConversations();
 void PmTestForgetConversations();
 
 // ---- [container] the container control ----------------------------------------------
-// (added by the container owner)
+// Where a person sees a record of a container: its cell in the column `field`, or with
+// no field its icon text (icon view) or first shown column (detail view); the record
+// is scrolled into sight first. In the container's PM coordinates; false when the
+// record is not shown (hidden by a filter, or not in the container).
+bool PmTestRecordPoint(HWND hwndCnr, const RECORDCORE* rec, const FIELDINFO* field, POINTL* where);
+// Clicks (button 1 left, 2 right) or double-clicks that cell with the mouse.
+bool PmTestClickRecord(HWND hwndCnr, const RECORDCORE* rec, const FIELDINFO* field = nullptr, int button = 1);
+bool PmTestDoubleClickRecord(HWND hwndCnr, const RECORDCORE* rec, const FIELDINFO* field = nullptr);

@@ -15,7 +15,8 @@ void RegisterSystemClasses() {
   RegisterSpinButtonClass();
   RegisterNotebookClass();
   RegisterDragClasses();
-  // [container] call your registration function here
+  // [container]
+  RegisterContainerClass();
 }
 
 }  // namespace pm::internal
