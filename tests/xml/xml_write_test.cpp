@@ -171,10 +171,15 @@ TEST(Writer, LargeDocumentsArriveWhole) {
         Add(r, "item")->SetAttribute("n", std::to_string(i));
         expected += "  <item n=\"" + std::to_string(i) + "\"/>\n";
     }
+    // One value larger than the writer's buffer, with escapes on either side of it.
+    const std::string big(200000, 'v');
+    Add(r, "big")->SetAttribute("memo", "&" + big + "\"");
+    expected += "  <big memo=\"&amp;" + big + "&quot;\"/>\n";
     expected += "</r>\n";
     TMemoryStream stream;
     WriteXmlStream(doc, stream);
     EXPECT_EQ(stream.Bytes(), expected);
+    EXPECT_EQ(WriteXmlText(doc), expected);
 }
 
 TEST(Writer, WritesAFileReadableByItsOwnerOnly) {

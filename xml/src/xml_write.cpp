@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/system.h"
+
 namespace tn {
 namespace {
 
@@ -11,6 +13,10 @@ namespace {
 class TXMLWriter {
 public:
     explicit TXMLWriter(TStream* target) : target_(target) { buffer_.reserve(BufferSize); }
+    // The buffer held part of the key ring in plain text.
+    ~TXMLWriter() { SecureWipe(buffer_); }
+    TXMLWriter(const TXMLWriter&) = delete;
+    TXMLWriter& operator=(const TXMLWriter&) = delete;
 
     void WriteDocument(const TXMLDocument& document) {
         textRun_ = false;
@@ -30,7 +36,7 @@ public:
         Flush();
     }
 
-    const std::string& Text() const { return buffer_; }
+    std::string TakeText() { return std::move(buffer_); }
 
 private:
     static constexpr std::size_t BufferSize = 64 * 1024;
@@ -39,11 +45,19 @@ private:
         return node->NodeType() == TEXT_NODE || node->NodeType() == CDATA_SECTION_NODE;
     }
 
+    // With a target the buffer never grows past its first reservation, so no copy of
+    // the text is left behind in memory that was given back unwiped.
     void Put(std::string_view text) {
+        if (target_ && buffer_.size() + text.size() > BufferSize) {
+            Flush();
+            if (text.size() > BufferSize) {
+                target_->WriteBuffer(text.data(), text.size());
+                return;
+            }
+        }
         buffer_.append(text);
-        if (target_ && buffer_.size() >= BufferSize) Flush();
     }
-    void Put(char c) { buffer_.push_back(c); }
+    void Put(char c) { Put(std::string_view(&c, 1)); }
     void PutLine(std::string_view text) {
         Put(text);
         Put('\n');
@@ -193,7 +207,7 @@ void WriteXmlToFile(const TXMLDocument& document, const std::string& fileName) {
 std::string WriteXmlText(const TXMLDocument& document) {
     TXMLWriter writer(nullptr);
     writer.WriteDocument(document);
-    return writer.Text();
+    return writer.TakeText();
 }
 
 }  // namespace tn
