@@ -1,5 +1,6 @@
 // Reads outside bytes as a key ring would be read, writes what came out, reads that
-// again and checks that the writer's text is a fixed point.
+// again and checks that writing the second reading gives the same text; where the
+// layout's whitespace cannot come back unchanged, that everything but whitespace does.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -54,6 +55,47 @@ bool HasAmbiguousWhitespace(const tn::TDOMNode* parent, bool textRun) {
     return false;
 }
 
+// The tree's content with the whitespace of its texts left out, adjacent texts joined:
+// what must survive any round, whatever the layout did to the whitespace.
+void Canonical(const tn::TDOMNode* parent, std::string& out) {
+    std::string text;
+    auto flushText = [&] {
+        if (!text.empty()) out += "T(" + text + ")";
+        text.clear();
+    };
+    for (const tn::TDOMNode* child = parent->FirstChild(); child; child = child->NextSibling()) {
+        if (child->NodeType() == tn::TEXT_NODE) {
+            for (char c : static_cast<const tn::TDOMText*>(child)->Data())
+                if (!IsWhitespace(c)) text += c;
+            continue;
+        }
+        flushText();
+        switch (child->NodeType()) {
+        case tn::ELEMENT_NODE: {
+            out += "<" + child->NodeName();
+            const tn::TDOMNamedNodeMap& attributes = *child->Attributes();
+            for (int i = 0; i < attributes.Length(); ++i)
+                out += " " + attributes.Item(i)->NodeName() + "=(" + attributes.Item(i)->NodeValue() + ")";
+            out += ">";
+            Canonical(child, out);
+            out += "</>";
+            break;
+        }
+        case tn::CDATA_SECTION_NODE: out += "C(" + child->NodeValue() + ")"; break;
+        case tn::COMMENT_NODE: out += "!(" + child->NodeValue() + ")"; break;
+        case tn::ENTITY_REFERENCE_NODE: out += "&" + child->NodeName() + ";"; break;
+        default: out += "?"; break;
+        }
+    }
+    flushText();
+}
+
+std::string Canonical(const tn::TDOMNode* document) {
+    std::string out;
+    Canonical(document, out);
+    return out;
+}
+
 [[noreturn]] void Fail(const char* what, const std::string& detail) {
     std::fprintf(stderr, "%s\n%s\n", what, detail.c_str());
     std::abort();
@@ -80,7 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     }
     if (!second) Fail("the written text reads as no document", written);
     const std::string rewritten = tn::WriteXmlText(*second);
-    if (!HasAmbiguousWhitespace(first.get(), false) && rewritten != written)
-        Fail("the second reading writes a different text", written + "\n----\n" + rewritten);
+    if (!HasAmbiguousWhitespace(first.get(), false)) {
+        if (rewritten != written)
+            Fail("the second reading writes a different text", written + "\n----\n" + rewritten);
+    } else if (Canonical(first.get()) != Canonical(second.get())) {
+        Fail("the second reading lost more than whitespace", written + "\n----\n" + rewritten);
+    }
     return 0;
 }
