@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -58,15 +59,26 @@ const Texts& TextsFor(size_t n) {
   return *made.back().second;
 }
 
+// A record owns its texts, as the program's records do: it copies them in.
 void FillRecord(Rec* r, const Texts& t, size_t i) {
-  r->core.pszIcon = const_cast<PSZ>(t.desc[i].c_str());
-  r->User = const_cast<PSZ>(t.user[i].c_str());
-  r->Password = const_cast<PSZ>(t.pass[i].c_str());
-  r->ExpiryDate = const_cast<PSZ>(t.date[i].c_str());
+  r->core.pszIcon = strdup(t.desc[i].c_str());
+  r->User = strdup(t.user[i].c_str());
+  r->Password = strdup(t.pass[i].c_str());
+  r->ExpiryDate = strdup(t.date[i].c_str());
   r->ExpireCheck = i % 3 != 0;
 }
 
-SHORT ByField(PRECORDCORE a, PRECORDCORE b, PVOID key) {
+void FreeTexts(Rec* r) {
+  std::free(r->core.pszIcon);
+  std::free(r->User);
+  std::free(r->Password);
+  std::free(r->ExpiryDate);
+}
+
+// The comparison and the test are the program's own functions, which the container
+// can only call through a pointer; the bare side calls the same functions, not inlined
+// into its loop, so both pay the same for them.
+__attribute__((noinline)) SHORT ByField(PRECORDCORE a, PRECORDCORE b, PVOID key) {
   const size_t off = *static_cast<size_t*>(key);
   const char* x = *reinterpret_cast<PSZ*>(reinterpret_cast<char*>(a) + off);
   const char* y = *reinterpret_cast<PSZ*>(reinterpret_cast<char*>(b) + off);
@@ -74,27 +86,41 @@ SHORT ByField(PRECORDCORE a, PRECORDCORE b, PVOID key) {
   return static_cast<SHORT>(c < 0 ? -1 : c > 0);
 }
 
-BOOL Expired(PRECORDCORE rec, PVOID today) {
+__attribute__((noinline)) BOOL Expired(PRECORDCORE rec, PVOID today) {
   auto* r = reinterpret_cast<Rec*>(rec);
   return r->ExpireCheck && r->ExpiryDate && std::strcmp(r->ExpiryDate, static_cast<const char*>(today)) <= 0;
 }
 
-// Bare: what any program pays to hold these records.
-std::vector<Rec*> BareBuild(size_t n) {
-  const Texts& t = TextsFor(n);
+// Bare: what any program pays to hold these records: one block of records, as the
+// container allocates a chain, each record with its own copies of its texts.
+struct BareRecords {
+  Rec* block = nullptr;
   std::vector<Rec*> recs;
-  recs.reserve(n);
+};
+
+BareRecords BareBuild(size_t n) {
+  const Texts& t = TextsFor(n);
+  BareRecords bare;
+  bare.block = static_cast<Rec*>(std::calloc(n, sizeof(Rec)));
+  bare.recs.reserve(n);
   for (size_t i = 0; i < n; ++i) {
-    auto* r = static_cast<Rec*>(std::calloc(1, sizeof(Rec)));
-    FillRecord(r, t, i);
-    recs.push_back(r);
+    FillRecord(&bare.block[i], t, i);
+    bare.recs.push_back(&bare.block[i]);
   }
-  return recs;
+  return bare;
 }
 
-void BareFree(std::vector<Rec*>& recs) {
-  for (Rec* r : recs) std::free(r);
-  recs.clear();
+void BareFree(BareRecords& bare) {
+  for (Rec* r : bare.recs) FreeTexts(r);
+  std::free(bare.block);
+  bare.recs.clear();
+}
+
+// The texts of the container's records; the records go with the window.
+void FreeTexts(BenchContainer& cnr) {
+  for (auto* r = static_cast<PRECORDCORE>(cnr.Send(CM_QUERYRECORD, nullptr, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER)));
+       r; r = static_cast<PRECORDCORE>(cnr.Send(CM_QUERYRECORD, MPFROMP(r), MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER))))
+    FreeTexts(reinterpret_cast<Rec*>(r));
 }
 
 void Fill(BenchContainer& cnr, size_t n) {
@@ -130,13 +156,14 @@ void BM_Fill(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = Clock::now();
     auto recs = BareBuild(n);
-    benchmark::DoNotOptimize(recs.data());
+    benchmark::DoNotOptimize(recs.recs.data());
     auto t1 = Clock::now();
     BareFree(recs);
     BenchContainer cnr;
     auto t2 = Clock::now();
     Fill(cnr, n);
     auto t3 = Clock::now();
+    FreeTexts(cnr);
     bare += Ms(t1 - t0);
     ours += Ms(t3 - t2);
     state.SetIterationTime((Ms(t3 - t2)) / 1000.0);
@@ -150,7 +177,7 @@ void BM_Sort(benchmark::State& state) {
   Fill(cnr, n);
   auto recs = BareBuild(n);
   std::vector<PRECORDCORE> ptrs(n);
-  for (size_t i = 0; i < n; ++i) ptrs[i] = &recs[i]->core;
+  for (size_t i = 0; i < n; ++i) ptrs[i] = &recs.recs[i]->core;
   size_t keys[] = {offsetof(Rec, User), offsetof(Rec, Password)};
   double ours = 0, bare = 0;
   int round = 0;
@@ -166,6 +193,7 @@ void BM_Sort(benchmark::State& state) {
     state.SetIterationTime(Ms(t1 - t0) / 1000.0);
   }
   BareFree(recs);
+  FreeTexts(cnr);
   Report(state, ours, bare);
 }
 
@@ -179,7 +207,7 @@ void BM_Filter(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = Clock::now();
     std::vector<Rec*> shown;
-    for (Rec* r : recs)
+    for (Rec* r : recs.recs)
       if (Expired(&r->core, today)) shown.push_back(r);
     benchmark::DoNotOptimize(shown.data());
     auto t1 = Clock::now();
@@ -191,6 +219,7 @@ void BM_Filter(benchmark::State& state) {
     cnr.Send(CM_FILTER, nullptr, nullptr);  // all shown again for the next round
   }
   BareFree(recs);
+  FreeTexts(cnr);
   Report(state, ours, bare);
 }
 
@@ -232,6 +261,7 @@ void BM_FirstPaint(benchmark::State& state) {
     auto t0 = Clock::now();
     cnr.ShowAndPaint();
     auto t1 = Clock::now();
+    FreeTexts(cnr);
     total += Ms(t1 - t0);
     state.SetIterationTime(Ms(t1 - t0) / 1000.0);
   }

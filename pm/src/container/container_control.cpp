@@ -194,9 +194,10 @@ MRESULT Container::InsertRecord(PRECORDCORE first, const RECORDINSERT* insert) {
     for (ULONG i = 0; i < insert->cRecordsInsert; ++i, rec = rec->preccNextRecord) {
       for (ULONG flag : {CRA_SELECTED, CRA_CURSORED}) {
         if (!(rec->flRecordAttr & flag)) continue;
-        PRECORDCORE other = records_.FindEmphasis(nullptr, flag);
+        PRECORDCORE other = flag == CRA_CURSORED ? records_.Cursored() : records_.FindEmphasis(nullptr, flag);
         while (other == rec) other = records_.FindEmphasis(other, flag);
         if (other) rec->flRecordAttr &= ~flag;
+        else if (flag == CRA_CURSORED) records_.AdoptCursor(rec);
       }
     }
   }
@@ -473,7 +474,7 @@ void Container::ScrollToCursor() {
   }
 }
 
-PRECORDCORE Container::Cursored() const { return records_.FindEmphasis(nullptr, CRA_CURSORED); }
+PRECORDCORE Container::Cursored() const { return records_.Cursored(); }
 
 int Container::CursorRow() const {
   PRECORDCORE rec = Cursored();

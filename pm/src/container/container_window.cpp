@@ -32,7 +32,7 @@ class ContainerControl : public Control {
     }
   }
 
-  ~ContainerControl() override { CloseEditor(); }
+  ~ContainerControl() override;
 
   QWidget* Widget() override { return cnr_.Widget(); }
   cnr::Container& Cnr() { return cnr_; }
@@ -71,9 +71,32 @@ class ContainerControl : public Control {
   HWND editor_ = 0;
 };
 
+WindowClass* g_class = nullptr;
+
+ContainerControl* ControlOf(Window* w) {
+  // Every window of the class has this control; a window of another class has not.
+  return w && w->cls == g_class ? static_cast<ContainerControl*>(w->control.get()) : nullptr;
+}
+
+// The container that had the last message: a page is filled with one message per
+// record, so the lookup is saved while they come.
+struct LastTarget {
+  HWND hwnd = 0;
+  ContainerControl* control = nullptr;
+} g_last;
+
+ContainerControl* Target(HWND hwnd) {
+  if (hwnd != g_last.hwnd || !g_last.control) g_last = {hwnd, ControlOf(Find(hwnd))};
+  return g_last.control;
+}
+
+ContainerControl::~ContainerControl() {
+  if (g_last.control == this) g_last = {};
+  CloseEditor();
+}
+
 MRESULT EXPENTRY ContainerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  Window* w = Find(hwnd);
-  if (auto* c = w ? dynamic_cast<ContainerControl*>(w->control.get()) : nullptr) {
+  if (ContainerControl* c = Target(hwnd)) {
     bool handled = false;
     MRESULT result = c->Cnr().Message(msg, mp1, mp2, &handled);
     if (handled) return result;
@@ -91,7 +114,7 @@ void RegisterContainerClass() {
   cls.factory = [](Window& w, const CREATESTRUCT& cs) -> std::unique_ptr<Control> {
     return std::make_unique<ContainerControl>(w, cs);
   };
-  RegisterClass(std::move(cls));
+  g_class = RegisterClass(std::move(cls));
 }
 
 }  // namespace pm::internal
@@ -99,8 +122,7 @@ void RegisterContainerClass() {
 namespace pm::cnr {
 
 Container* ContainerOf(HWND hwnd) {
-  internal::Window* w = internal::Find(hwnd);
-  auto* c = w ? dynamic_cast<internal::ContainerControl*>(w->control.get()) : nullptr;
+  internal::ContainerControl* c = internal::ControlOf(internal::Find(hwnd));
   return c ? &c->Cnr() : nullptr;
 }
 

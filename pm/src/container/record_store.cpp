@@ -17,8 +17,13 @@ struct alignas(std::max_align_t) RecordStore::Header {
   bool hidden;
   size_t index;  // position in item order while inserted
   size_t bytes;  // RECORDCORE and the caller's bytes
-  Header* prevAlloc;
-  Header* nextAlloc;
+  Block* block;  // the allocation it shares with the rest of its chain
+};
+
+// One CM_ALLOCRECORD's records live in one block, freed with its last record.
+struct RecordStore::Block {
+  size_t live;
+  size_t slot;  // position in blocks_
 };
 
 RecordStore::Header* RecordStore::HeaderOf(const RECORDCORE* rec) {
@@ -31,27 +36,27 @@ PRECORDCORE RecordStore::RecordOf(Header* h) {
 }
 
 RecordStore::~RecordStore() {
-  while (allocated_) {
-    Header* next = allocated_->nextAlloc;
-    allocated_->magic = 0;
-    std::free(allocated_);
-    allocated_ = next;
-  }
+  for (Block* b : blocks_) std::free(b);
 }
 
 PRECORDCORE RecordStore::Allocate(ULONG extraBytes, ULONG count) {
+  if (count == 0) return nullptr;
+  constexpr size_t kAlign = alignof(std::max_align_t);
+  const size_t stride = (sizeof(Header) + sizeof(RECORDCORE) + extraBytes + kAlign - 1) / kAlign * kAlign;
+  const size_t head = (sizeof(Block) + kAlign - 1) / kAlign * kAlign;
+  auto* block = static_cast<Block*>(std::calloc(1, head + stride * count));
+  if (!block) throw std::bad_alloc();
+  block->live = count;
+  block->slot = blocks_.size();
+  blocks_.push_back(block);
   PRECORDCORE first = nullptr;
   PRECORDCORE prev = nullptr;
-  const size_t size = sizeof(Header) + sizeof(RECORDCORE) + extraBytes;
   for (ULONG i = 0; i < count; ++i) {
-    auto* h = static_cast<Header*>(std::calloc(1, size));
-    if (!h) throw std::bad_alloc();
+    auto* h = reinterpret_cast<Header*>(reinterpret_cast<char*>(block) + head + stride * i);
     h->magic = Header::kMagic;
     h->owner = this;
     h->bytes = sizeof(RECORDCORE) + extraBytes;
-    h->nextAlloc = allocated_;
-    if (allocated_) allocated_->prevAlloc = h;
-    allocated_ = h;
+    h->block = block;
     PRECORDCORE rec = RecordOf(h);
     rec->cb = sizeof(RECORDCORE);
     if (prev) prev->preccNextRecord = rec; else first = rec;
@@ -86,10 +91,14 @@ bool RecordStore::Free(PRECORDCORE const* recs, size_t count) {
   }
   for (size_t i = 0; i < count; ++i) {
     Header* h = HeaderOf(recs[i]);
-    if (h->prevAlloc) h->prevAlloc->nextAlloc = h->nextAlloc; else allocated_ = h->nextAlloc;
-    if (h->nextAlloc) h->nextAlloc->prevAlloc = h->prevAlloc;
     h->magic = 0;
-    std::free(h);
+    Block* block = h->block;
+    if (--block->live == 0) {
+      blocks_.back()->slot = block->slot;
+      blocks_[block->slot] = blocks_.back();
+      blocks_.pop_back();
+      std::free(block);
+    }
   }
   return true;
 }
@@ -149,8 +158,20 @@ bool RecordStore::Remove(PRECORDCORE const* recs, size_t count) {
                order_.end());
   Reindex(firstGap);
   if (filtered_) visible_.erase(std::remove_if(visible_.begin(), visible_.end(), gone), visible_.end());
-  for (size_t i = 0; i < count; ++i) HeaderOf(recs[i])->hidden = false;
+  for (size_t i = 0; i < count; ++i) {
+    HeaderOf(recs[i])->hidden = false;
+    if (cursor_ == recs[i]) cursor_ = nullptr;
+  }
   return true;
+}
+
+PRECORDCORE RecordStore::Cursored() const {
+  if (cursor_ && IsInserted(cursor_) && (cursor_->flRecordAttr & CRA_CURSORED)) return cursor_;
+  return nullptr;
+}
+
+void RecordStore::AdoptCursor(PRECORDCORE rec) {
+  if (IsInserted(rec) && (rec->flRecordAttr & CRA_CURSORED)) cursor_ = rec;
 }
 
 PRECORDCORE RecordStore::Next(const RECORDCORE* rec) const {
@@ -173,17 +194,21 @@ bool RecordStore::IsHidden(const RECORDCORE* rec) const {
 
 void RecordStore::Filter(PFNCNRFILTER test, PVOID storage) {
   filtered_ = false;
+  visible_.clear();
+  if (test) visible_.reserve(order_.size());
   for (PRECORDCORE rec : order_) {
     Header* h = HeaderOf(rec);
     h->hidden = test && !test(rec, storage);
     if (h->hidden) {
       rec->flRecordAttr = (rec->flRecordAttr | CRA_FILTERED) & ~(CRA_SELECTED | CRA_CURSORED);
+      if (cursor_ == rec) cursor_ = nullptr;
       filtered_ = true;
     } else {
-      rec->flRecordAttr &= ~CRA_FILTERED;
+      if (rec->flRecordAttr & CRA_FILTERED) rec->flRecordAttr &= ~CRA_FILTERED;
+      if (test) visible_.push_back(rec);
     }
   }
-  if (filtered_) RebuildVisible(); else visible_.clear();
+  if (!filtered_) visible_.clear();
 }
 
 void RecordStore::Sort(PFNCNRSORT compare, PVOID storage) {
@@ -219,6 +244,10 @@ bool RecordStore::SetEmphasis(PRECORDCORE rec, bool on, ULONG mask, bool exclusi
   }
   const ULONG before = rec->flRecordAttr;
   rec->flRecordAttr = on ? (before | mask) : (before & ~mask);
+  if (mask & CRA_CURSORED) {
+    if (on && exclusive) cursor_ = rec;
+    else if (!on && cursor_ == rec) cursor_ = nullptr;
+  }
   if (changed && rec->flRecordAttr != before) changed->push_back(rec);
   return true;
 }

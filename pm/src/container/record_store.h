@@ -61,6 +61,10 @@ class RecordStore {
   // to `changed`. False when rec is not inserted.
   bool SetEmphasis(PRECORDCORE rec, bool on, ULONG mask, bool exclusive,
                    std::vector<PRECORDCORE>* changed);
+  // The record with the cursor (CRA_CURSORED given by SetEmphasis), without a search.
+  PRECORDCORE Cursored() const;
+  // An inserted record that arrived with CRA_CURSORED set takes the cursor.
+  void AdoptCursor(PRECORDCORE rec);
 
  private:
   struct Header;
@@ -72,7 +76,9 @@ class RecordStore {
   std::vector<PRECORDCORE> order_;
   std::vector<PRECORDCORE> visible_;
   bool filtered_ = false;
-  Header* allocated_ = nullptr;  // every live allocation, for the final free
+  struct Block;
+  std::vector<Block*> blocks_;  // every live allocation, for the final free
+  PRECORDCORE cursor_ = nullptr;
 };
 
 }  // namespace pm::cnr
