@@ -194,6 +194,7 @@ BENCHMARK(PugixmlWrite)->Unit(benchmark::kMillisecond);
 // Keeps each run's throughput so that the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -209,7 +210,7 @@ public:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::printf("Key ring: %d records, %.2f MB\n", Pages * RecordsPerPage, KeyRing().size() / 1e6);
-    RatioReporter reporter;
+    RatioReporter reporter;  // no colours: the ratios follow as plain lines
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& mb = reporter.mbPerSecond;
     for (const char* name : {"OursRead", "Libxml2Read", "PugixmlRead", "OursRelease", "Libxml2Release", "OursWrite", "Libxml2Write", "PugixmlWrite"})

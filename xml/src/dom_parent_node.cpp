@@ -36,7 +36,8 @@ void TDOMParentNode::CheckInsertable(TDOMNode* newChild, const char* situation) 
     if (newChild->nodeType_ == ATTRIBUTE_NODE &&
         static_cast<const TDOMAttr*>(newChild)->ownerElement_)
         throw EDOMInUseAttribute(situation);
-    if (ownerDocument_ && newChild == ownerDocument_->DocType())
+    if (newChild->nodeType_ == DOCUMENT_TYPE_NODE && ownerDocument_ &&
+        newChild == ownerDocument_->DocType())
         throw EDOMHierarchyRequest(situation);
 }
 
