@@ -2,8 +2,13 @@
 #include "container_fixture.h"
 
 #include <QAbstractItemView>
+#include <QScrollBar>
+#include <QTreeView>
 #include <QApplication>
 #include <QWidget>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -166,4 +171,83 @@ TEST_F(ContainerInput, BackgroundColourAndItsDefault) {
   WinSetPresParam(cnr_, PP_BACKGROUNDCOLOR, sizeof back, &back);
   PmTestPumpUntilIdle();
   EXPECT_EQ(viewport->palette().color(viewport->backgroundRole()), normal);
+}
+
+namespace {
+
+std::vector<QScrollBar*> VerticalBars(HWND cnr) {
+  std::vector<QScrollBar*> bars;
+  for (auto* v : PmTestWidgetOf(cnr)->findChildren<QAbstractItemView*>())
+    if (v->isVisible() && qobject_cast<QTreeView*>(v)) bars.push_back(v->verticalScrollBar());
+  return bars;
+}
+
+}  // namespace
+
+TEST_F(ContainerInput, TheSplitBarDragsAndBothHalvesScrollTogether) {
+  CNRINFO info{};
+  Send(CM_QUERYCNRINFO, MPFROMP(&info), MPFROMSHORT(sizeof info));
+  EXPECT_EQ(info.xVertSplitbar, 180);
+  PmTestDrag(cnr_, POINTL{182, 200}, POINTL{262, 200});
+  Send(CM_QUERYCNRINFO, MPFROMP(&info), MPFROMSHORT(sizeof info));
+  EXPECT_GT(info.xVertSplitbar, 240);
+  EXPECT_LT(info.xVertSplitbar, 280);
+
+  std::vector<const char*> many(300, "More");
+  Fill(many);
+  Click(recs_[0], cols_[2]);
+  PmTestPressKey(Qt::Key_End);
+  auto bars = VerticalBars(cnr_);
+  ASSERT_EQ(bars.size(), 2u);
+  EXPECT_GT(bars[1]->value(), 0);
+  EXPECT_EQ(bars[0]->value(), bars[1]->value());
+  PmTestPressKey(Qt::Key_Home);
+  EXPECT_EQ(bars[0]->value(), 0);
+  EXPECT_EQ(bars[1]->value(), 0);
+}
+
+TEST_F(ContainerInput, TheIconViewSelectsOpensAndEditsTheIconText) {
+  SetView(CV_ICON | CA_DETAILSVIEWTITLES);
+  Send(CM_ARRANGE, nullptr, nullptr);
+  PmTestPumpUntilIdle();
+  ASSERT_TRUE(PmTestClickRecord(cnr_, &recs_[2]->core, nullptr));
+  EXPECT_EQ(Selected(), &recs_[2]->core);
+  PmTestPressKey(Qt::Key_Right);
+  EXPECT_EQ(Selected(), &recs_[3]->core);
+  ASSERT_TRUE(PmTestDoubleClickRecord(cnr_, &recs_[1]->core, nullptr));
+  ASSERT_EQ(Codes(), (std::vector<USHORT>{CN_ENTER}));
+  notes_.clear();
+  PmTestPressKey(Qt::Key_F2);
+  EXPECT_EQ(EditorText(), "Mail");
+  PmTestTypeText("Post");
+  PmTestPressKey(Qt::Key_Return);
+  ASSERT_EQ(Codes(), (std::vector<USHORT>{CN_BEGINEDIT, CN_REALLOCPSZ, CN_ENDEDIT}));
+  EXPECT_EQ(notes_.back().field, nullptr);  // the icon text
+  EXPECT_EQ(notes_.back().text, "Post");
+}
+
+SHORT ByDescription(PRECORDCORE a, PRECORDCORE b, PVOID) {
+  return static_cast<SHORT>(std::strcmp(a->pszIcon, b->pszIcon));
+}
+
+BOOL NotShop(PRECORDCORE rec, PVOID) { return std::strcmp(rec->pszIcon, "Shop") != 0; }
+
+TEST_F(ContainerInput, WhatAPersonSeesFollowsSortAndFilter) {
+  Send(CM_SORTRECORD, MPFROMP(reinterpret_cast<void*>(ByDescription)), nullptr);
+  Send(CM_FILTER, MPFROMP(reinterpret_cast<void*>(NotShop)), nullptr);
+  // Top to bottom on the screen: Bank, Forum, Mail; Shop is not there to click.
+  std::vector<std::pair<LONG, std::string>> seen;
+  for (KeyRec* r : recs_) {
+    POINTL at;
+    if (PmTestRecordPoint(cnr_, &r->core, cols_[1], &at)) seen.push_back({-at.y, r->core.pszIcon});
+  }
+  std::sort(seen.begin(), seen.end());
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].second, "Bank");
+  EXPECT_EQ(seen[1].second, "Forum");
+  EXPECT_EQ(seen[2].second, "Mail");
+  EXPECT_FALSE(PmTestClickRecord(cnr_, &recs_[2]->core, cols_[1]));
+  Click(recs_[3], cols_[2]);  // Forum
+  PmTestPressKey(Qt::Key_Down);
+  EXPECT_EQ(Selected(), &recs_[1]->core);  // Mail, skipping nothing hidden in between
 }

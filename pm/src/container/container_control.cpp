@@ -468,7 +468,10 @@ void Container::ScrollToCursor() {
   const int row = model_->RowOf(rec);
   if (row < 0) return;
   if (IsDetail()) {
-    right_->scrollTo(model_->index(row, 0), QAbstractItemView::EnsureVisible);
+    // A column the right half shows: it carries the vertical scrolling for both.
+    int column = 0;
+    while (column + 1 < model_->columnCount() && right_->isColumnHidden(column)) ++column;
+    right_->scrollTo(model_->index(row, column), QAbstractItemView::EnsureVisible);
   } else {
     icons_->scrollTo(model_->index(row, 0), QAbstractItemView::EnsureVisible);
   }
