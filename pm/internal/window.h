@@ -39,6 +39,7 @@ struct WindowClass {
   ULONG style = 0;
   ULONG cbWindowData = 0;
   ControlFactory factory;   // empty: the window gets a plain painted widget
+  bool translateInput = true;   // false: the widget's input stays Qt's alone (menus)
 };
 
 struct Window {

@@ -268,6 +268,7 @@ void RegisterMenuClass() {
   cls.name = ClassKey(WC_MENU);
   cls.proc = MenuProc;
   cls.cbWindowData = 8;
+  cls.translateInput = false;
   cls.factory = [](Window& w, const CREATESTRUCT& cs) -> std::unique_ptr<Control> {
     return std::make_unique<MenuControl>(w.hwnd, (cs.flStyle & kActionBar) != 0);
   };

@@ -6,6 +6,7 @@ void RegisterSystemClasses() {
   // [core]
   RegisterFrameClass();
   RegisterMenuClass();
+#ifdef TN_PM_WITH_CONTROLS
   // [controls]
   RegisterButtonClass();
   RegisterStaticClass();
@@ -15,8 +16,11 @@ void RegisterSystemClasses() {
   RegisterSpinButtonClass();
   RegisterNotebookClass();
   RegisterDragClasses();
+#endif
+#ifdef TN_PM_WITH_CONTAINER
   // [container]
   RegisterContainerClass();
+#endif
 }
 
 }  // namespace pm::internal

@@ -168,7 +168,7 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
   if (cls->factory) {
     w.control = cls->factory(w, cs);
     w.widget = w.control ? w.control->Widget() : nullptr;
-    if (w.widget) TranslateInput(hwnd, w.widget);
+    if (w.widget && cls->translateInput) TranslateInput(hwnd, w.widget);
   }
   if (!w.widget) w.widget = new WindowWidget(hwnd);
   g_byWidget[w.widget] = hwnd;

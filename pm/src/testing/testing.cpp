@@ -368,13 +368,20 @@ bool PmTestChooseMenuItem(HWND hwnd, USHORT id) {
       USHORT attr = SHORT1FROMMR(WinSendMsg(m, MM_QUERYITEMATTR, MPFROM2SHORT(id, FALSE), MPFROMSHORT(MIA_DISABLED)));
       if (attr & MIA_DISABLED) ok = false;
     }
-    if (ok) ok = ClickAction(m, index);
+    if (ok) {
+      // A submenu opens after the style's delay: wait for it as a person would.
+      QWidget* widget = PmTestWidgetOf(m);
+      for (int waited = 0; widget && !widget->isVisible() && waited < 2000; waited += 20) PmTestPumpFor(20);
+      ok = ClickAction(m, index);
+    }
     PmTestPumpUntilIdle();
   }
   if (!ok) {
     // Leave no menu open behind a failed choice.
-    while (QWidget* popup = QApplication::activePopupWidget()) {
-      popup->close();
+    for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i) {
+      QWidget* popup = QApplication::activePopupWidget();
+      if (QWindow* w = popup->windowHandle()) QTest::keyClick(w, Qt::Key_Escape);
+      else popup->hide();
       PmTestPumpUntilIdle();
     }
   }
