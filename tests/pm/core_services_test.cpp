@@ -1,0 +1,197 @@
+// Services: the clipboard, message boxes, starting programs, paths, resources and file icons.
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+#include "core_fixture.h"
+
+namespace {
+
+// The shell's way: a shared block of length + 1 bytes handed to the clipboard.
+bool CopyToClipboard(HAB hab, const std::string& text) {
+  if (!WinOpenClipbrd(hab)) return false;
+  void* block = nullptr;
+  if (DosAllocSharedMem(&block, nullptr, static_cast<ULONG>(text.size() + 1), PAG_COMMIT | OBJ_GIVEABLE | PAG_WRITE)) {
+    WinCloseClipbrd(hab);
+    return false;
+  }
+  std::memcpy(block, text.c_str(), text.size() + 1);
+  WinEmptyClipbrd(hab);
+  BOOL ok = WinSetClipbrdData(hab, reinterpret_cast<LHANDLE>(block), CF_TEXT, CFI_POINTER);
+  WinCloseClipbrd(hab);
+  return ok;
+}
+
+std::string ReadClipboard(HAB hab) {
+  if (!WinOpenClipbrd(hab)) return "<closed>";
+  auto* text = reinterpret_cast<const char*>(WinQueryClipbrdData(hab, CF_TEXT));
+  std::string out = text ? text : "<none>";
+  WinCloseClipbrd(hab);
+  return out;
+}
+
+std::vector<std::string> WaitForLines(const std::string& path) {
+  for (int i = 0; i < 200; ++i) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    if (!lines.empty() && lines.size() >= static_cast<std::size_t>(std::stoi(lines[0])) + 1) return lines;
+    PmTestPumpFor(20);
+  }
+  return {};
+}
+
+}  // namespace
+
+TEST_F(PmCoreTest, ClipboardTextGoesOutAndComesBackByteForByte) {
+  EXPECT_EQ(0x212, PAG_COMMIT | OBJ_GIVEABLE | PAG_WRITE);
+  for (std::string text : {std::string("s3cr3t pass"), std::string(), std::string("caf\xc3\xa9"),
+                           std::string("not utf-8: \xff\xfe")}) {
+    ASSERT_TRUE(CopyToClipboard(hab_, text));
+    EXPECT_EQ(ReadClipboard(hab_), text);
+    EXPECT_EQ(PmTestClipboardText(), text);
+  }
+  // While the clipboard is open nobody else opens it; closed, nothing can be set.
+  ASSERT_TRUE(WinOpenClipbrd(hab_));
+  EXPECT_FALSE(WinOpenClipbrd(hab_));
+  EXPECT_TRUE(WinCloseClipbrd(hab_));
+  EXPECT_FALSE(WinSetClipbrdData(hab_, 0, CF_TEXT, CFI_POINTER));
+  // Another program's text is read too.
+  PmTestSetClipboardText("from elsewhere");
+  EXPECT_EQ(ReadClipboard(hab_), "from elsewhere");
+}
+
+TEST_F(PmCoreTest, MessageBoxIsAnsweredByItsButtonAndRecorded) {
+  EXPECT_EQ(0x46, MB_CANCEL | MB_ICONHAND);
+  PmTestClearMessageBoxes();
+  PmTestAnswerNextMessageBox(MBID_CANCEL);
+  EXPECT_EQ(WinMessageBox(HWND_DESKTOP, 0, "INVALID FILE NAME! Use a different file name", "Error Message", 0,
+                          0x46),
+            static_cast<ULONG>(MBID_CANCEL));
+  PmTestAnswerNextMessageBox(MBID_NO);
+  EXPECT_EQ(WinMessageBox(HWND_DESKTOP, 0, "Sure?", "Question", 0, MB_YESNO | MB_ICONQUESTION),
+            static_cast<ULONG>(MBID_NO));
+  // Nobody asked: Escape answers it.
+  EXPECT_EQ(WinMessageBox(HWND_DESKTOP, 0, "Go on?", "Question", 0, MB_OKCANCEL),
+            static_cast<ULONG>(MBID_CANCEL));
+  const auto& boxes = PmTestMessageBoxes();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].title, "Error Message");
+  EXPECT_EQ(boxes[0].text, "INVALID FILE NAME! Use a different file name");
+  EXPECT_EQ(boxes[0].buttons.size(), 1u);
+  EXPECT_EQ(boxes[1].buttons.size(), 2u);
+  EXPECT_EQ(boxes[1].answer, static_cast<ULONG>(MBID_NO));
+}
+
+TEST_F(PmCoreTest, StartedProgramGetsItsArgumentUnchangedAndLeavesNoZombie) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  std::string out = dir.filePath("args.txt").toStdString();
+  setenv("TN_ARGDUMP_OUT", out.c_str(), 1);
+  const std::string program = TN_ARGDUMP;
+  const std::string argument = "http://x.example/a b?\"quoted\" 'single' $HOME; rm -rf *";
+  std::string args = program + '\0' + argument + '\0' + '\0';
+  char failed[256] = "";
+  RESULTCODES rc{};
+  ASSERT_EQ(DosExecPgm(failed, sizeof failed, EXEC_ASYNCRESULT, args.data(), nullptr, &rc, program.c_str()),
+            static_cast<APIRET>(NO_ERROR));
+  std::vector<std::string> lines = WaitForLines(out);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "2");
+  EXPECT_EQ(lines[1], argument);
+  // The child is reaped by the layer: waiting for it ourselves finds nothing left.
+  pid_t pid = static_cast<pid_t>(rc.codeTerminate);
+  int status = 0;
+  for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) PmTestPumpFor(20);
+  PmTestPumpFor(300);
+  errno = 0;
+  EXPECT_EQ(waitpid(pid, &status, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+  // A program that does not exist is an error, and names itself.
+  std::string missing = "/nonexistent/program";
+  std::string margs = missing + '\0' + "x" + '\0' + '\0';
+  EXPECT_NE(DosExecPgm(failed, sizeof failed, EXEC_ASYNCRESULT, margs.data(), nullptr, &rc, missing.c_str()),
+            static_cast<APIRET>(NO_ERROR));
+  EXPECT_STREQ(failed, missing.c_str());
+  unsetenv("TN_ARGDUMP_OUT");
+}
+
+TEST_F(PmCoreTest, QueryPathInfoGivesTheFullName) {
+  QTemporaryDir dir;
+  std::string folder = dir.path().toStdString();
+  char buf[260];
+  ASSERT_EQ(DosQueryPathInfo(folder.c_str(), FIL_QUERYFULLNAME, buf, sizeof buf), static_cast<APIRET>(NO_ERROR));
+  EXPECT_EQ(std::string(buf), folder);
+  char tiny[4];
+  EXPECT_EQ(DosQueryPathInfo(folder.c_str(), FIL_QUERYFULLNAME, tiny, sizeof tiny),
+            static_cast<APIRET>(ERROR_BUFFER_OVERFLOW));
+  char cwd[4096];
+  ASSERT_TRUE(getcwd(cwd, sizeof cwd));
+  ASSERT_EQ(DosQueryPathInfo("no-such-file", FIL_QUERYFULLNAME, buf, sizeof buf), static_cast<APIRET>(NO_ERROR));
+  EXPECT_EQ(std::string(buf), std::string(cwd) + "/no-such-file");
+}
+
+TEST_F(PmCoreTest, ResourcesLoadStringsMessagesAndImages) {
+  PmAddStringResource(0, 257, "Load a key ring file");
+  PmAddMessageResource(0, 1500, "INVALID FILE NAME! Use a different file name");
+  QImage red(16, 16, QImage::Format_ARGB32);
+  red.fill(Qt::red);
+  QByteArray png;
+  {
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+  }
+  PmImageDef image;
+  image.themeIcon = "tnpad-no-such-theme-icon";
+  image.data.assign(png.begin(), png.end());
+  PmAddBitmapResource(0, 258, image);
+  PmAddPointerResource(0, 240, image);
+  char buf[80];
+  EXPECT_EQ(WinLoadString(hab_, 0, 257, sizeof buf, buf), 20);
+  EXPECT_STREQ(buf, "Load a key ring file");
+  EXPECT_EQ(WinLoadString(hab_, 0, 257, 5, buf), 4);   // cut to the buffer
+  EXPECT_STREQ(buf, "Load");
+  EXPECT_EQ(WinLoadString(hab_, 0, 999, sizeof buf, buf), 0);
+  EXPECT_STREQ(buf, "");
+  EXPECT_EQ(WinLoadMessage(hab_, 0, 1500, sizeof buf, buf), 44);
+  HBITMAP bmp = GpiLoadBitmap(0, 0, 258, 0, 0);
+  ASSERT_NE(bmp, 0u);
+  BITMAPINFOHEADER2 hdr{};
+  ASSERT_TRUE(GpiQueryBitmapInfoHeader(bmp, &hdr));
+  EXPECT_EQ(hdr.cx, 16u);
+  EXPECT_EQ(hdr.cy, 16u);
+  EXPECT_TRUE(GpiDeleteBitmap(bmp));
+  EXPECT_FALSE(GpiDeleteBitmap(bmp));
+  HPOINTER ptr = WinLoadPointer(HWND_DESKTOP, 0, 240);
+  EXPECT_NE(ptr, 0u);
+  EXPECT_EQ(WinLoadPointer(HWND_DESKTOP, 0, 241), 0u);
+  HBITMAP check = WinGetSysBitmap(HWND_DESKTOP, SBMP_MENUCHECK);
+  ASSERT_TRUE(GpiQueryBitmapInfoHeader(check, &hdr));
+  EXPECT_GT(hdr.cy, 0u);
+  GpiDeleteBitmap(check);
+  PmClearResources();
+}
+
+TEST_F(PmCoreTest, FileIconsForImagesOtherFilesAndMissingFiles) {
+  QTemporaryDir dir;
+  QString ico = dir.filePath("key.png");
+  QImage img(24, 24, QImage::Format_ARGB32);
+  img.fill(Qt::blue);
+  ASSERT_TRUE(img.save(ico, "PNG"));
+  QString text = dir.filePath("notes.txt");
+  QFile f(text);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("x");
+  f.close();
+  HPOINTER own = WinLoadFileIcon(ico.toUtf8().constData(), FALSE);
+  EXPECT_NE(own, 0u);
+  EXPECT_NE(WinLoadFileIcon(text.toUtf8().constData(), FALSE), 0u);
+  EXPECT_EQ(WinLoadFileIcon(dir.filePath("missing.ico").toUtf8().constData(), FALSE), 0u);
+  EXPECT_TRUE(WinFreeFileIcon(own));
+}
