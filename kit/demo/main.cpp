@@ -1,0 +1,3 @@
+#include "kit_demo.h"
+
+int main() { return KitDemoMain(); }
