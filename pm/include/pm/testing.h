@@ -124,8 +124,8 @@ struct PmTestFileDialog {
   std::string typed;        // the name typed in; empty when cancelled
   bool cancelled = false;
 };
-// The next file dialog gets name typed into its name field and Enter; an absolute name or
-// one relative to the folder the dialog shows.
+// The next file dialog gets name typed into its name field and Enter (then its accept
+// button when it still shows); an absolute name or one relative to the folder it shows.
 void PmTestAnswerNextFileDialog(const std::string& name);
 // The next file dialog is cancelled with Escape, as is one nobody asked for.
 void PmTestCancelNextFileDialog();

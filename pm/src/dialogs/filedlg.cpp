@@ -14,9 +14,13 @@
 
 namespace pm::dialogs {
 namespace {
-FileDialogHook g_hook;
+// Reached from other files' static initialisers, so made on first use.
+FileDialogHook& Hook() {
+  static FileDialogHook hook;
+  return hook;
 }
-void SetFileDialogHook(FileDialogHook hook) { g_hook = std::move(hook); }
+}  // namespace
+void SetFileDialogHook(FileDialogHook hook) { Hook() = std::move(hook); }
 }  // namespace pm::dialogs
 
 HWND WinFileDlg(HWND, HWND hwndOwner, PFILEDLG pfild) {
@@ -47,9 +51,9 @@ HWND WinFileDlg(HWND, HWND hwndOwner, PFILEDLG pfild) {
   } else if (!name.isEmpty()) {
     dlg.selectFile(name);
   }
-  if (pm::dialogs::g_hook) {
+  if (pm::dialogs::Hook()) {
     QTimer::singleShot(0, &dlg, [&dlg] {
-      if (pm::dialogs::g_hook) pm::dialogs::g_hook(&dlg);
+      if (pm::dialogs::Hook()) pm::dialogs::Hook()(&dlg);
     });
   }
 

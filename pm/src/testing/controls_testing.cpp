@@ -1,5 +1,9 @@
 // The tests' door to dialogs, controls, file dialogs and file drops.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QAbstractButton>
+#include <QCompleter>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -74,7 +78,24 @@ void AnswerFileDialog(QFileDialog* dlg) {
   QTest::mouseClick(edit, Qt::LeftButton);
   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(edit, ToQt(a.name));
+  // A person closes the completion list, then presses the dialog's accept button.
+  if (QCompleter* c = edit->completer(); c && c->popup() && c->popup()->isVisible())
+    QTest::keyClick(c->popup(), Qt::Key_Escape);
+  // Enter takes the name; a name in another folder may first take the dialog there,
+  // and then its accept button takes it.
   QTest::keyClick(edit, Qt::Key_Return);
+  auto* box = dlg->isVisible() ? dlg->findChild<QDialogButtonBox*>() : nullptr;
+  for (QAbstractButton* b : box ? box->buttons() : QList<QAbstractButton*>()) {
+    if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) {
+      QTest::mouseClick(b, Qt::LeftButton);
+      break;
+    }
+  }
+  // A name the dialog will not take leaves it open: give up as a person would.
+  if (dlg->isVisible()) {
+    g_fileDialogs.back().cancelled = true;
+    QTest::keyClick(dlg, Qt::Key_Escape);
+  }
 }
 
 struct Installer {

@@ -1,0 +1,87 @@
+// The file dialog: the mask becomes its filter in the current folder, a typed name is
+// taken whether or not it exists, a cancel leaves the name as it was.
+#include <unistd.h>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include "controls_fixture.h"
+
+namespace {
+
+class PmFileDlgTest : public PmControlsTest {
+ protected:
+  void SetUp() override {
+    PmControlsTest::SetUp();
+    dir_ = std::filesystem::temp_directory_path() / ("pm_filedlg_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    std::ofstream(dir_ / "ring.crp") << "x";
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(dir_);
+    PmControlsTest::TearDown();
+  }
+  FILEDLG Dialog(const char* mask) {
+    FILEDLG fd{};
+    fd.cbSize = sizeof fd;
+    fd.fl = FDS_OPEN_DIALOG | FDS_PRELOAD_VOLINFO | FDS_CENTER;
+    std::strcpy(fd.szFullFile, mask);
+    return fd;
+  }
+  std::filesystem::path dir_, previous_;
+};
+
+TEST_F(PmFileDlgTest, FlagsMakeTheProgramsSum) {
+  EXPECT_EQ(FDS_OPEN_DIALOG | FDS_PRELOAD_VOLINFO | FDS_CENTER, 0x121u);
+}
+
+struct Choice {
+  const char* what;
+  const char* mask;
+  std::string typed;    // empty: cancel
+  std::string expect;   // relative to the folder, or absolute when it starts with "/"
+};
+
+TEST_F(PmFileDlgTest, ChoosesTypedOrExistingNamesAndLeavesTheMaskOnCancel) {
+  const std::string other = (dir_ / "sub").string();
+  std::filesystem::create_directories(other);
+  const Choice choices[] = {
+      {"an existing file", "*.crp", "ring.crp", "ring.crp"},
+      {"a name that does not exist yet", "*.xml", "new.xml", "new.xml"},
+      {"an absolute name elsewhere", "*.xml", other + "/out.xml", other + "/out.xml"},
+      {"cancelled", "*.xml", "", "*.xml"},
+  };
+  for (const Choice& c : choices) {
+    PmTestClearFileDialogs();
+    if (c.typed.empty()) PmTestCancelNextFileDialog();
+    else PmTestAnswerNextFileDialog(c.typed);
+    FILEDLG fd = Dialog(c.mask);
+    EXPECT_NE(WinFileDlg(HWND_DESKTOP, client_, &fd), 0u) << c.what;
+    const std::string want = c.typed.empty() || c.expect[0] == '/' ? c.expect : (dir_ / c.expect).string();
+    EXPECT_EQ(std::string(fd.szFullFile), want) << c.what;
+    EXPECT_EQ(fd.lReturn, c.typed.empty() ? DID_CANCEL : DID_OK) << c.what;
+    ASSERT_EQ(PmTestFileDialogs().size(), 1u) << c.what;
+    const PmTestFileDialog& shown = PmTestFileDialogs()[0];
+    EXPECT_EQ(std::filesystem::path(shown.folder), std::filesystem::canonical(dir_)) << c.what;
+    ASSERT_FALSE(shown.filters.empty()) << c.what;
+    EXPECT_EQ(shown.filters[0], c.mask) << c.what;
+    EXPECT_EQ(shown.cancelled, c.typed.empty()) << c.what;
+  }
+}
+
+TEST_F(PmFileDlgTest, APathThatDoesNotFitIsRefusedNotCut) {
+  const std::string deep = (dir_ / std::string(120, 'a') / std::string(120, 'b')).string() + "/ring.xml";
+  ASSERT_GT(deep.size(), sizeof(FILEDLG::szFullFile));
+  PmTestAnswerNextFileDialog(deep);
+  FILEDLG fd = Dialog("*.xml");
+  WinFileDlg(HWND_DESKTOP, client_, &fd);
+  EXPECT_STREQ(fd.szFullFile, "*.xml");
+  EXPECT_NE(fd.lReturn, DID_OK);
+  EXPECT_EQ(fd.lSRC, FDS_ERR_PATH_TOO_LONG);
+  ASSERT_EQ(PmTestFileDialogs().size(), 1u);
+  EXPECT_FALSE(PmTestFileDialogs()[0].cancelled);   // chosen, and still refused
+}
+
+}  // namespace
