@@ -18,7 +18,7 @@ HWND CreateBubble(HWND& client) {
   if (!bubble || !client) return bubble;
   static char font[] = "9.WarpSans";
   WinSetPresParam(client, PP_FONTNAMESIZE, sizeof font, font);
-  LONG gray = CLR_PALEGRAY;
+  LONG gray = kit::kPaleGray;
   WinSetPresParam(client, PP_BACKGROUNDCOLORINDEX, sizeof gray, &gray);
   return bubble;
 }

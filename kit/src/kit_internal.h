@@ -1,6 +1,7 @@
 // What the kit's files share: the anchor block, the records by window, subclassing.
 #pragma once
 #include "kit/kit.h"
+#include "pm/gpi.h"
 
 namespace kit {
 
@@ -35,6 +36,9 @@ inline ULONG ToolbarFlags(HWND toolbar) {
 // Lays out a cell frame's docked toolbars and panes after the frame's own layout.
 LONG FormatCell(HWND frame, CellData& cell, PSWP swp, PRECTL client);
 
+// The pale gray of the grip, the separators and the bubble was the button face of the
+// desktop the kit was drawn for; here it is the face of the desktop we run on.
+constexpr LONG kPaleGray = SYSCLR_BUTTONMIDDLE;
 constexpr LONG kGrip = 8;        // depth of a toolbar's grip
 constexpr LONG kSeparator = 7;   // a separator is 7 x 7
 constexpr LONG kBar = 2;         // width of a cell's bar

@@ -9,7 +9,7 @@ void PaintGrip(HWND grip) {
   HPS hps = WinBeginPaint(grip, 0, nullptr);
   RECTL r;
   WinQueryWindowRect(grip, &r);
-  WinFillRect(hps, &r, CLR_PALEGRAY);
+  WinFillRect(hps, &r, kit::kPaleGray);
   POINTL p{r.xLeft + 2, r.yBottom + 2};
   GpiSetColor(hps, CLR_WHITE);
   GpiMove(hps, &p);
@@ -153,7 +153,7 @@ MRESULT EXPENTRY SeparatorProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     HPS hps = WinBeginPaint(hwnd, 0, nullptr);
     RECTL r;
     WinQueryWindowRect(hwnd, &r);
-    WinFillRect(hps, &r, CLR_PALEGRAY);
+    WinFillRect(hps, &r, kit::kPaleGray);
     WinEndPaint(hps);
     return nullptr;
   }

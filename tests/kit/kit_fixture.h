@@ -13,6 +13,20 @@
 #include "pm/testing.h"
 
 class KitTest : public ::testing::Test {
+ public:
+  // A client procedure of the program's kind: commands are noted, the rest goes on.
+  static MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_COMMAND) {
+      Commands().push_back(SHORT1FROMMP(mp1));
+      return nullptr;
+    }
+    return CallPreviousProc(hwnd, msg, mp1, mp2);
+  }
+  static std::vector<USHORT>& Commands() {
+    static std::vector<USHORT> commands;
+    return commands;
+  }
+
  protected:
   void SetUp() override {
     hab_ = WinInitialize(0);
@@ -31,18 +45,6 @@ class KitTest : public ::testing::Test {
     PmClearResources();
   }
 
-  static std::vector<USHORT>& Commands() {
-    static std::vector<USHORT> commands;
-    return commands;
-  }
-  // A client procedure of the program's kind: commands are noted, the rest goes on.
-  static MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg == WM_COMMAND) {
-      Commands().push_back(SHORT1FROMMP(mp1));
-      return nullptr;
-    }
-    return CallPreviousProc(hwnd, msg, mp1, mp2);
-  }
   static MRESULT EXPENTRY PaneProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
