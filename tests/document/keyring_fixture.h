@@ -1,5 +1,6 @@
 // A key ring document in a directory of its own, which is also the current directory
-// (where "NOW-WORK" goes) while a test runs.
+// (where "NOW-WORK" goes) while a test runs, with the window layer up and the program's
+// resources registered, so that the message boxes are shown and recorded.
 #pragma once
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,6 +13,9 @@
 #include <string>
 
 #include "document/xml_doc.h"
+#include "pm/pm.h"
+#include "pm/testing.h"
+#include "resources/resources.h"
 #include "xml/xml_read.h"
 #include "xml/xml_write.h"
 
@@ -52,8 +56,16 @@ protected:
         dir_ = pattern;
         previousDirectory_ = fs::current_path();
         fs::current_path(dir_);
+        hab_ = WinInitialize(0);
+        ASSERT_NE(hab_, 0u);
+        hmq_ = WinCreateMsgQueue(hab_, 0);
+        RegisterResources();
+        PmTestClearMessageBoxes();
     }
     void TearDown() override {
+        PmTestClearMessageBoxes();
+        WinDestroyMsgQueue(hmq_);
+        WinTerminate(hab_);
         fs::current_path(previousDirectory_);
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(dir_);
@@ -81,8 +93,26 @@ protected:
         return names;
     }
 
+    // The texts of the message boxes shown since the last call, each checked to be the
+    // load and save flow's error box: "Error Message" with one Cancel button.
+    static std::vector<std::string> TakeErrorBoxes() {
+        std::vector<std::string> texts;
+        for (const PmTestMessageBox& box : PmTestMessageBoxes()) {
+            EXPECT_EQ(box.title, "Error Message");
+            EXPECT_EQ(box.buttons, std::vector<std::string>{"Cancel"});
+            texts.push_back(box.text);
+        }
+        PmTestClearMessageBoxes();
+        return texts;
+    }
+
     fs::path dir_;
     fs::path previousDirectory_;
+    HAB hab_ = 0;
+    HMQ hmq_ = 0;
 };
+
+inline const char* const kCannotOpenText = "INVALID FILE NAME! Use a different file name";
+inline const char* const kCannotCreateText = "INVALID FILE NAME! File has been renamed 'NOW-WORK'";
 
 }  // namespace tn::testing_support

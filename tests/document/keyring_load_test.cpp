@@ -6,6 +6,7 @@
 namespace tn {
 namespace {
 
+using testing_support::kCannotOpenText;
 using testing_support::KeyRingDirectory;
 using testing_support::KeyRingText;
 using testing_support::WriteFile;
@@ -33,19 +34,27 @@ protected:
 
 TEST_F(KeyRingLoad, FilesThatAreNotKeyRingsAreNotLoaded) {
     const std::string good = KeyRingText("v1");
-    const struct { const char* what; bool encrypted; std::string bytes; } cases[] = {
-        {"a leading space", false, " " + good},
-        {"a leading line end", false, "\n" + good},
-        {"a byte-order mark", false, "\xEF\xBB\xBF" + good},
-        {"an upper-case declaration", false, "<?XML" + good.substr(5)},
-        {"another root element", false, "<?xml version=\"1.0\"?>\n<KeyRing><Page name=\"x\"/></KeyRing>\n"},
-        {"no root element", false, "<?xml version=\"1.0\"?>\n<!-- nothing -->\n"},
-        {"an XML syntax error", false, "<?xml version=\"1.0\"?>\n<TresnikData>\n  <Page name=\"x>\n"},
-        {"an empty file", false, ""},
-        {"a file of four bytes", false, "<?xm"},
-        {"a plain key ring in an encrypted run", true, good},
-        {"a file too short for a container", true, "0123456789"},
-        {"a container of an empty text", true, std::string(16, 'x')},
+    const std::string notXml = "This file is not a key ring: it does not begin with \"<?xml\".\n" + Path("keys.xml") +
+                               "\n\nIf it is an encrypted key ring, open it in an encrypted run.";
+    const std::string readError = "The key ring file could not be read:\n" + Path("keys.xml") + "\n\n";
+    const struct { const char* what; bool encrypted; std::string bytes; std::string message; } cases[] = {
+        {"a leading space", false, " " + good, notXml},
+        {"a leading line end", false, "\n" + good, notXml},
+        {"a byte-order mark", false, "\xEF\xBB\xBF" + good, notXml},
+        {"an upper-case declaration", false, "<?XML" + good.substr(5), notXml},
+        {"another root element", false, "<?xml version=\"1.0\"?>\n<KeyRing><Page name=\"x\"/></KeyRing>\n",
+         "This file is not a key ring: it is an XML document whose root element is \"KeyRing\", not "
+         "\"TresnikData\".\n" + Path("keys.xml")},
+        {"no root element", false, "<?xml version=\"1.0\"?>\n<!-- nothing -->\n", readError},
+        {"an XML syntax error", false, "<?xml version=\"1.0\"?>\n<TresnikData>\n  <Page name=\"x>\n",
+         readError + "In <Stream> (line 4 pos 1): "},
+        {"an empty file", false, "", readError + "Stream read error"},
+        {"a file of four bytes", false, "<?xm", readError + "Stream read error"},
+        {"a plain key ring in an encrypted run", true, good,
+         "This file is a plain XML file, not an encrypted key ring:\n" + Path("keys.xml") +
+             "\n\nThis run works encrypted; open the file in a run without a passphrase."},
+        {"a file too short for a container", true, "0123456789", readError + "Stream read error"},
+        {"a container of an empty text", true, std::string(16, 'x'), readError + "Stream read error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -53,6 +62,13 @@ TEST_F(KeyRingLoad, FilesThatAreNotKeyRingsAreNotLoaded) {
         doc_.Encrypted = c.encrypted;
         EXPECT_FALSE(doc_.Load(Path("keys.xml")));
         ExpectUnchanged();
+        const std::vector<std::string> boxes = TakeErrorBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        // Read errors end in the reader's own description, which is checked from its start.
+        EXPECT_EQ(boxes[0].substr(0, c.message.size()), c.message);
+        if (c.message.rfind(readError, 0) != 0) {
+            EXPECT_EQ(boxes[0], c.message);
+        }
     }
 }
 
@@ -64,6 +80,12 @@ TEST_F(KeyRingLoad, AContainerLoadsOnlyInAnEncryptedRunWithItsPassphrase) {
     doc_.FilePassphrase = "wrong horse";
     EXPECT_FALSE(doc_.Load(Path("keys.crp")));
     ExpectUnchanged();
+    const std::vector<std::string> boxes = TakeErrorBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "This file is not a key ring: it does not begin with \"<?xml\".\n" + Path("keys.crp") +
+                            "\n\nIf it is an encrypted key ring, open it in an encrypted run.");
+    EXPECT_EQ(boxes[1], "The key ring could not be decrypted: the passphrase is probably wrong.\n" + Path("keys.crp") +
+                            "\n\nIf the passphrase is right, the file is not an encrypted key ring.");
     doc_.FilePassphrase = "correct horse";
     ASSERT_TRUE(doc_.Load(Path("keys.crp")));
     EXPECT_EQ(doc_.GetFileName(), Path("keys.crp"));
@@ -76,6 +98,7 @@ TEST_F(KeyRingLoad, FilesThatCannotBeOpenedAreNotLoaded) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(doc_.Load(Path(name)));
         ExpectUnchanged();
+        EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{kCannotOpenText});
     }
 }
 
@@ -84,6 +107,7 @@ TEST_F(KeyRingLoad, APlainKeyRingLoadsWhateverItsExtension) {
     ASSERT_TRUE(doc_.Load(Path("keys.crp")));
     EXPECT_EQ(doc_.FirstPage()->GetAttribute("name"), "plain");
     EXPECT_EQ(doc_.FirstPage()->GetAttribute("info"), "Mail & more");
+    EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ namespace tn {
 namespace {
 
 using testing_support::FileText;
+using testing_support::kCannotCreateText;
 using testing_support::KeyRingDirectory;
 using testing_support::PermissionBits;
 using testing_support::WriteFile;
@@ -88,6 +89,7 @@ TEST_P(KeyRingSave, FirstSaveMakesNoBackupAndLoadsBack) {
     ASSERT_TRUE(reader.Load(Path("keys.xml")));
     EXPECT_EQ(WriteXmlText(*reader.Tree), text);
     EXPECT_EQ(reader.GetFileName(), Path("keys.xml"));
+    EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{});
 }
 
 TEST_P(KeyRingSave, SixSavesKeepTheLastFiveVersionsNewestFirst) {
@@ -95,6 +97,7 @@ TEST_P(KeyRingSave, SixSavesKeepTheLastFiveVersionsNewestFirst) {
     EXPECT_EQ(VersionOf(doc_, Path("keys.xml")), "v6");
     for (int g = 1; g <= 4; ++g) EXPECT_EQ(VersionOf(doc_, Path("keys.BK" + std::to_string(g))), "v" + std::to_string(6 - g));
     EXPECT_EQ(Listing(), (std::vector<std::string>{"keys.BK1", "keys.BK2", "keys.BK3", "keys.BK4", "keys.xml"}));
+    EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{});
 }
 
 TEST_P(KeyRingSave, FilesAreForTheOwnerOnlyWhateverTheUmask) {
@@ -113,6 +116,7 @@ TEST_P(KeyRingSave, FilesAreForTheOwnerOnlyWhateverTheUmask) {
 TEST_P(KeyRingSave, AMissingDirectoryGivesNowWorkInTheCurrentDirectory) {
     doc_.FileName = Path("missing/keys.xml");
     EXPECT_FALSE(SaveVersion("v1"));
+    EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{kCannotCreateText});
     EXPECT_EQ(Listing(), std::vector<std::string>{"NOW-WORK"});
     EXPECT_EQ(VersionOf(doc_, Path("NOW-WORK")), "v1");  // written the way the run writes
     EXPECT_EQ(doc_.GetFileName(), Path("missing/keys.xml"));
@@ -124,6 +128,7 @@ TEST_P(KeyRingSave, WithoutAFileNameTheTreeGoesToNowWork) {
     EXPECT_TRUE(SaveVersion("v2"));  // replaced, no backups
     EXPECT_EQ(Listing(), std::vector<std::string>{"NOW-WORK"});
     EXPECT_EQ(VersionOf(doc_, Path("NOW-WORK")), "v2");
+    EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{});  // no message without a name
 }
 
 // A save that breaks off at any point leaves the key ring and its backups byte for byte
@@ -141,6 +146,7 @@ TEST_P(KeyRingSave, ASaveThatFailsHalfWayChangesNoKeyRingFile) {
         FailSavesOf({"keys.xml"}, c.budget, c.lie);
         EXPECT_FALSE(SaveVersion("broken"));
         SetSaveStreamHook(nullptr);
+        EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{kCannotCreateText});
         EXPECT_EQ(FileText(Path("keys.xml")), current);
         EXPECT_EQ(FileText(Path("keys.BK1")), backup);
         EXPECT_EQ(VersionOf(doc_, Path("keys.xml")), "v2");
@@ -159,6 +165,11 @@ TEST_P(KeyRingSave, WhenNowWorkFailsTooNothingChangesAndTheSaveSaysSo) {
     EXPECT_FALSE(SaveVersion("broken"));
     EXPECT_EQ(FileText(Path("keys.xml")), current);
     EXPECT_EQ(Listing(), std::vector<std::string>{"keys.xml"});
+    const std::vector<std::string> boxes = TakeErrorBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], kCannotCreateText);
+    EXPECT_EQ(boxes[1], "The key ring could not be saved, not even as NOW-WORK in\n" + dir_.string() +
+                            "\n\nStream write error\n\nNothing was written; the key ring is still open.");
 }
 
 TEST_P(KeyRingSave, SavingThroughASymbolicLinkReplacesTheFileItPointsTo) {
@@ -172,7 +183,7 @@ TEST_P(KeyRingSave, SavingThroughASymbolicLinkReplacesTheFileItPointsTo) {
     EXPECT_EQ(VersionOf(doc_, Path("real/keys.BK1")), "v1");
 }
 
-TEST_P(KeyRingSave, AnExistingReadOnlyBackupIsReplacedAndOldBackupsRotate) {
+TEST_P(KeyRingSave, ExistingBackupsRotateOnlyOnceTheKeyRingExists) {
     WriteFile(Path("keys.BK1"), "old first backup");
     WriteFile(Path("keys.BK4"), "oldest, to be dropped");
     ASSERT_TRUE(SaveVersion("v1"));  // no N yet: the backups stay where they are

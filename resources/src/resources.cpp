@@ -1,0 +1,10 @@
+#include "resources/resources.h"
+
+namespace tn {
+
+void RegisterResources() {
+    RegisterMessageTable();
+    RegisterPointers();
+}
+
+}  // namespace tn
