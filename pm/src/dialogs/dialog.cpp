@@ -2,6 +2,7 @@
 // frame whose procedure is the dialog procedure; WinDefDlgProc hands what it does not
 // handle on to the frame's own procedure.
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <map>
 
@@ -98,6 +99,17 @@ void PressDefault(HWND hwndDlg, const DialogState& st) {
   (void)hwndDlg;
 }
 
+// The desktop keeps the dialog above its owner's window.
+void MarkAsDialogOf(HWND hwndDlg, HWND owner) {
+  Window* d = Find(hwndDlg);
+  if (!d || !d->widget || !d->widget->isWindow()) return;
+  Window* o = Find(TopLevelOf(owner));
+  if (!o || !o->widget) return;
+  d->widget->winId();
+  o->widget->winId();
+  if (QWindow* handle = d->widget->windowHandle()) handle->setTransientParent(o->widget->windowHandle());
+}
+
 HWND FirstFocus(const DialogState& st) {
   for (HWND h : st.items)
     if (pm::controls::TakesFocus(h)) return h;
@@ -157,6 +169,7 @@ HWND WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, PCDLGTEMPLA
       break;
     }
   }
+  MarkAsDialogOf(frame, hwndOwner);
   Centre(frame);
   const HWND first = FirstFocus(*s);
   const bool chose = WinSendMsg(frame, WM_INITDLG, MPFROMHWND(first), MPFROMP(pCreateParams)) != nullptr;

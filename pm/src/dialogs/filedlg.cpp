@@ -57,6 +57,14 @@ HWND WinFileDlg(HWND, HWND hwndOwner, PFILEDLG pfild) {
     });
   }
 
+  // The program's own queue goes on while the dialog runs, as in any modal loop.
+  QTimer pump;
+  QObject::connect(&pump, &QTimer::timeout, [] {
+    while (pm::internal::DispatchOneQueued()) {
+    }
+  });
+  pump.start(15);
+
   pfild->lSRC = FDS_SUCCESSFUL;
   pfild->lReturn = DID_CANCEL;
   if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
