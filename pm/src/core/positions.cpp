@@ -1,6 +1,8 @@
 // Positions and sizes in PM coordinates, z-order, visibility, focus and activation.
 // The PM position is the truth; the Qt geometry is derived from it.
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -12,7 +14,38 @@
 namespace pm::internal {
 namespace {
 int g_syncing = 0;   // set while we move Qt widgets ourselves
+
+// Only SWP_ACTIVATE and WinSetActiveWindow activate a window, as in PM. A window without a
+// title bar (a floating toolbar, a bubble) is shown without the activation; where the
+// platform activates it all the same, the activation goes back to where it was.
+QPointer<QWidget> g_lastActive;
+QPointer<QWidget> g_requested;
+
+class ActivationKeeper : public QObject {
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::WindowActivate) return false;
+    auto* top = qobject_cast<QWidget*>(o);
+    if (!top || !top->isWindow()) return false;
+    if (!top->testAttribute(Qt::WA_ShowWithoutActivating) || top == g_requested) {
+      g_lastActive = top;
+      return false;
+    }
+    QPointer<QWidget> back = g_lastActive;
+    if (back && back != top && back->isVisible())
+      QTimer::singleShot(0, back, [back] {
+        if (back && back->isVisible()) QApplication::setActiveWindow(back);
+      });
+    return false;
+  }
+};
+
+void KeepActivation(QWidget* top) {
+  static ActivationKeeper* keeper = new ActivationKeeper;
+  top->removeEventFilter(keeper);
+  top->installEventFilter(keeper);
 }
+}  // namespace
 
 bool SyncingGeometry() { return g_syncing > 0; }
 
@@ -39,6 +72,8 @@ void MakeTopLevel(Window& w) {
   ++g_syncing;
   w.widget->setParent(nullptr, flags);
   --g_syncing;
+  w.widget->setAttribute(Qt::WA_ShowWithoutActivating, !(flags & Qt::WindowTitleHint));
+  KeepActivation(w.widget);
 }
 
 static void RestackQt(Window& w) {
@@ -280,6 +315,7 @@ BOOL WinSetActiveWindow(HWND, HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w || !w->widget) return FALSE;
   QWidget* top = w->widget->window();
+  g_requested = top;
   top->raise();
   top->activateWindow();
   if (QWindow* handle = top->windowHandle()) handle->requestActivate();
