@@ -145,7 +145,7 @@ class PmDialogTest : public PmControlsTest {
 
 TEST_F(PmDialogTest, RunsModallyDrivenByInputAndLeavesItsValuesReadable) {
   Block block;
-  bool ownerDisabled = false, centred = false;
+  bool ownerDisabled = false, centred = false, mnemonicLabel = false;
   HWND focusFirst = 0, focusAfterTab = 0, name = 0, pass = 0;
   PmTestAnswerNextDialog(kDialog, [&](HWND dlg) {
     ownerDisabled = !WinIsWindowEnabled(frame_);
@@ -154,6 +154,10 @@ TEST_F(PmDialogTest, RunsModallyDrivenByInputAndLeavesItsValuesReadable) {
     WinQueryWindowPos(frame_, &o);
     centred = std::abs((d.x + d.cx / 2) - (o.x + o.cx / 2)) <= 1 && std::abs((d.y + d.cy / 2) - (o.y + o.cy / 2)) <= 1;
     focusFirst = WinQueryFocus(HWND_DESKTOP);
+    // A label's mnemonic takes the focus to its field.
+    PmTestClick(WinWindowFromID(dlg, kPass), 4, 4);
+    PmTestPressKey(Qt::Key_N, Qt::AltModifier);
+    mnemonicLabel = WinQueryFocus(HWND_DESKTOP) == WinWindowFromID(dlg, kName);
     name = WinWindowFromID(dlg, kName);
     pass = WinWindowFromID(dlg, kPass);
     PmTestTypeText("alice");
@@ -179,6 +183,7 @@ TEST_F(PmDialogTest, RunsModallyDrivenByInputAndLeavesItsValuesReadable) {
   EXPECT_EQ(focusFirst, name);
   EXPECT_EQ(block.focusAtInit, name);
   EXPECT_EQ(focusAfterTab, pass);
+  EXPECT_TRUE(mnemonicLabel);
   EXPECT_EQ(block.name, "alice");
   EXPECT_EQ(block.password, "s3cret!");
   EXPECT_EQ(block.notes, "Shared with the family.");

@@ -290,3 +290,18 @@ TEST_F(PmControlsTest, NotebookTurnsPagesByTabAndByMessageAndShowsEachStatusLine
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PmControlsTest, StaticTextFillsTheBackgroundItIsGiven) {
+  HWND s = Control(WC_STATIC, "Hint", SS_TEXT | DT_VCENTER, 60, 10, 10, 120, 24);
+  ASSERT_NE(s, 0u);
+  LONG yellow = CLR_YELLOW;
+  WinSetPresParam(s, PP_BACKGROUNDCOLORINDEX, sizeof yellow, &yellow);
+  QImage shot = PmTestWidgetOf(s)->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(115, 2), shot.pixelColor(2, 21));
+  EXPECT_EQ(shot.pixelColor(115, 2).red(), 255);
+  EXPECT_EQ(shot.pixelColor(115, 2).blue(), 0);
+}
+
+}  // namespace

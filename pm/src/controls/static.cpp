@@ -55,6 +55,11 @@ class StaticControl : public Control {
     else if (kind_ == SS_TEXT) ShowText(w);
   }
 
+  // A static fills its background once it is given a colour, as PM's statics do.
+  void PresParamChanged(Window&, ULONG id) override {
+    if (id == PP_BACKGROUNDCOLOR || id == PP_BACKGROUNDCOLORINDEX) Widget()->setAutoFillBackground(true);
+  }
+
   LHANDLE Handle() const { return handle_; }
   void SetHandle(LHANDLE h) {
     handle_ = h;
