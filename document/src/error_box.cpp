@@ -6,6 +6,8 @@
 
 namespace tn {
 
+static_assert(ErrorBoxStyle == (MB_CANCEL | MB_ICONHAND), "one Cancel button and the error icon");
+
 std::string MessageTableText(std::uint32_t id) {
     char text[80];  // the size of the program's message buffers
     const LONG length = WinLoadMessage(WinQueryAnchorBlock(HWND_DESKTOP), NULLHANDLE, id, sizeof text, text);

@@ -100,6 +100,20 @@ TEST_P(KeyRingSave, SixSavesKeepTheLastFiveVersionsNewestFirst) {
     EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{});
 }
 
+TEST_P(KeyRingSave, TheFirstBackupIsNamedAfterTheNameWithoutItsLastExtension) {
+    const struct { const char* name; const char* backup; } cases[] = {
+        {"keys", "keys.BK1"}, {"keys.2026.crp", "keys.2026.BK1"}, {".keys", ".keys.BK1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc_.FileName = Path(c.name);
+        ASSERT_TRUE(SaveVersion("old"));
+        ASSERT_TRUE(SaveVersion("new"));
+        EXPECT_EQ(VersionOf(doc_, Path(c.backup)), "old");
+        EXPECT_EQ(VersionOf(doc_, Path(c.name)), "new");
+    }
+}
+
 TEST_P(KeyRingSave, FilesAreForTheOwnerOnlyWhateverTheUmask) {
     const mode_t previous = ::umask(0);
     ASSERT_TRUE(SaveVersion("v1"));
