@@ -230,8 +230,19 @@ bool DeliverInput(HWND hwnd, QWidget* widget, QEvent* e) {
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate: {
       if (!widget->isWindow() || widget != w->widget) return false;
-      bool on = e->type() == QEvent::WindowActivate;
-      Deliver(hwnd, WM_ACTIVATE, MPFROMSHORT(on ? TRUE : FALSE), MPFROMHWND(hwnd), true);
+      // PM order: the window that loses the activation hears it before the one that gains it,
+      // whatever order Qt tells them in.
+      static HWND active = 0;
+      if (e->type() == QEvent::WindowActivate) {
+        if (active == hwnd) return false;
+        HWND old = active;
+        active = hwnd;
+        if (old && Find(old)) Deliver(old, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(old), true);
+        Deliver(hwnd, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(hwnd), true);
+      } else if (active == hwnd) {
+        active = 0;
+        Deliver(hwnd, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(hwnd), true);
+      }
       return false;
     }
     case QEvent::Close: {
