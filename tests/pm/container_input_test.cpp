@@ -251,3 +251,33 @@ TEST_F(ContainerInput, WhatAPersonSeesFollowsSortAndFilter) {
   PmTestPressKey(Qt::Key_Down);
   EXPECT_EQ(Selected(), &recs_[1]->core);  // Mail, skipping nothing hidden in between
 }
+
+TEST_F(ContainerInput, AnEditThatChangesNothingTellsNothing) {
+  Click(recs_[0], cols_[2]);
+  notes_.clear();
+  PmTestPressKey(Qt::Key_F2);
+  EXPECT_EQ(EditorText(), "user0");
+  PmTestPressKey(Qt::Key_Return);
+  EXPECT_EQ(EditorText(), "-");
+  EXPECT_EQ(Codes(), (std::vector<USHORT>{CN_BEGINEDIT}));
+}
+
+TEST_F(ContainerInput, ColumnsChangedInPlaceShowAtTheNextRedraw) {
+  // The program's password modes: the column shows another field, then none.
+  cols_[3]->offStruct = offsetof(KeyRec, Memo);
+  recs_[0]->Memo = Text("--------");
+  Send(CM_INVALIDATEDETAILFIELDINFO, nullptr, nullptr);
+  QAbstractItemView* view = nullptr;
+  for (auto* v : PmTestWidgetOf(cnr_)->findChildren<QAbstractItemView*>())
+    if (auto* tree = qobject_cast<QTreeView*>(v); tree && tree->isVisible() && !tree->isColumnHidden(3)) view = v;
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->model()->index(0, 3).data().toString(), "--------");
+  POINTL at;
+  EXPECT_TRUE(PmTestRecordPoint(cnr_, &recs_[0]->core, cols_[3], &at));
+  cols_[3]->flData |= CFA_INVISIBLE;
+  Send(CM_INVALIDATEDETAILFIELDINFO, nullptr, nullptr);
+  EXPECT_FALSE(PmTestRecordPoint(cnr_, &recs_[0]->core, cols_[3], &at));
+  cols_[3]->flData &= ~CFA_INVISIBLE;
+  Send(CM_INVALIDATEDETAILFIELDINFO, nullptr, nullptr);
+  EXPECT_TRUE(PmTestRecordPoint(cnr_, &recs_[0]->core, cols_[3], &at));
+}

@@ -8,7 +8,7 @@ namespace {
 
 class ContainerPicture : public ContainerTest {
  protected:
-  void Shoot(ULONG view, const char* name) {
+  void Shoot(ULONG view, const char* name, bool editing = false) {
     cols_ = Columns();
     SetView(view);
     recs_ = Fill({"Online banking", "Mail account", "Book shop with a long name", "Forum", "Router"});
@@ -17,6 +17,11 @@ class ContainerPicture : public ContainerTest {
     Send(CM_SETRECORDEMPHASIS, MPFROMP(&recs_[1]->core), MPFROM2SHORT(TRUE, CRA_SELECTED | CRA_CURSORED));
     if (view & CV_ICON) Send(CM_ARRANGE, nullptr, nullptr);
     Show();
+    if (editing) {
+      ASSERT_TRUE(PmTestClickRecord(cnr_, &recs_[2]->core, cols_[4]));
+      PmTestPressKey(Qt::Key_F2);
+      PmTestTypeText("Loyalty card 4711");
+    }
     const std::string path = PmTestScreenshotPath(std::string("container_") + name + ".png");
     ASSERT_TRUE(PmTestGrabPng(top_, path));
     // Something was drawn: the picture is not all one colour.
@@ -37,3 +42,6 @@ class ContainerPicture : public ContainerTest {
 TEST_F(ContainerPicture, SplitDetailView) { Shoot(CV_DETAIL | CA_DETAILSVIEWTITLES, "split_detail"); }
 TEST_F(ContainerPicture, MiniIconDetailView) { Shoot(CV_DETAIL | CV_MINI | CA_DETAILSVIEWTITLES, "mini_detail"); }
 TEST_F(ContainerPicture, IconView) { Shoot(CV_ICON | CA_DETAILSVIEWTITLES, "icon"); }
+TEST_F(ContainerPicture, EditingInPlace) {
+  Shoot(CV_DETAIL | CV_MINI | CA_DETAILSVIEWTITLES, "editing", true);
+}

@@ -639,6 +639,9 @@ void Container::EndEdit(bool commit) {
   if (!editor_ || ending_) return;
   ending_ = true;
   CNREDITDATA data = editData_;
+  // An edit that changed nothing tells nothing: the record keeps its bytes exactly,
+  // also those the editor could only show with a fallback.
+  if (commit && !editor_->Changed()) commit = false;
   if (commit && records_.IsInserted(data.pRecord)) {
     const QByteArray text = editor_->Text();
     data.cbText = static_cast<ULONG>(text.size()) + 1;

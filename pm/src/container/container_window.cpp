@@ -46,7 +46,7 @@ class ContainerControl : public Control {
     if (!w || !w->widget) return nullptr;
     const LONG height = w->widget->height();
     const std::string bytes = FromQt(text);
-    editor_ = WinCreateWindow(hwnd_, WC_MLE, bytes.c_str(), 0, place.left(), height - place.bottom() - 1,
+    editor_ = WinCreateWindow(hwnd_, WC_MLE, bytes.c_str(), MLS_BORDER, place.left(), height - place.bottom() - 1,
                               place.width(), place.height(), hwnd_, HWND_TOP, CID_MLE, nullptr, nullptr);
     Window* mle = Find(editor_);
     auto* edit = mle ? qobject_cast<QPlainTextEdit*>(mle->widget) : nullptr;

@@ -25,6 +25,7 @@ InPlaceEditor::InPlaceEditor(QPlainTextEdit* edit, bool owned, const QString& te
   edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   edit_->document()->setDocumentMargin(1);
   edit_->selectAll();
+  edit_->document()->setModified(false);
   edit_->installEventFilter(this);
   edit_->show();
   edit_->raise();

@@ -21,6 +21,8 @@ class InPlaceEditor : public QObject {
   ~InPlaceEditor() override;
   QPlainTextEdit* Edit() const { return edit_; }
   QByteArray Text() const { return edit_->toPlainText().toUtf8(); }
+  // The user changed the text (typing it back as it was counts as a change).
+  bool Changed() const { return edit_->document()->isModified(); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
