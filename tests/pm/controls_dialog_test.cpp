@@ -275,3 +275,21 @@ TEST_F(PmDialogTest, LoadedDialogKeepsItsItemsUntilDestroyed) {
 }
 
 }  // namespace
+
+namespace {
+
+MRESULT EXPENTRY EndsAtOnceProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_INITDLG) {
+    WinDismissDlg(hwnd, 7);
+    return MRFROMLONG(FALSE);
+  }
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(PmDialogTest, ADialogDismissedInItsInitialisationEndsAtOnce) {
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, client_, EndsAtOnceProc, 0, kDialog, nullptr), 7u);
+  EXPECT_TRUE(WinIsWindowEnabled(frame_));
+  EXPECT_TRUE(PmTestDialogsShown().empty());   // it never showed
+}
+
+}  // namespace

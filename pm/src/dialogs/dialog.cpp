@@ -188,7 +188,10 @@ HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
 ULONG WinProcessDlg(HWND hwndDlg) {
   DialogState* st = StateOf(hwndDlg);
   if (!st) return DID_ERROR;
-  st->dismissed = false;
+  if (st->dismissed) {   // already in WM_INITDLG: never shown
+    st->dismissed = false;
+    return st->result;
+  }
   const bool chose = st->focusChosen;
   const HWND first = FirstFocus(*st);
   Window* dlg = Find(hwndDlg);
@@ -210,6 +213,7 @@ ULONG WinProcessDlg(HWND hwndDlg) {
     if (!st) break;
     if (st->dismissed) {
       result = st->result;
+      st->dismissed = false;   // the dialog may be run again
       break;
     }
     QMSG q{};

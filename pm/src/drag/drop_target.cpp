@@ -123,7 +123,8 @@ class DropFilter : public QObject {
     const At at = Locate(widget, e->position());
     if (at.target != current_) Leave();
     current_ = at.target;
-    const MRESULT r = at.target ? Send(at, DM_DRAGOVER, paths) : nullptr;
+    if (!at.target) return false;   // not one of our windows: Qt's own business
+    const MRESULT r = Send(at, DM_DRAGOVER, paths);
     if (SHORT1FROMMR(r) == DOR_DROP) {
       e->setDropAction(HarmlessAction(e));
       e->accept();
@@ -138,10 +139,7 @@ class DropFilter : public QObject {
     if (!LocalFiles(e->mimeData(), paths)) return false;
     const At at = Locate(widget, e->position());
     current_ = 0;
-    if (!at.target) {
-      e->ignore();
-      return true;
-    }
+    if (!at.target) return false;
     Send(at, DM_DROP, paths);
     e->setDropAction(HarmlessAction(e));
     e->accept();
