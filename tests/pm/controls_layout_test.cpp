@@ -1,6 +1,8 @@
 // A dense template in the manner of the program's own dialogs (fields 9 dialog units
 // high, labels 50 wide): converted at the default font, nothing is cut or overlaps.
+#include <QBuffer>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QWidget>
 #include "controls_fixture.h"
@@ -41,6 +43,68 @@ DLGTEMPLATE Dense() {
   return t;
 }
 
+// In the manner of the program's page dialog: an owner-drawn list and bitmap buttons.
+DLGTEMPLATE Columns() {
+  DLGTEMPLATE t;
+  t.id = 1800;
+  t.title = "Page Configuration";
+  t.x = 8, t.y = 8, t.cx = 181, t.cy = 200;
+  const ULONG bitmap = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_BITMAP;
+  t.items = {
+      {WC_STATIC, "~Page Name", 0, kText | DT_MNEMONIC, 4, 182, 60, 10},
+      {WC_ENTRYFIELD, "", 1101, kField, 78, 182, 94, 10},
+      {WC_STATIC, "Application", 0, kText, 5, 164, 60, 9},
+      {WC_STATIC, "Drop .exe file here", 1102, WS_VISIBLE | SS_GROUPBOX, 80, 140, 92, 35},
+      {WC_STATIC, "\xC2\xA0\xC2\xA0", 1103, WS_VISIBLE | SS_ICON, 114, 146, 46, 32},
+      {WC_STATIC, "Page Info", 0, kText, 4, 125, 60, 10},
+      {WC_ENTRYFIELD, "", 1110, kField, 78, 125, 94, 10},
+      {WC_LISTBOX, "", 1104, WS_VISIBLE | WS_TABSTOP | LS_OWNERDRAW, 37, 42, 123, 65},
+      {WC_BUTTON, "#1105", 1105, bitmap, 48, 23, 16, 16},
+      {WC_BUTTON, "#1105", 1106, bitmap, 88, 23, 16, 16},
+      {WC_BUTTON, "#1105", 1107, bitmap, 128, 23, 16, 16},
+      {WC_STATIC, "Column Order", 1108, WS_VISIBLE | SS_GROUPBOX, 24, 20, 148, 98},
+      {WC_BUTTON, "~OK", DID_OK, kPush | BS_DEFAULT, 44, 3, 40, 14},
+      {WC_BUTTON, "~Cancel", DID_CANCEL, kPush, 100, 3, 40, 14},
+  };
+  return t;
+}
+
+MRESULT EXPENTRY ColumnsProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  static const char* titles[] = {"User", "Password", "URL", "Serial Number", "Memo", "Last Update", "Expiry Date"};
+  switch (msg) {
+    case WM_INITDLG:
+      for (const char* t : titles) WinSendDlgItemMsg(hwnd, 1104, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(t));
+      WinSendDlgItemMsg(hwnd, 1104, LM_SELECTITEM, MPFROMSHORT(0), MPFROMLONG(TRUE));
+      WinSendDlgItemMsg(hwnd, 1103, SM_SETHANDLE,
+                        MPFROMLONG(WinQuerySysPointer(HWND_DESKTOP, SPTR_PROGRAM, FALSE)), nullptr);
+      WinSetDlgItemText(hwnd, 1101, "Mail");
+      WinSetDlgItemText(hwnd, 1110, "Mail accounts of the family");
+      return MRFROMLONG(FALSE);
+    case WM_MEASUREITEM: {
+      FONTMETRICS fm;
+      HPS hps = WinGetPS(hwnd);
+      GpiQueryFontMetrics(hps, sizeof fm, &fm);
+      WinReleasePS(hps);
+      return MRFROM2SHORT(fm.lMaxBaselineExt + 2, 0);
+    }
+    case WM_DRAWITEM: {
+      auto* item = static_cast<POWNERITEM>(PVOIDFROMMP(mp2));
+      RECTL text = item->rclItem;
+      text.xLeft += (item->rclItem.xRight - item->rclItem.xLeft) / 7;
+      const bool on = item->fsState != 0;
+      WinDrawText(item->hps, -1, titles[item->idItem], &text, on ? CLR_YELLOW : CLR_BLUE, on ? CLR_BLUE : CLR_WHITE,
+                  DT_VCENTER | DT_ERASERECT);
+      RECTL check = item->rclItem;
+      check.xRight = text.xLeft;
+      WinFillRect(item->hps, &check, CLR_WHITE);
+      item->fsState = item->fsStateOld = FALSE;
+      return MRFROMLONG(TRUE);
+    }
+    default:
+      return WinDefDlgProc(hwnd, msg, mp1, mp2);
+  }
+}
+
 MRESULT EXPENTRY DenseProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_INITDLG) {
     for (ULONG id : {1322u, 1323u, 1324u}) {
@@ -57,10 +121,28 @@ MRESULT EXPENTRY DenseProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
-TEST_F(PmControlsTest, DenseTemplateKeepsEveryTextWholeAndLabelsLevelWithFields) {
-  PmAddDialogResource(0, Dense());
-  PmTestAnswerNextDialog(1700, [](HWND dlg) {
-    EXPECT_TRUE(PmTestGrabPng(dlg, PmTestScreenshotPath("controls_dense_dialog.png")));
+struct Layout {
+  const char* shot;
+  DLGTEMPLATE (*make)();
+  PFNWP proc;
+};
+
+class PmLayoutTest : public PmControlsTest, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(PmLayoutTest, DenseTemplateKeepsEveryTextWholeAndLabelsLevelWithFields) {
+  QImage arrow(32, 32, QImage::Format_ARGB32);
+  arrow.fill(QColor(30, 80, 200));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  arrow.save(&buffer, "PNG");
+  PmImageDef def;
+  def.data.assign(png.begin(), png.end());
+  PmAddBitmapResource(0, 1105, def);
+  const DLGTEMPLATE t = GetParam().make();
+  PmAddDialogResource(0, t);
+  PmTestAnswerNextDialog(t.id, [](HWND dlg) {
+    EXPECT_TRUE(PmTestGrabPng(dlg, PmTestScreenshotPath(GetParam().shot)));
     // Labels read whole and sit level with the field to their right.
     for (HWND c = WinQueryWindow(dlg, QW_TOP); c; c = WinQueryWindow(c, QW_NEXT)) {
       auto* label = qobject_cast<QLabel*>(PmTestWidgetOf(c));
@@ -79,7 +161,11 @@ TEST_F(PmControlsTest, DenseTemplateKeepsEveryTextWholeAndLabelsLevelWithFields)
     }
     PmTestPressKey(Qt::Key_Escape);
   });
-  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, client_, DenseProc, 0, 1700, nullptr), static_cast<ULONG>(DID_CANCEL));
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, client_, GetParam().proc, 0, t.id, nullptr), static_cast<ULONG>(DID_CANCEL));
 }
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, PmLayoutTest,
+                         ::testing::Values(Layout{"controls_dense_dialog.png", Dense, DenseProc},
+                                           Layout{"controls_columns_dialog.png", Columns, ColumnsProc}));
 
 }  // namespace

@@ -33,6 +33,7 @@ class EntryFieldControl : public Control {
     if (cs.flStyle & ES_RIGHT) edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     else if (cs.flStyle & ES_CENTER) edit_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     edit_->setText(pm::internal::ToQt(w.text));
+    edit_->setCursorPosition(0);
     QObject::connect(edit_, &QLineEdit::textChanged, [this] {
       changed_ = true;
       pm::internal::NotifyOwner(hwnd_, EN_CHANGE, MPFROMHWND(hwnd_));
@@ -44,7 +45,9 @@ class EntryFieldControl : public Control {
   void TextChanged(Window& w) override {
     // The program's own text is taken whole, even past the limit.
     const QString text = pm::internal::ToQt(w.text);
-    if (text != edit_->text()) edit_->setText(text);
+    if (text == edit_->text()) return;
+    edit_->setText(text);
+    edit_->setCursorPosition(0);   // a long text shows from its beginning
   }
 
   bool QueryText(Window&, std::string& text) override {
