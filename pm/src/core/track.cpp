@@ -7,6 +7,10 @@
 #include "pm/win.h"
 #include "state.h"
 
+namespace pm::internal {
+void SetLastPointerGlobal(QPointF p);
+}
+
 namespace {
 
 LONG Snap(LONG v, LONG grid) {
@@ -32,11 +36,14 @@ class Tracker : public QObject {
       case QEvent::MouseMove: {
         auto* me = static_cast<QMouseEvent*>(e);
         QPointF g = me->globalPosition();
+        // The tracking takes the mouse from everybody: WinQueryPointerPos must still follow.
+        pm::internal::SetLastPointerGlobal(g);
         POINTL now{static_cast<LONG>(g.x()), DesktopHeight() - 1 - static_cast<LONG>(g.y())};
         MoveBy(now.x - pointer_.x, now.y - pointer_.y);
         return true;
       }
       case QEvent::MouseButtonRelease:
+        pm::internal::SetLastPointerGlobal(static_cast<QMouseEvent*>(e)->globalPosition());
         if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) Finish(true);
         return true;
       case QEvent::MouseButtonPress:
