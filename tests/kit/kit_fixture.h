@@ -45,6 +45,8 @@ class KitTest : public ::testing::Test {
     PmClearResources();
   }
 
+ public:
+
   static MRESULT EXPENTRY PaneProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
@@ -72,6 +74,27 @@ class KitTest : public ::testing::Test {
     if (frame) WinSetWindowPos(frame, 0, x, y, cx, cy, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
     PmTestPumpUntilIdle();
     return frame;
+  }
+
+  // Drags a toolbar by its grip so that the rectangle that moves with the pointer (the
+  // toolbar's natural size, at its buttons' end when it is docked as a column) lands with
+  // its lower left corner at (x, y) on the desktop. Returns where the pointer was let go.
+  static POINTL DragToolbarTo(HWND toolbar, LONG x, LONG y) {
+    SIZEL n{};
+    QueryToolbarSize(&n, toolbar);
+    ULONG flags = LONGFROMMR(WinSendMsg(toolbar, WKM_QUERYTOOLBARFLAGS, nullptr, nullptr));
+    RECTL now = DesktopRect(toolbar);
+    LONG y0 = (flags & TB_EDGEMASK) && (flags & TB_VERTICAL) ? now.yTop - n.cy : now.yBottom;
+    HWND grip = WinWindowFromID(toolbar, FID_CLIENT);
+    POINTL from{2, Pos(grip).cy / 2};
+    POINTL release = OnDesktop(grip, from.x + x - now.xLeft, from.y + y - y0);
+    PmTestDrag(grip, from, POINTL{from.x + x - now.xLeft, from.y + y - y0});
+    return release;
+  }
+  static POINTL OnDesktop(HWND hwnd, LONG x, LONG y) {
+    POINTL p{x, y};
+    WinMapWindowPoints(hwnd, HWND_DESKTOP, &p, 1);
+    return p;
   }
 
   // A double click on a window whose first press opens a modal loop (the grip's

@@ -37,21 +37,6 @@ class KitToolbarTest : public KitTest {
     return column ? SIZEL{b.cx + 2 * border, 8 + 3 * b.cy + 7 + 2 * border}
                   : SIZEL{8 + 3 * b.cx + 7 + 2 * border, b.cy + 2 * border};
   }
-  // Drags the grip so that the toolbar's lower left corner lands at (x, y) on the desktop.
-  void DragTo(HWND toolbar, LONG x, LONG y) {
-    RECTL now = DesktopRect(toolbar);
-    HWND grip = Grip(toolbar);
-    SWP g = Pos(grip);
-    POINTL from{2, g.cy / 2};
-    PmTestDrag(grip, from, POINTL{from.x + x - now.xLeft, from.y + y - now.yBottom});
-  }
-  // Where the pointer was let go, on the desktop, after DragTo.
-  static POINTL Pointer() {
-    POINTL p;
-    WinQueryPointerPos(HWND_DESKTOP, &p);
-    return p;
-  }
-
   HWND home_ = 0;
   LONG menu_ = 0;
 };
@@ -134,7 +119,7 @@ TEST_F(KitToolbarTest, DroppingAFloatingToolbarNearAnEdgeDocksItWithBottomRightT
     LONG x = c.x, y = c.y;
     if (c.edge == TB_RIGHT) x = 500 - n.cx + 2;
     if (c.edge == TB_TOP || (c.edge == TB_RIGHT && c.y == 0)) y = top - n.cy - 4;
-    DragTo(toolbar, x, y);
+    DragToolbarTo(toolbar, x, y);
     EXPECT_EQ(Flags(toolbar) & TB_EDGEMASK, c.edge);
     if (c.edge) {
       EXPECT_EQ(WinQueryWindow(toolbar, QW_PARENT), home_);
@@ -154,20 +139,19 @@ TEST_F(KitToolbarTest, ADockedToolbarDraggedAwayFloatsWithItsGripUnderThePointer
   HWND toolbar = Attach(TB_HINTS | TB_TOP);
   HWND a = WinWindowFromID(home_, 1);
   LONG before = Pos(a).cy;
-  DragTo(toolbar, 250, 180);
+  POINTL p = DragToolbarTo(toolbar, 250, 180);
   EXPECT_EQ(Flags(toolbar) & TB_EDGEMASK, 0u);
   EXPECT_EQ(WinQueryWindow(toolbar, QW_PARENT), HWND_DESKTOP);
   SIZEL n = Natural(toolbar, false, 3);
-  POINTL p = Pointer();
   EXPECT_EQ(Box(toolbar), (std::vector<LONG>{p.x - 4, p.y - n.cy / 2, n.cx, n.cy}));
   EXPECT_GT(Pos(a).cy, before);   // the panes took the space back
   EXPECT_TRUE(WinIsWindowVisible(toolbar));
 
   // Docked at the top again, then dragged straight to the right edge: a column there.
-  DragTo(toolbar, 250, 400 - menu_ - n.cy);
+  DragToolbarTo(toolbar, 250, 400 - menu_ - n.cy);
   ASSERT_EQ(Flags(toolbar) & TB_EDGEMASK, static_cast<ULONG>(TB_TOP));
   EXPECT_EQ(Pos(a).cy, before);
-  DragTo(toolbar, 500 - Natural(toolbar, false, 1).cx, 200);
+  DragToolbarTo(toolbar, 500 - Natural(toolbar, false, 1).cx, 200);
   EXPECT_EQ(Flags(toolbar) & (TB_EDGEMASK | TB_VERTICAL), static_cast<ULONG>(TB_RIGHT | TB_VERTICAL));
   SIZEL column = Natural(toolbar, true, 1);
   EXPECT_EQ(Box(toolbar), (std::vector<LONG>{400 - column.cx, 0, column.cx, 300 - menu_}));
@@ -180,8 +164,8 @@ TEST_F(KitToolbarTest, ADockedToolbarDraggedAwayFloatsWithItsGripUnderThePointer
 TEST_F(KitToolbarTest, DoubleClickOnTheGripTurnsAFloatingToolbarAndLeavesADockedOne) {
   HWND floating = Attach(TB_HINTS, 904);
   HWND grip = Grip(floating);
+  POINTL p = OnDesktop(grip, 4, 5);
   DoubleClickThroughTracking(grip, 4, 5);
-  POINTL p = Pointer();
   SIZEL column = Natural(floating, true, 3);
   ASSERT_TRUE(Flags(floating) & TB_VERTICAL);
   EXPECT_EQ(Box(floating), (std::vector<LONG>{p.x - column.cx / 2, p.y - column.cy + 4, column.cx, column.cy}));
@@ -189,8 +173,8 @@ TEST_F(KitToolbarTest, DoubleClickOnTheGripTurnsAFloatingToolbarAndLeavesADocked
   // The grip of a column is its top: the buttons hang below it.
   grip = Grip(floating);
   EXPECT_EQ(Pos(grip).y, column.cy - 3 - 8);
+  p = OnDesktop(grip, 5, 4);
   DoubleClickThroughTracking(grip, 5, 4);
-  p = Pointer();
   SIZEL row = Natural(floating, false, 3);
   EXPECT_FALSE(Flags(floating) & TB_VERTICAL);
   EXPECT_EQ(Box(floating), (std::vector<LONG>{p.x - 4, p.y - row.cy / 2, row.cx, row.cy}));
