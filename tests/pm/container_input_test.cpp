@@ -281,3 +281,23 @@ TEST_F(ContainerInput, ColumnsChangedInPlaceShowAtTheNextRedraw) {
   Send(CM_INVALIDATEDETAILFIELDINFO, nullptr, nullptr);
   EXPECT_TRUE(PmTestRecordPoint(cnr_, &recs_[0]->core, cols_[3], &at));
 }
+
+TEST_F(ContainerInput, TheWindowMayGoWhileARecordIsEdited) {
+  Click(recs_[0], cols_[2]);
+  PmTestPressKey(Qt::Key_F2);
+  PmTestTypeText("half");
+  ASSERT_EQ(EditorText(), "half");
+  WinDestroyWindow(cnr_);
+  PmTestPumpUntilIdle();
+  EXPECT_FALSE(WinIsWindow(hab_, cnr_));
+}
+
+TEST_F(ContainerInput, TheEditorMayGoBeforeTheEditEnds) {
+  Click(recs_[0], cols_[2]);
+  PmTestPressKey(Qt::Key_F2);
+  WinDestroyWindow(WinWindowFromID(cnr_, CID_MLE));
+  PmTestPumpUntilIdle();
+  Click(recs_[1], cols_[2]);  // ends the edit that has no editor any more
+  EXPECT_EQ(Selected(), &recs_[1]->core);
+  EXPECT_EQ(Codes(), (std::vector<USHORT>{CN_BEGINEDIT}));
+}

@@ -651,7 +651,7 @@ void Container::EndEdit(bool commit) {
     // The editor is still there, as CID_MLE, while the owner reads it.
     Notice(CN_ENDEDIT, &data);
   }
-  const bool hadFocus = editor_->Edit()->hasFocus();
+  const bool hadFocus = editor_->Edit() && editor_->Edit()->hasFocus();
   editor_.reset();
   ending_ = false;
   if (editorClosed_) editorClosed_();

@@ -18,6 +18,7 @@ QRect InPlaceEditor::Place(const QFontMetrics& metrics, const QRect& cell, const
 InPlaceEditor::InPlaceEditor(QPlainTextEdit* edit, bool owned, const QString& text,
                              std::function<void(bool)> finished)
     : edit_(edit), owned_(owned), finished_(std::move(finished)) {
+  QObject::connect(edit_, &QObject::destroyed, this, [this] { edit_ = nullptr; });
   edit_->setPlainText(text);
   edit_->setTabChangesFocus(true);
   edit_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -34,6 +35,7 @@ InPlaceEditor::InPlaceEditor(QPlainTextEdit* edit, bool owned, const QString& te
 
 InPlaceEditor::~InPlaceEditor() {
   done_ = true;
+  if (!edit_) return;
   edit_->removeEventFilter(this);
   if (owned_) {
     edit_->hide();
@@ -62,7 +64,7 @@ bool InPlaceEditor::eventFilter(QObject* watched, QEvent* event) {
     // Later, so that a click elsewhere is handled before the records change, and not
     // when the focus came straight back (the editor was only moved).
     QTimer::singleShot(0, this, [this] {
-      if (!edit_->hasFocus()) Finish(true);
+      if (edit_ && !edit_->hasFocus()) Finish(true);
     });
   }
   return false;

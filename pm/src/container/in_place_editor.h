@@ -19,17 +19,17 @@ class InPlaceEditor : public QObject {
   // finished(commit) runs once, when the user ends the edit.
   InPlaceEditor(QPlainTextEdit* edit, bool owned, const QString& text, std::function<void(bool)> finished);
   ~InPlaceEditor() override;
-  QPlainTextEdit* Edit() const { return edit_; }
-  QByteArray Text() const { return edit_->toPlainText().toUtf8(); }
+  QPlainTextEdit* Edit() const { return edit_; }  // nullptr once its window is gone
+  QByteArray Text() const { return edit_ ? edit_->toPlainText().toUtf8() : QByteArray(); }
   // The user changed the text (typing it back as it was counts as a change).
-  bool Changed() const { return edit_->document()->isModified(); }
+  bool Changed() const { return edit_ && edit_->document()->isModified(); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Finish(bool commit);
-  QPlainTextEdit* edit_;
+  QPlainTextEdit* edit_;  // nulled when its window destroys it
   bool owned_;
   std::function<void(bool)> finished_;
   bool done_ = false;
