@@ -204,3 +204,27 @@ TEST_F(KitToolbarTest, ButtonsAreFoundThroughTheCellFrameAndTheirCommandsReachTh
   EXPECT_EQ(WinWindowFromID(plain, 906), 0u);
   EXPECT_EQ(WinWindowFromID(HWND_DESKTOP, 906), 0u);
 }
+
+TEST_F(KitToolbarTest, FloatingToolbarsStayAboveTheirCellAndGoWithIt) {
+  HWND first = Attach(TB_HINTS, 907);
+  HWND second = Attach(TB_HINTS, 908);   // attached last: first in the cell's list
+  ULONG flags = FCF_TITLEBAR;
+  HWND other = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Kit.Pane", "", 0, NULLHANDLE, 60, nullptr);
+  WinSetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+  ASSERT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP), other);
+  WinSetWindowPos(home_, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+  EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP), second);
+  EXPECT_EQ(WinQueryWindow(second, QW_NEXT), first);
+  EXPECT_EQ(WinQueryWindow(first, QW_NEXT), home_);
+  EXPECT_EQ(WinQueryWindow(home_, QW_NEXT), other);
+  // A bubble showing when the cell goes: the toolbars and the bubble go with it.
+  SWP b = Pos(FindWindowById(first, 301));
+  PmTestMouseMove(FindWindowById(first, 301), b.cx / 2, b.cy / 2);
+  HWND bubble = WinWindowFromID(HWND_DESKTOP, TBID_HINT);
+  EXPECT_NE(bubble, 0u);
+  WinDestroyWindow(home_);
+  EXPECT_FALSE(WinIsWindow(hab_, first));
+  EXPECT_FALSE(WinIsWindow(hab_, second));
+  EXPECT_FALSE(WinIsWindow(hab_, bubble));
+  EXPECT_TRUE(WinIsWindow(hab_, other));
+}
