@@ -1,4 +1,6 @@
 // Frames: frame controls, the layout protocol, a subclass extending it, command routing.
+#include <QBuffer>
+#include <QImage>
 #include <QWidget>
 #include <algorithm>
 #include "core_fixture.h"
@@ -151,4 +153,64 @@ TEST_F(PmFrameTest, SetParentMovesAFrameBetweenDesktopAndAnotherFrame) {
   // A window never becomes a child of its own child.
   HWND inner = Child(home, 3, 0, 0, 5, 5);
   EXPECT_FALSE(WinSetParent(home, inner, TRUE));
+}
+
+TEST_F(PmFrameTest, WindowManagerResizeIsFollowedByTheLayoutAndTheIconComesFromTheResource) {
+  PmImageDef icon;
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(Qt::yellow);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  icon.data.assign(png.begin(), png.end());
+  PmAddPointerResource(0, 300, icon);
+  ULONG flags = FCF_TITLEBAR | FCF_MENU | FCF_ICON | FCF_SIZEBORDER;
+  HWND client = 0;
+  HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Test.Logger", "", 0, 0, 300, &client);
+  ASSERT_NE(frame, 0u);
+  EXPECT_NE(WinSendMsg(frame, WM_QUERYICON, nullptr, nullptr), nullptr);
+  EXPECT_FALSE(PmTestWidgetOf(frame)->windowIcon().isNull());
+  WinSetWindowPos(frame, 0, 100, 100, 300, 200, SWP_SIZE | SWP_MOVE);
+  // The user drags the window's border: Qt reports the new geometry.
+  QWidget* w = PmTestWidgetOf(frame);
+  LONG screen = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+  w->setGeometry(120, screen - 100 - 250, 400, 250);
+  PmTestPumpUntilIdle();
+  SWP f = PosOf(frame), c = PosOf(client);
+  EXPECT_EQ((std::vector<LONG>{f.x, f.y, f.cx, f.cy}), (std::vector<LONG>{120, 100, 400, 250}));
+  EXPECT_EQ(c.cx, 400);
+  EXPECT_EQ(c.cy, 250 - WinQuerySysValue(HWND_DESKTOP, SV_CYMENU));
+}
+
+TEST_F(PmFrameTest, TopLevelZOrderFollowsInsertBehind) {
+  ULONG flags = FCF_TITLEBAR;
+  HWND a = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Test.Logger", "", 0, 0, 1, nullptr);
+  ULONG tool = FCF_DLGBORDER;
+  HWND b = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &tool, "Test.Logger", "", 0, 0, 2, nullptr);
+  HWND c = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &tool, "Test.Logger", "", 0, 0, 3, nullptr);
+  EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP), c);
+  WinSetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+  WinSetWindowPos(b, a, 0, 0, 0, 0, SWP_ZORDER);   // the tool window right below a
+  EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP), a);
+  EXPECT_EQ(WinQueryWindow(a, QW_NEXT), b);
+  EXPECT_EQ(WinQueryWindow(b, QW_NEXT), c);
+}
+
+TEST_F(PmFrameTest, PresentationParametersSetFontAndBackground) {
+  HWND top = Child(HWND_DESKTOP, 1, 0, 0, 50, 50);
+  const char font[] = "9.WarpSans";
+  EXPECT_TRUE(WinSetPresParam(top, PP_FONTNAMESIZE, sizeof font, const_cast<char*>(font)));
+  EXPECT_EQ(PmTestWidgetOf(top)->font().pointSize(), 9);
+  LONG index = CLR_PALEGRAY;
+  EXPECT_TRUE(WinSetPresParam(top, PP_BACKGROUNDCOLORINDEX, sizeof index, &index));
+  EXPECT_EQ(PmTestWidgetOf(top)->palette().color(QPalette::Window), QColor(204, 204, 204));
+  ULONG rgb = 0x102030;
+  EXPECT_TRUE(WinSetPresParam(top, PP_BACKGROUNDCOLOR, sizeof rgb, &rgb));
+  EXPECT_EQ(PmTestWidgetOf(top)->palette().color(QPalette::Window), QColor(0x10, 0x20, 0x30));
+  char back[32] = {};
+  ULONG found = 0;
+  EXPECT_EQ(WinQueryPresParam(top, PP_FONTNAMESIZE, 0, &found, sizeof back, back, 0), sizeof font);
+  EXPECT_STREQ(back, "9.WarpSans");
+  EXPECT_EQ(found, static_cast<ULONG>(PP_FONTNAMESIZE));
 }

@@ -29,6 +29,7 @@ MRESULT EXPENTRY MouseProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 // Tracks its rectangle on button 1 the way the layout kit moves a bar.
 RECTL g_tracked;
 BOOL g_trackResult;
+RECTL g_boundary{-3000, -3000, 3000, 3000};
 MRESULT EXPENTRY TrackingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_BUTTON1DOWN) {
     TRACKINFO ti{};
@@ -37,7 +38,7 @@ MRESULT EXPENTRY TrackingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     ti.cxKeyboard = ti.cyKeyboard = 1;
     WinQueryWindowRect(hwnd, &ti.rclTrack);
     WinMapWindowPoints(hwnd, HWND_DESKTOP, reinterpret_cast<PPOINTL>(&ti.rclTrack), 2);
-    ti.rclBoundary = RECTL{-3000, -3000, 3000, 3000};
+    ti.rclBoundary = g_boundary;
     ti.ptlMinTrackSize = ti.ptlMaxTrackSize =
         POINTL{ti.rclTrack.xRight - ti.rclTrack.xLeft, ti.rclTrack.yTop - ti.rclTrack.yBottom};
     ti.fs = TF_MOVE | TF_GRID | TF_ALLINBOUNDARY;
@@ -161,4 +162,24 @@ TEST_F(PmInputTest, PointerSetDuringMouseMoveSticksAndDefaultRestoresArrow) {
   POINTL p;
   WinQueryPointerPos(HWND_DESKTOP, &p);
   EXPECT_EQ((std::vector<LONG>{p.x, p.y}), (std::vector<LONG>{105, 105}));
+}
+
+TEST_F(PmInputTest, TrackRectMovesWithTheArrowKeysAndStaysInItsBoundary) {
+  g_boundary = RECTL{-3000, -3000, 3000, 3000};
+  HWND bar = WinCreateWindow(client_, "Test.Tracking", "", WS_VISIBLE, 50, 50, 10, 40, client_, HWND_TOP, 1,
+                             nullptr, nullptr);
+  WinSetFocus(HWND_DESKTOP, client_);
+  PmTestPumpUntilIdle();
+  // Press on the bar, then Right twice, Up once, Enter; the mouse stays where it was pressed.
+  PmTestPressThenKeys(bar, POINTL{5, 20}, {Qt::Key_Right, Qt::Key_Right, Qt::Key_Up, Qt::Key_Return});
+  EXPECT_TRUE(g_trackResult);
+  SWP swp;
+  WinQueryWindowPos(bar, &swp);
+  EXPECT_EQ((std::vector<LONG>{swp.x, swp.y}), (std::vector<LONG>{52, 51}));
+  // Within the client's area on the desktop (100, 100, 400, 300) the bar stops at the edge.
+  g_boundary = RECTL{100, 100, 400, 300};
+  PmTestDrag(bar, POINTL{5, 20}, POINTL{500, 0});
+  WinQueryWindowPos(bar, &swp);
+  EXPECT_EQ(swp.x + swp.cx, 300);
+  g_boundary = RECTL{-3000, -3000, 3000, 3000};
 }

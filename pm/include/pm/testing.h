@@ -53,6 +53,9 @@ void PmTestDoubleClick(HWND hwnd, LONG x, LONG y, int button = 1);
 // loop (WinTrackRect). With escape set, Escape is pressed before the release instead of
 // releasing at the end point first (the release then comes after the Escape).
 void PmTestDrag(HWND hwnd, POINTL from, POINTL to, int steps = 8, bool escape = false);
+// Presses button 1 at a point, then the keys (Qt::Key values) while it is down, then
+// releases it where it was pressed: for keyboard moves inside WinTrackRect.
+void PmTestPressThenKeys(HWND hwnd, POINTL at, const std::vector<int>& keys);
 // Presses a key (a Qt::Key) with modifiers on the focus window, or on hwnd's widget.
 void PmTestPressKey(int qtKey, int qtModifiers = 0, HWND hwnd = 0);
 void PmTestTypeText(const std::string& text, HWND hwnd = 0);

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <algorithm>
 #include "pm/internal/bridge.h"
 #include "pm/win.h"
 #include "state.h"
@@ -237,6 +238,12 @@ bool DeliverInput(HWND hwnd, QWidget* widget, QEvent* e) {
         if (active == hwnd) return false;
         HWND old = active;
         active = hwnd;
+        // The activated window comes to the top of the desktop's z-order.
+        auto& tops = Desktop().children;
+        if (std::find(tops.begin(), tops.end(), hwnd) != tops.end()) {
+          std::erase(tops, hwnd);
+          tops.insert(tops.begin(), hwnd);
+        }
         if (old && Find(old)) Deliver(old, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(old), true);
         Deliver(hwnd, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(hwnd), true);
       } else if (active == hwnd) {

@@ -83,7 +83,9 @@ static void RestackQt(Window& w) {
   auto it = std::find(sib.begin(), sib.end(), w.hwnd);
   if (it == sib.end()) return;
   if (IsDesktop(p->hwnd)) {
-    if (it == sib.begin()) w.widget->raise();
+    // Top-level windows are not Qt siblings: raising them bottom to top gives the order.
+    for (auto r = sib.rbegin(); r != sib.rend(); ++r)
+      if (Window* t = Find(*r); t && t->widget && t->widget->isVisible()) t->widget->raise();
     return;
   }
   if (it == sib.begin()) {

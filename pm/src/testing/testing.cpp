@@ -278,6 +278,19 @@ void PmTestDrag(HWND hwnd, POINTL from, POINTL to, int steps, bool escape) {
   PmTestRunSteps(script);
 }
 
+void PmTestPressThenKeys(HWND hwnd, POINTL at, const std::vector<int>& keys) {
+  Target t = Locate(hwnd, at.x, at.y);
+  if (!t.window) return;
+  QWindow* window = t.window;
+  QPoint pos = t.pos;
+  std::vector<std::function<void()>> script;
+  script.push_back([window, pos] { QTest::mouseMove(window, pos); });
+  script.push_back([window, pos] { QTest::mousePress(window, Qt::LeftButton, {}, pos); });
+  for (int key : keys) script.push_back([window, key] { QTest::keyClick(window, static_cast<Qt::Key>(key)); });
+  script.push_back([window, pos] { QTest::mouseRelease(window, Qt::LeftButton, {}, pos); });
+  PmTestRunSteps(script);
+}
+
 static QWindow* KeyWindow(HWND hwnd) {
   if (hwnd) {
     if (Window* w = Find(hwnd); w && w->widget) {
