@@ -31,6 +31,13 @@ TEST_F(PmControlsTest, ButtonsTellTheirOwnerAsPmDoes) {
   // Space on the focused box ticks it again, like a click.
   PmTestPressKey(Qt::Key_Space, 0, box);
   EXPECT_EQ(SHORT1FROMMR(WinSendMsg(box, BM_QUERYCHECK, nullptr, nullptr)), 1);
+
+  // A plain check box reports the click and leaves the state to its owner.
+  HWND plain = Control(WC_BUTTON, "Plain", BS_CHECKBOX, 12, 10, 80, 120, 24);
+  Notes().clear();
+  PmTestPressButton(plain);
+  EXPECT_EQ(Notes(), (NoteList{{WM_CONTROL, 12, BN_CLICKED, true}}));
+  EXPECT_EQ(SHORT1FROMMR(WinSendMsg(plain, BM_QUERYCHECK, nullptr, nullptr)), 0);
 }
 
 TEST_F(PmControlsTest, BitmapButtonAutosizesToItsBitmapAndKeepsFocusAndPressedLook) {

@@ -85,7 +85,8 @@
 #define LM_INSERTITEM        0x0261     // mp1 index or LIT_END/LIT_SORTASCENDING, mp2 text -> index
 #define LM_SETTOPINDEX       0x0262
 #define LM_DELETEITEM        0x0263     // mp1 index -> items left
-#define LM_SELECTITEM        0x0264     // mp1 index, mp2 TRUE select / FALSE deselect
+#define LM_SELECTITEM        0x0264     // mp1 index, mp2 TRUE select / FALSE deselect;
+                                        // LIT_NONE with FALSE deselects all
 #define LM_QUERYSELECTION    0x0265     // mp1 LIT_FIRST -> index or LIT_NONE
 #define LM_SETITEMTEXT       0x0266     // mp1 index, mp2 text
 #define LM_QUERYITEMTEXTLENGTH 0x0267
@@ -160,7 +161,8 @@ typedef OWNERITEM* POWNERITEM;
 #define BKA_SINGLE           0x0002
 #define BKA_END              0x0004
 
-#define BKM_DELETEPAGE          0x0300  // mp1 page id, mp2 BKA_SINGLE / BKA_ALL
+#define BKM_DELETEPAGE          0x0300  // mp1 page id, mp2 BKA_SINGLE / BKA_ALL; the page's
+                                        // window is hidden, and stays the program's to destroy
 #define BKM_INSERTPAGE          0x0301  // mp1 reference page id, mp2 MPFROM2SHORT(style, position) -> new page id
 #define BKM_QUERYPAGECOUNT      0x0302  // mp1 0, mp2 BKA_END -> count
 #define BKM_QUERYPAGEID         0x0303  // mp1 page id, mp2 MPFROM2SHORT(position, BKA_MAJOR) -> page id or 0

@@ -2,6 +2,7 @@
 // click is posted to the owner as WM_COMMAND; a check box's as WM_CONTROL BN_CLICKED.
 #include <QCheckBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "controls/control_classes.h"
 #include "controls/control_support.h"
@@ -11,15 +12,27 @@
 namespace pm::controls {
 namespace {
 
+// As in PM, a click anywhere on the check box window counts, not only on its text.
+class WholeCheckBox : public QCheckBox {
+ protected:
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 class ButtonControl : public Control {
  public:
   ButtonControl(Window& w, const CREATESTRUCT& cs) : hwnd_(w.hwnd) {
     const ULONG kind = cs.flStyle & BS_PRIMARYSTYLES;
-    if (kind == BS_AUTOCHECKBOX) {
-      box_ = new QCheckBox;
+    if (kind == BS_AUTOCHECKBOX || kind == BS_CHECKBOX) {
+      box_ = new WholeCheckBox;
       box_->setText(MnemonicText(w.text));
-      QObject::connect(box_, &QCheckBox::clicked, [h = hwnd_] {
-        pm::internal::NotifyOwner(h, BN_CLICKED, MPFROMHWND(h));
+      // A plain check box only reports the click; its owner sets the state.
+      const bool automatic = kind == BS_AUTOCHECKBOX;
+      QObject::connect(box_, &QCheckBox::clicked, [this, automatic] {
+        if (!automatic) {
+          const QSignalBlocker quiet(box_);
+          box_->setChecked(!box_->isChecked());
+        }
+        pm::internal::NotifyOwner(hwnd_, BN_CLICKED, MPFROMHWND(hwnd_));
       });
       return;
     }
