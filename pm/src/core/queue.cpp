@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QPointer>
+#include <QWidget>
 #include <deque>
 #include "pm/internal/system_classes.h"
 #include "pm/internal/window.h"
@@ -24,8 +26,20 @@ QApplication* g_ownApp = nullptr;
 
 void SetMessageHook(MessageHook hook) { g_messageHook = std::move(hook); }
 void SetModalHook(ModalHook hook) { g_modalHook = std::move(hook); }
+// Modal windows shown so far; one counts as running while it is visible.
+std::vector<QPointer<QWidget>>& Modals() {
+  static std::vector<QPointer<QWidget>> modals;
+  return modals;
+}
+
 void RunModalHook(QWidget* shown) {
+  Modals().emplace_back(shown);
   if (g_modalHook) g_modalHook(shown);
+}
+
+static bool ModalRunning() {
+  std::erase_if(Modals(), [](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
+  return !Modals().empty();
 }
 void SetIdleHook(std::function<void()> hook) { g_idleHook = std::move(hook); }
 
@@ -166,7 +180,8 @@ BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG first, ULONG last) {
       if (pqmsg) *pqmsg = m;
       return m.msg != WM_QUIT;
     }
-    if (g_idleHook) {
+    // The tests' script waits for the program's own loop, not a dialog's.
+    if (g_idleHook && !ModalRunning()) {
       auto hook = std::move(g_idleHook);
       g_idleHook = nullptr;
       hook();
