@@ -17,7 +17,6 @@ struct KeyRec {
   PSZ User;
   PSZ Password;
   PSZ Memo;
-  ULONG Number;
 };
 
 struct Note {
@@ -132,7 +131,6 @@ class ContainerTest : public ::testing::Test {
       k->User = Text("user" + std::to_string(i));
       k->Password = Text("secret");
       k->Memo = Text("");
-      k->Number = static_cast<ULONG>(i);
       recs.push_back(k);
       RECORDINSERT ri{sizeof(RECORDINSERT), reinterpret_cast<PRECORDCORE>(CMA_END), nullptr, FALSE, CMA_TOP, 1};
       Send(CM_INSERTRECORD, MPFROMP(rec), MPFROMP(&ri));

@@ -29,13 +29,12 @@ MRESULT FromLong(long v) { return reinterpret_cast<MRESULT>(static_cast<intptr_t
 
 }  // namespace
 
-Container::Container(QWidget* parent, ULONG style, Notify notify, bool ownsWidget)
+Container::Container(QWidget* parent, ULONG style, Notify notify)
     : context_(std::make_unique<QObject>()),
       model_(std::make_unique<RecordModel>(records_, fields_)),
       widget_(new QWidget(parent)),
       notify_(std::move(notify)),
-      style_(style),
-      ownsWidget_(ownsWidget) {
+      style_(style) {
   stack_ = new QStackedLayout(widget_);
   stack_->setContentsMargins(0, 0, 0, 0);
   split_ = new QSplitter(Qt::Horizontal);
@@ -89,7 +88,6 @@ Container::~Container() {
   left_->setModel(nullptr);
   right_->setModel(nullptr);
   icons_->setModel(nullptr);
-  if (ownsWidget_) delete widget_;
 }
 
 MRESULT Container::Message(ULONG msg, MPARAM mp1, MPARAM mp2, bool* handled) {
@@ -602,8 +600,6 @@ QWidget* Container::CellWidget(const RECORDCORE* rec, const FIELDINFO* field, QR
   *rect = view->visualRect(index);
   return view->viewport();
 }
-
-QPlainTextEdit* Container::Editor() const { return editor_ ? editor_->Edit() : nullptr; }
 
 void Container::BeginEdit(PRECORDCORE rec, PFIELDINFO field) {
   EndEdit(true);

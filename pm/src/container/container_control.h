@@ -8,7 +8,6 @@
 #include "record_store.h"
 #include "views.h"
 
-#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -33,8 +32,8 @@ class Container : public ViewInput {
   // text to edit; nullptr for an editor of the container's own.
   using EditorFactory = std::function<QPlainTextEdit*(const QString& text, const QRect& place)>;
 
-  // With ownsWidget the widget goes with this; otherwise its window's owner deletes it.
-  Container(QWidget* parent, ULONG style, Notify notify, bool ownsWidget = true);
+  // The widget belongs to the window: the window layer deletes it after this.
+  Container(QWidget* parent, ULONG style, Notify notify);
   ~Container() override;
 
   QWidget* Widget() const { return widget_; }
@@ -52,7 +51,6 @@ class Container : public ViewInput {
   // For tests and the editor: where a record's cell is shown, in the coordinates of
   // the widget that shows it (field none: the icon text / first column).
   QWidget* CellWidget(const RECORDCORE* rec, const FIELDINFO* field, QRect* rect);
-  QPlainTextEdit* Editor() const;
   // Ends in-place editing, keeping the edited text (commit) or not.
   void EndEdit(bool commit);
 
@@ -106,7 +104,6 @@ class Container : public ViewInput {
   std::function<void()> editorClosed_;
   HWND hwnd_ = 0;
   ULONG style_;
-  bool ownsWidget_;
   CNRINFO info_{};
   std::set<const FIELDINFO*> userSized_;  // columns whose width the user chose
   bool fitting_ = false;

@@ -19,8 +19,7 @@ class ContainerControl : public Control {
   ContainerControl(Window& w, const CREATESTRUCT& cs)
       : hwnd_(w.hwnd),
         cnr_(nullptr, cs.flStyle,
-             [hwnd = w.hwnd](USHORT code, PVOID data) { return NotifyOwner(hwnd, code, MPFROMP(data)); },
-             false) {
+             [hwnd = w.hwnd](USHORT code, PVOID data) { return NotifyOwner(hwnd, code, MPFROMP(data)); }) {
     cnr_.SetWindow(w.hwnd);
     cnr_.SetIconSource([](HPOINTER icon, int size) { return PixmapOf(icon, size); });
     cnr_.SetEditorFactory([this](const QString& text, const QRect& place) { return OpenEditor(text, place); },

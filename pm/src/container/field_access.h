@@ -33,9 +33,4 @@ inline HPOINTER FieldIcon(const RECORDCORE* rec, const FIELDINFO* field) {
   return ReadField(rec, field->offStruct, &icon) ? icon : 0;
 }
 
-inline ULONG FieldNumber(const RECORDCORE* rec, const FIELDINFO* field) {
-  ULONG n = 0;
-  return ReadField(rec, field->offStruct, &n) ? n : 0;
-}
-
 }  // namespace pm::cnr

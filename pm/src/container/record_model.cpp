@@ -102,7 +102,6 @@ QVariant RecordModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
       if (field->flData & CFA_STRING) return ShowText(FieldText(rec, field));
-      if (field->flData & CFA_ULONG) return QString::number(FieldNumber(rec, field));
       return {};
     case Qt::DecorationRole:
       if (field->flData & CFA_BITMAPORICON) {
