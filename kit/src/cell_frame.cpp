@@ -21,6 +21,15 @@ void KeepToolbarsAbove(const CellData& cell, PSWP swp) {
   if (placed) swp->hwndInsertBehind = behind;
 }
 
+// The window manager raises an activated frame without asking it: its floating toolbars
+// come back above it.
+void RaiseToolbars(const CellData& cell) {
+  SWP top{};
+  top.fl = SWP_ZORDER;
+  top.hwndInsertBehind = HWND_TOP;
+  KeepToolbarsAbove(cell, &top);
+}
+
 LONG ExtraControls(const CellData& cell) {
   LONG n = 0;
   if (Shown(cell, cell.first, CELL_HIDEFIRST)) ++n;
@@ -84,6 +93,9 @@ MRESULT EXPENTRY CellFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_ADJUSTWINDOWPOS:
       KeepToolbarsAbove(*cell, static_cast<PSWP>(mp1));
+      return previous(hwnd, msg, mp1, mp2);
+    case WM_ACTIVATE:
+      if (SHORT1FROMMP(mp1)) RaiseToolbars(*cell);
       return previous(hwnd, msg, mp1, mp2);
     case WM_QUERYFRAMECTLCOUNT:
       return MRFROMLONG(LONGFROMMR(previous(hwnd, msg, mp1, mp2)) + ExtraControls(*cell));

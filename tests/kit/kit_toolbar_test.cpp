@@ -217,6 +217,14 @@ TEST_F(KitToolbarTest, FloatingToolbarsStayAboveTheirCellAndGoWithIt) {
   EXPECT_EQ(WinQueryWindow(second, QW_NEXT), first);
   EXPECT_EQ(WinQueryWindow(first, QW_NEXT), home_);
   EXPECT_EQ(WinQueryWindow(home_, QW_NEXT), other);
+  // Activated, as when the user clicks it, the cell has its toolbars above it again.
+  WinSetActiveWindow(HWND_DESKTOP, other);
+  WinSetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+  PmTestPumpUntilIdle();
+  WinSetActiveWindow(HWND_DESKTOP, home_);
+  PmTestPumpUntilIdle();
+  EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP), second);
+  EXPECT_EQ(WinQueryWindow(second, QW_NEXT), first);
   // A bubble showing when the cell goes: the toolbars and the bubble go with it.
   SWP b = Pos(FindWindowById(first, 301));
   PmTestMouseMove(FindWindowById(first, 301), b.cx / 2, b.cy / 2);
