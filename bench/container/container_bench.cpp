@@ -268,10 +268,33 @@ void BM_FirstPaint(benchmark::State& state) {
   state.counters["paint_ms"] = benchmark::Counter(total / static_cast<double>(state.iterations()));
 }
 
+// Shown and painted; then the cursor goes to the last record, which scrolls the view
+// there, and the view paints again.
+void BM_ScrollToEnd(benchmark::State& state) {
+  const size_t n = static_cast<size_t>(state.range(0));
+  BenchContainer cnr;
+  cnr.SetDetailView();
+  Fill(cnr, n);
+  cnr.ShowAndPaint();
+  auto* first = static_cast<PRECORDCORE>(cnr.Send(CM_QUERYRECORD, nullptr, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER)));
+  auto* last = static_cast<PRECORDCORE>(cnr.Send(CM_QUERYRECORD, nullptr, MPFROM2SHORT(CMA_LAST, CMA_ITEMORDER)));
+  int round = 0;
+  for (auto _ : state) {
+    PRECORDCORE to = round++ % 2 ? first : last;
+    auto t0 = Clock::now();
+    cnr.Send(CM_SETRECORDEMPHASIS, MPFROMP(to), MPFROM2SHORT(TRUE, CRA_SELECTED | CRA_CURSORED));
+    cnr.ShowAndPaint();
+    auto t1 = Clock::now();
+    state.SetIterationTime(Ms(t1 - t0) / 1000.0);
+  }
+  FreeTexts(cnr);
+}
+
 BENCHMARK(BM_Fill)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sort)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Filter)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPaint)->Arg(100)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollToEnd)->Arg(100)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
