@@ -134,6 +134,7 @@ class ListBoxControl : public Control {
     item.fsState = (option.state & QStyle::State_Selected) ? TRUE : FALSE;
     item.fsStateOld = FALSE;
     painter->save();
+    painter->setClipRect(r, Qt::IntersectClip);   // the owner draws this item only
     item.hps = pm::internal::CreatePaintPS(hwnd_, painter, height);
     MRESULT drawn = WinSendMsg(w->owner, WM_DRAWITEM, MPFROMSHORT(w->id), MPFROMP(&item));
     pm::internal::DestroyPaintPS(item.hps);
