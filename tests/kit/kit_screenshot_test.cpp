@@ -74,6 +74,11 @@ TEST(KitScreenshot, DemoWithItsToolbarAtEachEdgeAndFloating) {
     PmTestMouseMove(button, b.cx / 2, b.cy / 2);
     if (HWND bubble = WinWindowFromID(HWND_DESKTOP, TBID_HINT)) shot("demo-bubble.png", {bubble});
     else failed.push_back("bubble");
+    // The button's command reaches the demo's client procedure.
+    PmTestPressButton(button);
+    char status[64] = "";
+    WinQueryWindowText(FindWindowById(frame, kDemoStatus), sizeof status, status);
+    if (std::string(status) != "Pressed: Open a document") failed.push_back(std::string("status: ") + status);
     // The bar between the list and the editor, dragged to the right.
     HWND bar = WinWindowFromID(frame, FID_CLIENT);
     PmTestDrag(bar, POINTL{1, 100}, POINTL{61, 100});
