@@ -301,3 +301,26 @@ TEST_F(ContainerInput, TheEditorMayGoBeforeTheEditEnds) {
   EXPECT_EQ(Selected(), &recs_[1]->core);
   EXPECT_EQ(Codes(), (std::vector<USHORT>{CN_BEGINEDIT}));
 }
+
+namespace {
+PFNWP g_containerProc = nullptr;
+int g_swallowed = 0;
+MRESULT EXPENTRY SwallowButton1(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_BUTTON1DOWN) {
+    ++g_swallowed;
+    return MRFROMLONG(TRUE);
+  }
+  return g_containerProc(hwnd, msg, mp1, mp2);
+}
+}  // namespace
+
+TEST_F(ContainerInput, ASubclassSeesTheMouseFirst) {
+  g_swallowed = 0;
+  g_containerProc = WinSubclassWindow(cnr_, SwallowButton1);
+  Click(recs_[1], cols_[2]);
+  EXPECT_EQ(g_swallowed, 1);
+  EXPECT_EQ(Selected(), nullptr);  // the subclass kept the press from the container
+  WinSubclassWindow(cnr_, g_containerProc);
+  Click(recs_[1], cols_[2]);
+  EXPECT_EQ(Selected(), &recs_[1]->core);
+}
