@@ -8,6 +8,9 @@
 #include "pm/pm.h"
 
 // ---- [core] running, pumping, watching ---------------------------------------------
+// The desktop is Qt's primary screen: 800 x 800 on the offscreen platform unless a test
+// runs with ENV "QT_QPA_PLATFORM=offscreen:configfile=${TN_SOURCE_DIR}/tests/pm/offscreen_1024x768.json"
+// (or offscreen_800x600.json) in its tn_test.
 
 // Runs a program's entry function in-process. script runs inside the program's message
 // loop the first time the loop goes idle; when it returns and the program still runs,
