@@ -280,6 +280,7 @@ TEST_F(PmControlsTest, NotebookTurnsPagesByTabAndByMessageAndShowsEachStatusLine
   EXPECT_EQ(top(), ids[1]);
   EXPECT_EQ(status(), "Work accounts");
   EXPECT_TRUE(WinIsWindowVisible(pages[1]));
+  EXPECT_TRUE(PmTestGrabPng(frame_, PmTestScreenshotPath("controls_notebook.png")));
 
   // Deleting the top page leaves another on top; the window stays the program's.
   EXPECT_TRUE(WinSendMsg(nb, BKM_DELETEPAGE, MPFROMLONG(ids[1]), MPFROMSHORT(BKA_SINGLE)));
