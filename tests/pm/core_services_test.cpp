@@ -112,6 +112,23 @@ TEST_F(PmCoreTest, StartedProgramGetsItsArgumentUnchangedAndLeavesNoZombie) {
   errno = 0;
   EXPECT_EQ(waitpid(pid, &status, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
+  // A bare name starts the program of that name in the current directory, as the shell does
+  // after entering the program's directory; the child runs there.
+  std::remove(out.c_str());
+  QString copy = dir.filePath("tool");
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(program), copy));
+  QFile::setPermissions(copy, QFile::ExeOwner | QFile::ReadOwner);
+  char before[4096];
+  ASSERT_TRUE(getcwd(before, sizeof before));
+  ASSERT_EQ(chdir(dir.path().toUtf8().constData()), 0);
+  std::string bare = std::string("tool") + '\0' + "----" + '\0' + '\0';
+  APIRET started = DosExecPgm(failed, sizeof failed, EXEC_ASYNCRESULT, bare.data(), nullptr, &rc, "tool");
+  ASSERT_EQ(chdir(before), 0);
+  ASSERT_EQ(started, static_cast<APIRET>(NO_ERROR));
+  lines = WaitForLines(out);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "----");
+  EXPECT_EQ(lines[2], dir.path().toStdString());
   // A program that does not exist is an error, and names itself.
   std::string missing = "/nonexistent/program";
   std::string margs = missing + '\0' + "x" + '\0' + '\0';
