@@ -293,3 +293,26 @@ TEST_F(PmDialogTest, ADialogDismissedInItsInitialisationEndsAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+MRESULT EXPENTRY PlacesItselfProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_INITDLG) {
+    WinSetWindowPos(hwnd, 0, 5, 7, 0, 0, SWP_MOVE);
+    return MRFROMLONG(FALSE);
+  }
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(PmDialogTest, ADialogThatPlacesItselfStaysWhereItWasPut) {
+  SWP at{};
+  PmTestAnswerNextDialog(kDialog, [&](HWND dlg) {
+    WinQueryWindowPos(dlg, &at);
+    PmTestPressKey(Qt::Key_Escape);
+  });
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, client_, PlacesItselfProc, 0, kDialog, nullptr), static_cast<ULONG>(DID_CANCEL));
+  EXPECT_EQ(at.x, 5);
+  EXPECT_EQ(at.y, 7);
+}
+
+}  // namespace

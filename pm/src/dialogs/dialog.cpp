@@ -30,6 +30,7 @@ struct DialogState {
   bool dismissed = false;
   ULONG result = DID_ERROR;
   bool focusChosen = false;  // WM_INITDLG set the focus itself
+  POINTL centred{};          // where it was put at creation; moved since: left alone
 };
 
 std::map<HWND, DialogState> g_dialogs;
@@ -171,6 +172,7 @@ HWND WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, PCDLGTEMPLA
   }
   MarkAsDialogOf(frame, hwndOwner);
   Centre(frame);
+  if (Window* fw = Find(frame)) s->centred = POINTL{fw->x, fw->y};
   const HWND first = FirstFocus(*s);
   const bool chose = WinSendMsg(frame, WM_INITDLG, MPFROMHWND(first), MPFROMP(pCreateParams)) != nullptr;
   if (DialogState* again = StateOf(frame)) again->focusChosen = chose;
@@ -199,7 +201,9 @@ ULONG WinProcessDlg(HWND hwndDlg) {
   const bool disable = ownerTop && ownerTop != hwndDlg && WinIsWindowEnabled(ownerTop);
   if (disable) WinEnableWindow(ownerTop, FALSE);
 
-  Centre(hwndDlg);
+  // The owner may have shown itself since the dialog was made; a dialog its procedure
+  // placed stays where it was put.
+  if (dlg->x == st->centred.x && dlg->y == st->centred.y) Centre(hwndDlg);
   WinSetWindowPos(hwndDlg, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
   const HWND focus = WinQueryFocus(HWND_DESKTOP);
   const bool focusInside = focus && (focus == hwndDlg || WinIsChild(focus, hwndDlg));
