@@ -17,6 +17,9 @@ class ContainerPicture : public ContainerTest {
     Send(CM_SETRECORDEMPHASIS, MPFROMP(&recs_[1]->core), MPFROM2SHORT(TRUE, CRA_SELECTED | CRA_CURSORED));
     if (view & CV_ICON) Send(CM_ARRANGE, nullptr, nullptr);
     Show();
+    if (view & CV_MINI) {
+      ASSERT_TRUE(PmTestClickRecord(cnr_, &recs_[1]->core, cols_[2]));  // with the focus
+    }
     if (editing) {
       ASSERT_TRUE(PmTestClickRecord(cnr_, &recs_[2]->core, cols_[4]));
       PmTestPressKey(Qt::Key_F2);

@@ -15,12 +15,16 @@ namespace pm::cnr {
 
 namespace {
 
-// The emphasis a record asks for, over what Qt's own selection model would say.
-void ApplyEmphasis(QStyleOptionViewItem* option, const RECORDCORE* rec) {
+// The emphasis a record asks for, over what Qt's own selection model would say. A
+// row draws its cursor only when it is not selected: the highlight shows it already,
+// and a dotted frame round every cell of a row would be noise.
+void ApplyEmphasis(QStyleOptionViewItem* option, const RECORDCORE* rec, bool frameSelected) {
   option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
   if (!rec) return;
-  if (rec->flRecordAttr & CRA_SELECTED) option->state |= QStyle::State_Selected;
-  if ((rec->flRecordAttr & CRA_CURSORED) && option->widget && option->widget->hasFocus())
+  const bool selected = rec->flRecordAttr & CRA_SELECTED;
+  if (selected) option->state |= QStyle::State_Selected;
+  if ((rec->flRecordAttr & CRA_CURSORED) && (frameSelected || !selected) && option->widget &&
+      option->widget->hasFocus())
     option->state |= QStyle::State_HasFocus;
 }
 
@@ -32,7 +36,7 @@ int Padding() { return 6; }
 
 void DetailDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
-  ApplyEmphasis(option, model_.RecordAt(index.row()));
+  ApplyEmphasis(option, model_.RecordAt(index.row()), false);
   option->decorationSize = QSize(model_.IconSize(), model_.IconSize());
   if (!option->icon.isNull()) {
     PFIELDINFO field = model_.FieldAt(index.column());
@@ -72,7 +76,7 @@ void IconDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   PRECORDCORE rec = model_.RecordAt(index.row());
   if (!rec) return;
   QStyleOptionViewItem opt(option);
-  ApplyEmphasis(&opt, rec);
+  ApplyEmphasis(&opt, rec, true);
   const int icon = model_.IconSize();
   const QRect cell = opt.rect;
   painter->save();
