@@ -1,7 +1,11 @@
 // Dialog templates and the dialog calls. A template holds the dialog frame and
 // its controls in tab order, each with a rectangle in dialog units: x units are
 // a quarter of the dialog font's average character width, y units an eighth of
-// its height, counted from the lower left corner.
+// its height, counted from the lower left corner. The frame's size is the area
+// inside the desktop's title bar and border. Controls show only with WS_VISIBLE.
+// Single-line fields, buttons and labels lower than their text needs grow about
+// their middle; a static icon takes the size of an icon. A dialog opens centred
+// over its owner's window, with the focus on its first control that takes it.
 #pragma once
 
 #include "pm/types.h"
