@@ -214,3 +214,31 @@ TEST_F(PmFrameTest, PresentationParametersSetFontAndBackground) {
   EXPECT_STREQ(back, "9.WarpSans");
   EXPECT_EQ(found, static_cast<ULONG>(PP_FONTNAMESIZE));
 }
+
+TEST_F(PmFrameTest, FramesWithoutTitleBarDrawTheirOwnBorder) {
+  struct Case {
+    ULONG fcf;
+    const char* shot;
+    LONG border;
+  };
+  for (const Case& c : {Case{FCF_BORDER, "pm_core_frame_border.png", 1},
+                        Case{FCF_DLGBORDER, "pm_core_frame_dlgborder.png", 3}}) {
+    ULONG flags = c.fcf | FCF_NOBYTEALIGN;
+    HWND client = 0;
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Test.Logger", "", 0, 0, 1, &client);
+    WinSetWindowPos(frame, 0, 10, 10, 60, 30, SWP_SIZE | SWP_MOVE);
+    std::string path = PmTestScreenshotPath(c.shot);
+    ASSERT_TRUE(PmTestGrabPng(frame, path));
+    QImage shot(QString::fromStdString(path));
+    ASSERT_EQ(shot.size(), QSize(60, 30));   // no title bar added: the window manager draws none
+    QColor inside = shot.pixelColor(30, 15);
+    EXPECT_NE(shot.pixelColor(0, 15), inside);
+    EXPECT_NE(shot.pixelColor(59, 15), inside);
+    EXPECT_EQ(shot.pixelColor(c.border, 15), inside);
+    SWP swp;
+    WinQueryWindowPos(client, &swp);
+    EXPECT_EQ((std::vector<LONG>{swp.x, swp.y, swp.cx, swp.cy}),
+              (std::vector<LONG>{c.border, c.border, 60 - 2 * c.border, 30 - 2 * c.border}));
+    WinDestroyWindow(frame);
+  }
+}
