@@ -313,3 +313,22 @@ TEST_F(PmControlsTest, StaticTextFillsTheBackgroundItIsGiven) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PmControlsTest, TabGoesFromTheNotebooksTabsIntoItsPage) {
+  HWND nb = Control(WC_NOTEBOOK, "", BKS_TABBEDDIALOG | BKS_MAJORTABTOP, 51, 0, 60, 400, 300);
+  HWND after = Control(WC_ENTRYFIELD, "", ES_MARGIN, 52, 10, 10, 200, 24);   // made before the page
+  const ULONG id = LONGFROMMR(WinSendMsg(nb, BKM_INSERTPAGE, nullptr,
+                                         MPFROM2SHORT(BKA_MAJOR | BKA_AUTOPAGESIZE, BKA_LAST)));
+  HWND field = WinCreateWindow(nb, WC_ENTRYFIELD, "", ES_MARGIN, 0, 0, 10, 10, nb, HWND_TOP, 53, nullptr, nullptr);
+  WinSendMsg(nb, BKM_SETPAGEWINDOWHWND, MPFROMLONG(id), MPFROMHWND(field));
+  WinSendMsg(nb, BKM_SETTABTEXT, MPFROMLONG(id), MPFROMP("Only"));
+  WinSetFocus(HWND_DESKTOP, nb);
+  PmTestPressKey(Qt::Key_Tab);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), field);
+  PmTestPressKey(Qt::Key_Tab);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), after);
+}
+
+}  // namespace

@@ -48,6 +48,7 @@ class NotebookControl : public Control {
     tabs_->setUsesScrollButtons(true);
     tabs_->setExpanding(false);
     tabs_->setFocusPolicy(Qt::TabFocus);
+    widget_->setFocusProxy(tabs_);   // the notebook's focus is on its tabs
     pm::internal::TranslateInput(w.hwnd, tabs_);
     status_ = new QLabel(widget_);
     status_->setObjectName(QStringLiteral("statusLine"));
@@ -122,6 +123,9 @@ class NotebookControl : public Control {
     if (p->window && p->window != hwnd) WinShowWindow(p->window, FALSE);
     p->window = hwnd;
     if (hwnd && WinQueryWindow(hwnd, QW_PARENT) != hwnd_) WinSetParent(hwnd, hwnd_, FALSE);
+    // Tab goes from the tabs into the page, not to wherever the page was made.
+    if (Window* page = pm::internal::Find(hwnd); page && page->widget && page->widget->window() == tabs_->window())
+      QWidget::setTabOrder(tabs_, page->widget);
     Relayout();
     return true;
   }
