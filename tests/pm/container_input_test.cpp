@@ -324,3 +324,15 @@ TEST_F(ContainerInput, ASubclassSeesTheMouseFirst) {
   Click(recs_[1], cols_[2]);
   EXPECT_EQ(Selected(), &recs_[1]->core);
 }
+
+TEST_F(ContainerInput, TypedLettersGoToTheRecordWhoseTextBeginsWithThem) {
+  Click(recs_[0], cols_[2]);  // Bank, Mail, Shop, Forum
+  PmTestTypeText("s");
+  EXPECT_EQ(Selected(), &recs_[2]->core);
+  PmTestPumpFor(QApplication::keyboardInputInterval() + 100);
+  PmTestTypeText("fo");
+  EXPECT_EQ(Selected(), &recs_[3]->core);
+  PmTestPumpFor(QApplication::keyboardInputInterval() + 100);
+  PmTestTypeText("x");
+  EXPECT_EQ(Selected(), &recs_[3]->core);  // nothing begins with it: the cursor stays
+}

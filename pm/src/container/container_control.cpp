@@ -4,6 +4,7 @@
 #include "in_place_editor.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSplitter>
@@ -555,6 +556,26 @@ bool Container::KeyPressed(int key, Qt::KeyboardModifiers modifiers) {
       return true;
     default:
       return false;
+  }
+}
+
+void Container::Search(const QString& typed) {
+  // Letters within the keyboard interval add up to one search; a new one starts at the
+  // record after the cursor, a longer one at the cursor itself.
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  const bool more = now - typedAt_ <= QApplication::keyboardInputInterval() && !typed_.isEmpty();
+  typedAt_ = now;
+  typed_ = more ? typed_ + typed : typed;
+  const int rows = model_->rowCount();
+  if (rows == 0 || typed_.isEmpty()) return;
+  const int at = std::max(CursorRow(), more ? 0 : -1);
+  const int start = more ? at : at + 1;
+  for (int i = 0; i < rows; ++i) {
+    const int row = (start + i) % rows;
+    if (model_->IconText(model_->RecordAt(row)).startsWith(typed_, Qt::CaseInsensitive)) {
+      CursorTo(row);
+      return;
+    }
   }
 }
 

@@ -61,6 +61,7 @@ class Container : public ViewInput {
   int CursorRow() const override;
   void CursorTo(int row) override;
   bool KeyPressed(int key, Qt::KeyboardModifiers modifiers) override;
+  void Search(const QString& typed) override;
 
  private:
   // Message handlers.
@@ -112,6 +113,8 @@ class Container : public ViewInput {
   PRECORDCORE slowClickRecord_ = nullptr;
   PFIELDINFO slowClickField_ = nullptr;
   std::unique_ptr<InPlaceEditor> editor_;
+  QString typed_;                         // letters typed in quick succession
+  qint64 typedAt_ = 0;
   CNREDITDATA editData_{};
 };
 

@@ -25,6 +25,8 @@ class ViewInput {
   virtual void CursorTo(int row) = 0;
   // Keys other than cursor movement; true when used.
   virtual bool KeyPressed(int key, Qt::KeyboardModifiers modifiers) = 0;
+  // Typed letters: the cursor goes to the next record whose icon text begins with them.
+  virtual void Search(const QString& typed) = 0;
 };
 
 class DetailDelegate : public QStyledItemDelegate {
@@ -67,6 +69,7 @@ class DetailView : public QTreeView {
  public:
   DetailView(RecordModel& model, ViewInput& input, QWidget* parent);
   QModelIndex IndexOf(const RECORDCORE* rec, const FIELDINFO* field) const;
+  void keyboardSearch(const QString& search) override { input_.Search(search); }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -86,6 +89,7 @@ class IconView : public QListView {
  public:
   IconView(RecordModel& model, ViewInput& input, QWidget* parent);
   void UpdateGrid();
+  void keyboardSearch(const QString& search) override { input_.Search(search); }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
