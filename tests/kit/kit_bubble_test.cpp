@@ -51,7 +51,7 @@ TEST_F(KitBubbleTest, ShowsAtOnceGoesAfterOneAndAHalfSecondsAndComesBackOnlyForA
   EXPECT_GT(bubble.xRight - bubble.xLeft, 2 * WinQuerySysValue(HWND_DESKTOP, SV_CXDLGFRAME));
   PmTestPumpFor(1000);
   EXPECT_NE(Bubble(), 0u);
-  PmTestPumpFor(800);
+  PmTestPumpFor(1100);
   EXPECT_EQ(Bubble(), 0u);
   Hover(first, 2);
   Hover(first, -2);

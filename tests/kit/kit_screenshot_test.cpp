@@ -89,7 +89,7 @@ TEST(KitScreenshot, DemoWithItsToolbarAtEachEdgeAndFloating) {
     dock(TB_BOTTOM);
     shot("demo-toolbar-bottom.png");
     // Away from every edge: a floating row, then a column after a double click on its grip.
-    KitTest::DragToolbarTo(toolbar, h.xLeft + 240, h.yTop - 200);
+    KitTest::DragToolbarTo(toolbar, h.xLeft + 300, h.yTop - 200);
     shot("demo-floating-row.png", {toolbar});
     KitTest::DoubleClickThroughTracking(WinWindowFromID(toolbar, FID_CLIENT), 4, 4);
     shot("demo-floating-column.png", {toolbar});
