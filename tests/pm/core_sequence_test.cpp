@@ -115,3 +115,30 @@ TEST_F(PmCoreTest, ActivationReachesTheClientAndQueriesFollowIt) {
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), c1);   // a frame hands the focus to its client
   EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), f1);
 }
+
+TEST_F(PmCoreTest, FocusChangesTellTheLoserFirstAndUnhandledKeysGoUp) {
+  ULONG flags = FCF_TITLEBAR;
+  HWND client = 0;
+  HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Test.Logger", "", 0, 0, 1, &client);
+  WinSetWindowPos(frame, 0, 10, 10, 200, 100, SWP_SIZE | SWP_MOVE | SWP_ACTIVATE);
+  HWND a = Child(client, 1, 0, 0, 50, 50);
+  HWND b = Child(client, 2, 60, 0, 50, 50);
+  WinSetFocus(HWND_DESKTOP, a);
+  PmTestPumpUntilIdle();
+  PmTestSpy spy({a, b, client});
+  WinSetFocus(HWND_DESKTOP, b);
+  PmTestPumpUntilIdle();
+  auto focus = spy.Take({WM_SETFOCUS});
+  ASSERT_EQ(focus.size(), 2u);
+  EXPECT_EQ(focus[0].hwnd, a);
+  EXPECT_EQ(SHORT1FROMMP(focus[0].mp2), FALSE);
+  EXPECT_EQ(focus[1].hwnd, b);
+  EXPECT_EQ(SHORT1FROMMP(focus[1].mp2), TRUE);
+  // b's procedure leaves the key to WinDefWindowProc: its parent, the client, gets it next.
+  PmTestPressKey(Qt::Key_Escape);
+  auto keys = spy.Take({WM_CHAR});
+  ASSERT_GE(keys.size(), 2u);
+  EXPECT_EQ(keys[0].hwnd, b);
+  EXPECT_EQ(keys[1].hwnd, client);
+  EXPECT_EQ(SHORT2FROMMP(keys[1].mp2), VK_ESC);
+}

@@ -295,13 +295,21 @@ bool WindowWidget::event(QEvent* e) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
     case QEvent::ContextMenu:
       DeliverInput(hwnd_, this, e);
-      // Input belongs to the window under the pointer; it never travels on to the parent.
+      // Mouse input belongs to the window under the pointer; it never travels on.
       e->accept();
       return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      // A key the window's procedures leave to WinDefWindowProc goes on up, as PM hands
+      // unprocessed keys to the owner (a dialog sees Enter and Escape this way).
+      if (DeliverInput(hwnd_, this, e)) {
+        e->accept();
+        return true;
+      }
+      e->ignore();
+      return false;
     case QEvent::FocusIn:
     case QEvent::FocusOut:
     case QEvent::WindowActivate:
