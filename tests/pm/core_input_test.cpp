@@ -1,6 +1,9 @@
 // Input through real Qt events as PM messages, timers and rectangle tracking.
 #include <QWidget>
+#include <QTest>
+#include <QTimer>
 #include "core_fixture.h"
+#include "../../pm/src/testing/testing_internal.h"
 
 namespace {
 
@@ -182,4 +185,27 @@ TEST_F(PmInputTest, TrackRectMovesWithTheArrowKeysAndStaysInItsBoundary) {
   WinQueryWindowPos(bar, &swp);
   EXPECT_EQ(swp.x + swp.cx, 300);
   g_boundary = RECTL{-3000, -3000, 3000, 3000};
+}
+
+TEST_F(PmInputTest, QueuedMessagesAreDispatchedWhileTracking) {
+  HWND bar = WinCreateWindow(client_, "Test.Tracking", "", WS_VISIBLE, 50, 50, 10, 40, client_, HWND_TOP, 1,
+                             nullptr, nullptr);
+  PmTestSpy spy({client_});
+  WinStartTimer(hab_, client_, 3, 10);
+  pm::testing::Target t = pm::testing::Locate(bar, 5, 20);
+  std::size_t timersDuringTracking = 0;
+  PmTestRunSteps({
+      [&] { QTest::mouseMove(t.window, t.pos); },
+      [&] {
+        // 80 ms into the tracking, look what arrived, then let go.
+        QTimer::singleShot(80, [&] {
+          timersDuringTracking = spy.Take({WM_TIMER}).size();
+          QTest::mouseRelease(t.window, Qt::LeftButton, {}, t.pos);
+        });
+        QTest::mousePress(t.window, Qt::LeftButton, {}, t.pos);
+      },
+  });
+  WinStopTimer(hab_, client_, 3);
+  EXPECT_GE(timersDuringTracking, 1u);
+  EXPECT_TRUE(g_trackResult);   // released where it started
 }

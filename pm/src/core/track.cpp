@@ -147,7 +147,15 @@ BOOL WinTrackRect(HWND hwnd, HPS, PTRACKINFO pti) {
   WinQueryPointerPos(HWND_DESKTOP, &pointer);
   Tracker tracker(ti, pointer);
   qApp->installEventFilter(&tracker);
-  while (!tracker.done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  // The same loop as WinGetMsg's, nested: queued messages (timers) go on being dispatched;
+  // WM_QUIT ends the tracking as a cancel and stays queued for the program's own loop.
+  while (!tracker.done) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (!tracker.done && pm::internal::DispatchOneQueued()) {
+    }
+    QMSG next;
+    if (WinPeekMsg(0, &next, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE)) break;
+  }
   qApp->removeEventFilter(&tracker);
   if (!tracker.accepted) return FALSE;
   RECTL r = tracker.Result();
