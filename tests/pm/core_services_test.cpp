@@ -84,6 +84,7 @@ TEST_F(PmCoreTest, MessageBoxIsAnsweredByItsButtonAndRecorded) {
   EXPECT_EQ(boxes[0].title, "Error Message");
   EXPECT_EQ(boxes[0].text, "INVALID FILE NAME! Use a different file name");
   EXPECT_EQ(boxes[0].buttons.size(), 1u);
+  EXPECT_EQ(boxes[0].style, 0x46u);
   EXPECT_EQ(boxes[1].buttons.size(), 2u);
   EXPECT_EQ(boxes[1].answer, static_cast<ULONG>(MBID_NO));
 }

@@ -82,6 +82,7 @@ struct PmTestMessageBox {
   std::string title;
   std::string text;
   std::vector<std::string> buttons;
+  ULONG style;    // the MB_ style it was asked for
   ULONG answer;
 };
 // The next message box is answered with button mbid (MBID_OK, MBID_CANCEL ...) by a

@@ -14,6 +14,7 @@ ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG, 
   QWidget* owner = nullptr;
   if (Window* o = Find(hwndOwner); o && o->widget) owner = o->widget->window();
   QMessageBox box(owner);
+  box.setProperty("pmStyle", static_cast<uint>(flStyle));   // for the tests' record
   box.setWindowTitle(ToQt(pszCaption));
   box.setText(ToQt(pszText));
   switch (flStyle & 0x00F0) {

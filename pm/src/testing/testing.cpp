@@ -66,6 +66,7 @@ bool AnswerMessageBox(QWidget* shown) {
   record.title = FromQt(box->windowTitle());
   record.text = FromQt(box->text());
   for (QAbstractButton* b : box->buttons()) record.buttons.push_back(FromQt(b->text()));
+  record.style = box->property("pmStyle").toUInt();
   ULONG want = 0;
   if (!g_answers.empty()) {
     want = g_answers.front();
