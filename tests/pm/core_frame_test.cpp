@@ -130,6 +130,20 @@ TEST_F(PmFrameTest, CommandsAndCloseReachTheClient) {
   EXPECT_FALSE(WinGetMsg(hab_, &q, 0, 0, 0));
 }
 
+TEST_F(PmFrameTest, AFrameWithoutSystemMenuIgnoresTheWindowManagersClose) {
+  ULONG flags = FCF_DLGBORDER | FCF_NOBYTEALIGN;
+  HWND client = 0;
+  HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Test.Logger", "", 0, 0, 1, &client);
+  WinSetWindowPos(frame, 0, 10, 10, 40, 20, SWP_SIZE | SWP_MOVE);
+  Log().clear();
+  PmTestWidgetOf(frame)->close();
+  PmTestPumpUntilIdle();
+  EXPECT_TRUE(Logged({WM_CLOSE}).empty());
+  QMSG q;
+  EXPECT_FALSE(WinPeekMsg(hab_, &q, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+  EXPECT_TRUE(PmTestWidgetOf(frame)->isVisible());
+}
+
 TEST_F(PmFrameTest, SetParentMovesAFrameBetweenDesktopAndAnotherFrame) {
   ULONG flags = FCF_TITLEBAR;
   HWND home = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Test.Logger", "", 0, 0, 1, nullptr);

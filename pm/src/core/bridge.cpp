@@ -255,11 +255,10 @@ bool DeliverInput(HWND hwnd, QWidget* widget, QEvent* e) {
     case QEvent::Close: {
       if (widget != w->widget || !widget->isWindow()) return false;
       e->ignore();
-      if (w->isFrame) {
+      // A frame without a system menu (a floating toolbar, a bubble) cannot be closed on PM;
+      // a window manager's close request for it must not end the program.
+      if (w->isFrame && FrameClosable(*w))
         WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_MENU, TRUE));
-      } else {
-        WinPostMsg(hwnd, WM_CLOSE, nullptr, nullptr);
-      }
       return true;
     }
     case QEvent::Move:

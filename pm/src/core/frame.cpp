@@ -214,6 +214,11 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 }  // namespace
 
+bool FrameClosable(const Window& frame) {
+  const FrameData* d = static_cast<const FrameData*>(frame.extra.get());
+  return d && (d->fcf & FCF_SYSMENU);
+}
+
 Qt::WindowFlags FrameWindowFlags(const Window& frame) {
   const FrameData* d = static_cast<const FrameData*>(frame.extra.get());
   if (!d || !(d->fcf & FCF_TITLEBAR)) return Qt::Tool | Qt::FramelessWindowHint;

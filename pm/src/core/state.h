@@ -21,6 +21,7 @@ void ChildRemoved(Window& parent, HWND child);
 class QPainter;
 namespace pm::internal {
 Qt::WindowFlags FrameWindowFlags(const Window& frame);
+bool FrameClosable(const Window& frame);   // has a system menu, so closing is the user's choice
 bool SyncingGeometry();
 void InstallInputFilter();
 void PaintWindow(Window& w, QPainter& painter, const QRect& update);
