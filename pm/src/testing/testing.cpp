@@ -95,10 +95,20 @@ void OnModal(QWidget* shown) {
     if (handler(shown)) return;
 }
 
+QtMessageHandler g_previousHandler = nullptr;
+
+// The offscreen platform says so each time a window is raised or grabs the keyboard;
+// the tests' output stays readable without it.
+void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text.startsWith(QLatin1String("This plugin does not support"))) return;
+  if (g_previousHandler) g_previousHandler(type, context, text);
+}
+
 struct Installer {
   Installer() {
     ModalHandlers().push_back(AnswerMessageBox);
     SetModalHook(OnModal);
+    g_previousHandler = qInstallMessageHandler(QuietOffscreen);
   }
 } g_installer;
 
