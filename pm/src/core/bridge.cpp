@@ -321,6 +321,9 @@ bool WindowWidget::event(QEvent* e) {
       if (DeliverInput(hwnd_, this, e)) return true;
       break;
     default:
+      // Other kinds (drag and drop) go to the translators other files added.
+      for (auto& t : g_translators)
+        if (t(hwnd_, this, e)) return true;
       break;
   }
   return QWidget::event(e);
