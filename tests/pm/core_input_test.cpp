@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QTimer>
 #include "core_fixture.h"
-#include "../../pm/src/testing/testing_internal.h"
+#include "pm/src/testing/testing_internal.h"
 
 namespace {
 

@@ -1,5 +1,8 @@
 // Windows, classes, the queue, subclassing, window words and destruction.
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
+#include "pm/internal/bridge.h"
 #include "core_fixture.h"
 
 namespace {
@@ -107,4 +110,21 @@ TEST_F(PmCoreTest, RelationsAndZOrder) {
   auto kids = parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
   ASSERT_EQ(kids.size(), 3);
   EXPECT_EQ(kids.back(), PmTestWidgetOf(b));   // Qt lists the topmost last
+}
+
+TEST_F(PmCoreTest, EventTranslatorsOfOtherFilesSeeThePlainWindowsEvents) {
+  HWND top = Child(HWND_DESKTOP, 1, 0, 0, 50, 50);
+  static HWND seen = 0;
+  static int count = 0;
+  const auto kind = static_cast<QEvent::Type>(QEvent::User + 7);
+  pm::internal::AddEventTranslator([kind](HWND hwnd, QWidget*, QEvent* e) {
+    if (e->type() != kind) return false;
+    seen = hwnd;
+    ++count;
+    return true;
+  });
+  QEvent event(kind);
+  QCoreApplication::sendEvent(PmTestWidgetOf(top), &event);
+  EXPECT_EQ(seen, top);
+  EXPECT_EQ(count, 1);
 }
