@@ -14,9 +14,20 @@ namespace pm::internal {
 namespace {
 
 std::deque<QMSG> g_queue;
-MessageHook g_messageHook;
-ModalHook g_modalHook;
-std::function<void()> g_idleHook;
+// The hooks are set by the tests' door from its own static initialiser, which may run
+// before this file's: keep them in function-local statics so that order cannot wipe them.
+MessageHook& MessageHookSlot() {
+  static MessageHook hook;
+  return hook;
+}
+ModalHook& ModalHookSlot() {
+  static ModalHook hook;
+  return hook;
+}
+std::function<void()>& IdleHookSlot() {
+  static std::function<void()> hook;
+  return hook;
+}
 std::vector<bool> g_sentStack;
 bool g_initialized = false;
 bool g_queueCreated = false;
@@ -24,8 +35,8 @@ QApplication* g_ownApp = nullptr;
 
 }  // namespace
 
-void SetMessageHook(MessageHook hook) { g_messageHook = std::move(hook); }
-void SetModalHook(ModalHook hook) { g_modalHook = std::move(hook); }
+void SetMessageHook(MessageHook hook) { MessageHookSlot() = std::move(hook); }
+void SetModalHook(ModalHook hook) { ModalHookSlot() = std::move(hook); }
 // Modal windows shown so far; one counts as running while it is visible.
 std::vector<QPointer<QWidget>>& Modals() {
   static std::vector<QPointer<QWidget>> modals;
@@ -34,19 +45,19 @@ std::vector<QPointer<QWidget>>& Modals() {
 
 void RunModalHook(QWidget* shown) {
   Modals().emplace_back(shown);
-  if (g_modalHook) g_modalHook(shown);
+  if (ModalHookSlot()) ModalHookSlot()(shown);
 }
 
 static bool ModalRunning() {
   std::erase_if(Modals(), [](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
   return !Modals().empty();
 }
-void SetIdleHook(std::function<void()> hook) { g_idleHook = std::move(hook); }
+void SetIdleHook(std::function<void()> hook) { IdleHookSlot() = std::move(hook); }
 
 MRESULT Deliver(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool posted) {
   Window* w = Find(hwnd);
   if (!w || !w->proc) return nullptr;
-  if (g_messageHook) g_messageHook(hwnd, msg, mp1, mp2, posted);
+  if (MessageHookSlot()) MessageHookSlot()(hwnd, msg, mp1, mp2, posted);
   g_sentStack.push_back(!posted);
   MRESULT r = w->proc(hwnd, msg, mp1, mp2);
   g_sentStack.pop_back();
@@ -181,9 +192,9 @@ BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG first, ULONG last) {
       return m.msg != WM_QUIT;
     }
     // The tests' script waits for the program's own loop, not a dialog's.
-    if (g_idleHook && !ModalRunning()) {
-      auto hook = std::move(g_idleHook);
-      g_idleHook = nullptr;
+    if (IdleHookSlot() && !ModalRunning()) {
+      auto hook = std::move(IdleHookSlot());
+      IdleHookSlot() = nullptr;
       hook();
       continue;
     }
