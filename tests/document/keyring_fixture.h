@@ -94,11 +94,12 @@ protected:
     }
 
     // The texts of the message boxes shown since the last call, each checked to be the
-    // load and save flow's error box: "Error Message" with one Cancel button.
+    // load and save flow's error box: "Error Message", style 0x46, one Cancel button.
     static std::vector<std::string> TakeErrorBoxes() {
         std::vector<std::string> texts;
         for (const PmTestMessageBox& box : PmTestMessageBoxes()) {
             EXPECT_EQ(box.title, "Error Message");
+            EXPECT_EQ(box.style, 0x46u);
             EXPECT_EQ(box.buttons, std::vector<std::string>{"Cancel"});
             texts.push_back(box.text);
         }
