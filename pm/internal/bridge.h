@@ -1,6 +1,7 @@
 // The widget bridge: Qt widgets that back windows, and the translation of Qt input into
 // PM messages.
 #pragma once
+#include <QFont>
 #include <QString>
 #include <QWidget>
 #include <string>
@@ -49,6 +50,8 @@ void AllowNative(HWND hwnd, ULONG msg);
 
 // Applies font and colour presentation parameters to the window's widget.
 void ApplyPresParams(Window& w);
+// The font a "size.name" presentation parameter such as "9.WarpSans" stands for.
+QFont FontFromNameSize(const std::string& nameSize);
 
 }  // namespace pm::internal
 

@@ -12,12 +12,12 @@ namespace pm::internal {
 
 // "9.WarpSans" and its like name the desktop's sans-serif at that size; the monospaced
 // faces of the platform become the desktop's fixed font.
-QFont FontFromNameSize(const std::string& spec) {
+QFont FontFromNameSize(const std::string& nameSize) {
   QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  auto dot = spec.find('.');
+  auto dot = nameSize.find('.');
   if (dot == std::string::npos) return font;
-  int points = std::atoi(spec.substr(0, dot).c_str());
-  std::string face = spec.substr(dot + 1);
+  int points = std::atoi(nameSize.substr(0, dot).c_str());
+  std::string face = nameSize.substr(dot + 1);
   std::string lower;
   for (char c : face) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (lower.find("courier") != std::string::npos || lower.find("mono") != std::string::npos ||
@@ -52,9 +52,9 @@ void ApplyPresParams(Window& w) {
   if (!w.widget) return;
   auto font = w.presParams.find(PP_FONTNAMESIZE);
   if (font != w.presParams.end()) {
-    std::string spec(font->second.begin(), font->second.end());
-    spec = spec.c_str();
-    w.widget->setFont(FontFromNameSize(spec));
+    std::string nameSize(font->second.begin(), font->second.end());
+    nameSize = nameSize.c_str();
+    w.widget->setFont(FontFromNameSize(nameSize));
   }
   QPalette pal = w.widget->palette();
   QColor c;

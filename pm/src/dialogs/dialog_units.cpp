@@ -4,11 +4,7 @@
 #include <QFontMetrics>
 
 #include "pm/dialogs.h"
-
-namespace pm::internal {
-// The core's reading of a "size.name" font presentation parameter.
-QFont FontFromNameSize(const std::string& spec);
-}  // namespace pm::internal
+#include "pm/internal/bridge.h"
 
 namespace pm::dialogs {
 
