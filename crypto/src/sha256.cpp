@@ -12,9 +12,15 @@ namespace {
 
 using sha256_detail::CompressFunction;
 
+CompressFunction FastestWithoutShaExtension() {
+    if (CompressFunction avx2 = sha256_detail::Avx2Compress()) return avx2;
+    if (CompressFunction ssse3 = sha256_detail::Ssse3Compress()) return ssse3;
+    return &sha256_detail::CompressPortable;
+}
+
 CompressFunction DefaultCompress() {
     CompressFunction fast = sha256_detail::ShaExtensionCompress();
-    return fast ? fast : &sha256_detail::CompressPortable;
+    return fast ? fast : FastestWithoutShaExtension();
 }
 
 std::atomic<CompressFunction>& Compress() {
@@ -100,12 +106,33 @@ void TSha256::Final(void* digest) {
 }
 
 bool TSha256::UsesShaExtension() {
-    return Compress().load() != &sha256_detail::CompressPortable;
+    const CompressFunction extension = sha256_detail::ShaExtensionCompress();
+    return extension && Compress().load() == extension;
 }
 
 void TSha256::UseShaExtension(bool enable) {
-    Compress().store(enable ? DefaultCompress() : &sha256_detail::CompressPortable);
+    Compress().store(enable ? DefaultCompress() : FastestWithoutShaExtension());
 }
+
+namespace sha256_detail {
+
+CompressFunction CompressFor(CompressPath path) {
+    switch (path) {
+        case CompressPath::Portable: return &CompressPortable;
+        case CompressPath::Ssse3: return Ssse3Compress();
+        case CompressPath::Avx2: return Avx2Compress();
+        case CompressPath::ShaExtension: return ShaExtensionCompress();
+    }
+    return nullptr;
+}
+
+bool UseCompressPath(CompressPath path) {
+    const CompressFunction compress = CompressFor(path);
+    if (compress) Compress().store(compress);
+    return compress != nullptr;
+}
+
+}  // namespace sha256_detail
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "crypto/sha256.h"
 #include "random_bytes.h"
+#include "sha256_compress.h"
 
 namespace {
 
@@ -33,17 +34,14 @@ std::vector<std::size_t> MessageLengths() {
     return lengths;
 }
 
-// Both compression functions must agree with the reference: the processor's SHA
-// instructions where present, and the portable code that stands in for them.
-class Sha256Paths : public testing::TestWithParam<bool> {
+using tn::sha256_detail::CompressPath;
+
+// Every compression function this processor can run must agree with the reference: the
+// SHA instructions, the vector schedules and the portable code that stands in for them.
+class Sha256Paths : public testing::TestWithParam<CompressPath> {
 protected:
     void SetUp() override {
-        if (GetParam()) {
-            tn::TSha256::UseShaExtension(true);
-            if (!tn::TSha256::UsesShaExtension()) GTEST_SKIP() << "no SHA extension on this processor";
-        } else {
-            tn::TSha256::UseShaExtension(false);
-        }
+        if (!tn::sha256_detail::UseCompressPath(GetParam())) GTEST_SKIP() << "not supported by this processor";
     }
     void TearDown() override { tn::TSha256::UseShaExtension(true); }
 };
@@ -75,8 +73,48 @@ TEST_P(Sha256Paths, PiecesOfAnySizeGiveTheSameDigest) {
 
 TEST_P(Sha256Paths, SelfTestPasses) { EXPECT_TRUE(tn::TSha256::SelfTest()); }
 
-INSTANTIATE_TEST_SUITE_P(Compression, Sha256Paths, testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "ShaExtension" : "Portable"; });
+// Whole blocks reach the compression function in runs of every count from 1 to 9, at
+// every offset in memory, so that paths working on several blocks at once meet each
+// remainder.
+TEST_P(Sha256Paths, RunsOfBlocksAtAnyAlignment) {
+    const std::string message = RandomBytes(9 * 64 + 16, 5);
+    for (std::size_t offset = 0; offset < 16; offset += 3) {
+        for (std::size_t blocks = 1; blocks <= 9; ++blocks) {
+            const std::string part = message.substr(offset, blocks * 64);
+            tn::TSha256 hash;
+            hash.Init();
+            hash.Update(message.data() + offset, blocks * 64);
+            std::string digest(32, '\0');
+            hash.Final(digest.data());
+            EXPECT_EQ(digest, ReferenceDigest(part)) << blocks << " blocks at offset " << offset;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Compression, Sha256Paths,
+                         testing::Values(CompressPath::ShaExtension, CompressPath::Avx2, CompressPath::Ssse3,
+                                         CompressPath::Portable),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case CompressPath::ShaExtension: return "ShaExtension";
+                                 case CompressPath::Avx2: return "Avx2";
+                                 case CompressPath::Ssse3: return "Ssse3";
+                                 case CompressPath::Portable: return "Portable";
+                             }
+                             return "Unknown";
+                         });
+
+// Switching the extension off is what measurements do: the hash must go on giving the
+// right digests from the fastest path left, and switching it on must restore it.
+TEST(Sha256, SwitchingTheShaExtensionOffAndOn) {
+    const std::string message = RandomBytes(1000, 9);
+    tn::TSha256::UseShaExtension(false);
+    EXPECT_FALSE(tn::TSha256::UsesShaExtension());
+    EXPECT_EQ(OurDigest(message), ReferenceDigest(message));
+    tn::TSha256::UseShaExtension(true);
+    EXPECT_EQ(tn::TSha256::UsesShaExtension(), tn::sha256_detail::CompressFor(CompressPath::ShaExtension) != nullptr);
+    EXPECT_EQ(OurDigest(message), ReferenceDigest(message));
+}
 
 void ExpectNotInitialized(const std::function<void()>& action) {
     try {

@@ -1,0 +1,80 @@
+// Built with AVX2, BMI1 and BMI2 enabled; nothing here runs unless the processor reports
+// them. Two blocks' schedules are built at once, one per half of the 256-bit registers,
+// and the steps use the three-operand rotate.
+#include "sha256_compress.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+#include "runtime/system.h"
+#include "sha256_constants.h"
+#include "sha256_rounds.h"
+#include "sha256_vector_schedule.h"
+
+namespace tn::sha256_detail {
+namespace {
+
+struct Avx2Ops {
+    using V = __m256i;
+    static constexpr int kStride = 8;
+    static V Add(V a, V b) { return _mm256_add_epi32(a, b); }
+    static V Xor(V a, V b) { return _mm256_xor_si256(a, b); }
+    template <int n> static V ShiftRight(V x) { return _mm256_srli_epi32(x, n); }
+    template <int n> static V ShiftLeft(V x) { return _mm256_slli_epi32(x, n); }
+    static V AlignWord(V hi, V lo) { return _mm256_alignr_epi8(hi, lo, 4); }
+    template <int imm> static V Shuffle(V x) { return _mm256_shuffle_epi32(x, imm); }
+    static V LowHalfHighHalf(V lo, V hi) { return _mm256_blend_epi32(lo, hi, 0xCC); }
+    static V AddRound(V x, int group) {
+        const __m128i k = _mm_load_si128(reinterpret_cast<const __m128i*>(sha256_constants::kRound) + group);
+        return _mm256_add_epi32(x, _mm256_broadcastsi128_si256(k));
+    }
+    static void Store(std::uint32_t* wk, V x) { _mm256_store_si256(reinterpret_cast<V*>(wk), x); }
+};
+
+// The sixteen words of two blocks, the first block in the low halves.
+void LoadPair(__m256i x[4], const std::uint8_t* first, const std::uint8_t* second) {
+    const __m256i byteSwap = _mm256_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL,
+                                               0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    for (int group = 0; group < 4; ++group) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + 16 * group));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second + 16 * group));
+        x[group] = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1), byteSwap);
+    }
+}
+
+void CompressAvx2(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count) {
+    alignas(32) std::uint32_t wk[64 * 2];
+    __m256i x[4];
+    for (; count >= 2; count -= 2, blocks += 128) {
+        LoadPair(x, blocks, blocks + 64);
+        VectorSchedule<Avx2Ops>::Build(x, wk);
+        RoundsFromSchedule<8>(state, wk);
+        RoundsFromSchedule<8>(state, wk + 4);
+    }
+    if (count != 0) {
+        // A last odd block fills both halves; the second copy is not used.
+        LoadPair(x, blocks, blocks);
+        VectorSchedule<Avx2Ops>::Build(x, wk);
+        RoundsFromSchedule<8>(state, wk);
+    }
+    // The schedule is derived from the message: it does not outlive the call.
+    SecureWipe(wk, sizeof wk);
+}
+
+}  // namespace
+
+CompressFunction Avx2Compress() {
+    static const bool present = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                                __builtin_cpu_supports("bmi2");
+    return present ? &CompressAvx2 : nullptr;
+}
+
+}  // namespace tn::sha256_detail
+
+#else
+
+namespace tn::sha256_detail {
+CompressFunction Avx2Compress() { return nullptr; }
+}  // namespace tn::sha256_detail
+
+#endif
