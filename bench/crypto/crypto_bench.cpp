@@ -15,6 +15,7 @@
 
 #include "crypto/blowfish.h"
 #include "crypto/sha256.h"
+#include "sha256_compress.h"
 
 // libcrypto's processor flags: word 2 holds CPUID leaf 7 EBX, where bit 29 is SHA.
 extern "C" unsigned int OPENSSL_ia32cap_P[4];
@@ -32,6 +33,25 @@ std::vector<unsigned char> Data(std::size_t size) {
 
 void OurSha256(benchmark::State& state, bool extension) {
     tn::TSha256::UseShaExtension(extension);
+    const auto data = Data(static_cast<std::size_t>(state.range(0)));
+    unsigned char digest[32];
+    tn::TSha256 hash;
+    for (auto _ : state) {
+        hash.Init();
+        hash.Update(data.data(), data.size());
+        hash.Final(digest);
+        benchmark::DoNotOptimize(digest);
+    }
+    tn::TSha256::UseShaExtension(true);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+
+// One of our compression paths forced, where this processor has it.
+void OurSha256Path(benchmark::State& state, tn::sha256_detail::CompressPath path) {
+    if (!tn::sha256_detail::UseCompressPath(path)) {
+        state.SkipWithError("not supported by this processor");
+        return;
+    }
     const auto data = Data(static_cast<std::size_t>(state.range(0)));
     unsigned char digest[32];
     tn::TSha256 hash;
@@ -110,7 +130,8 @@ private:
     bool sawMedian_ = false;
 };
 
-void Register(const char* name, void (*fn)(benchmark::State&, bool), bool flag) {
+template <class Flag>
+void Register(const char* name, void (*fn)(benchmark::State&, Flag), Flag flag) {
     benchmark::RegisterBenchmark(name, fn, flag)->Arg(16 * 1024)->Arg(1024 * 1024)->MinTime(0.3);
 }
 
@@ -126,6 +147,10 @@ int main(int argc, char** argv) {
 
     Register("SHA256/ours", OurSha256, true);
     Register("SHA256/ours_portable", OurSha256, false);
+    using tn::sha256_detail::CompressPath;
+    Register("SHA256/ours_avx2", OurSha256Path, CompressPath::Avx2);
+    Register("SHA256/ours_ssse3", OurSha256Path, CompressPath::Ssse3);
+    Register("SHA256/ours_plain", OurSha256Path, CompressPath::Portable);
     Register("SHA256/libcrypto_fastest", LibcryptoSha256, true);
     Register("SHA256/libcrypto_generic", LibcryptoSha256, false);
     Register("BlowfishCBC_encrypt/ours", OurBlowfishCbc, true);
@@ -146,7 +171,7 @@ int main(int argc, char** argv) {
 
     std::printf("\nSHA extension: used by ours %s, by libcrypto's fastest path %s\n",
                 oursHasSha ? "yes" : "no", libcryptoHasSha ? "yes" : "no");
-    std::printf("%-34s %10s %12s %8s\n", "comparison", "ours MB/s", "libcrypto MB/s", "ratio");
+    std::printf("%-38s %10s %12s %8s\n", "comparison", "ours MB/s", "libcrypto MB/s", "ratio");
     const struct {
         const char* label;
         const char* ours;
@@ -154,7 +179,10 @@ int main(int argc, char** argv) {
     } comparisons[] = {
         {"SHA-256 vs fastest", "SHA256/ours", "SHA256/libcrypto_fastest"},
         {"SHA-256 vs generic", "SHA256/ours", "SHA256/libcrypto_generic"},
-        {"SHA-256 portable vs generic", "SHA256/ours_portable", "SHA256/libcrypto_generic"},
+        {"SHA-256 no extension vs generic", "SHA256/ours_portable", "SHA256/libcrypto_generic"},
+        {"SHA-256 AVX2 vs generic", "SHA256/ours_avx2", "SHA256/libcrypto_generic"},
+        {"SHA-256 SSSE3 vs generic", "SHA256/ours_ssse3", "SHA256/libcrypto_generic"},
+        {"SHA-256 plain C++ vs generic", "SHA256/ours_plain", "SHA256/libcrypto_generic"},
         {"Blowfish-CBC encrypt", "BlowfishCBC_encrypt/ours", "BlowfishCBC_encrypt/libcrypto"},
         {"Blowfish-CBC decrypt", "BlowfishCBC_decrypt/ours", "BlowfishCBC_decrypt/libcrypto"},
     };
@@ -163,7 +191,7 @@ int main(int argc, char** argv) {
             const auto ours = reporter.speed.find(std::string(c.ours) + "/" + size + "/min_time:0.300");
             const auto ref = reporter.speed.find(std::string(c.reference) + "/" + size + "/min_time:0.300");
             if (ours == reporter.speed.end() || ref == reporter.speed.end()) continue;
-            std::printf("%-26s %7s %10.1f %14.1f %8.2f\n", c.label, size, ours->second / 1e6,
+            std::printf("%-30s %7s %10.1f %14.1f %8.2f\n", c.label, size, ours->second / 1e6,
                         ref->second / 1e6, ours->second / ref->second);
         }
     }

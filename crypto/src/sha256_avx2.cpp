@@ -20,6 +20,7 @@ struct Avx2Ops {
     static V Add(V a, V b) { return _mm256_add_epi32(a, b); }
     static V Xor(V a, V b) { return _mm256_xor_si256(a, b); }
     template <int n> static V ShiftRight(V x) { return _mm256_srli_epi32(x, n); }
+    template <int n> static V ShiftRight64(V x) { return _mm256_srli_epi64(x, n); }
     template <int n> static V ShiftLeft(V x) { return _mm256_slli_epi32(x, n); }
     static V AlignWord(V hi, V lo) { return _mm256_alignr_epi8(hi, lo, 4); }
     template <int imm> static V Shuffle(V x) { return _mm256_shuffle_epi32(x, imm); }
@@ -42,20 +43,26 @@ void LoadPair(__m256i x[4], const std::uint8_t* first, const std::uint8_t* secon
     }
 }
 
+using Schedule = VectorSchedule<Avx2Ops>;
+
 void CompressAvx2(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count) {
     alignas(32) std::uint32_t wk[64 * 2];
     __m256i x[4];
     for (; count >= 2; count -= 2, blocks += 128) {
         LoadPair(x, blocks, blocks + 64);
-        VectorSchedule<Avx2Ops>::Build(x, wk);
-        RoundsFromSchedule<8>(state, wk);
+        Schedule::Start(x, wk);
+        RoundsFromSchedule<8>(state, wk, [&](int four) {
+            if (four < 12) Schedule::Step(x, wk, four + 4);
+        });
         RoundsFromSchedule<8>(state, wk + 4);
     }
     if (count != 0) {
         // A last odd block fills both halves; the second copy is not used.
         LoadPair(x, blocks, blocks);
-        VectorSchedule<Avx2Ops>::Build(x, wk);
-        RoundsFromSchedule<8>(state, wk);
+        Schedule::Start(x, wk);
+        RoundsFromSchedule<8>(state, wk, [&](int four) {
+            if (four < 12) Schedule::Step(x, wk, four + 4);
+        });
     }
     // The schedule is derived from the message: it does not outlive the call.
     SecureWipe(wk, sizeof wk);

@@ -43,13 +43,17 @@ inline std::uint32_t RoundSigma1(std::uint32_t x) {
     TN_SHA256_STEP(h, a, b, c, d, e, f, g, i + 1);     \
     TN_SHA256_STEP(g, h, a, b, c, d, e, f, i + 2);     \
     TN_SHA256_STEP(f, g, h, a, b, c, d, e, i + 3);     \
+    afterFour((i) / 4);                                \
     TN_SHA256_STEP(e, f, g, h, a, b, c, d, i + 4);     \
     TN_SHA256_STEP(d, e, f, g, h, a, b, c, i + 5);     \
     TN_SHA256_STEP(c, d, e, f, g, h, a, b, i + 6);     \
-    TN_SHA256_STEP(b, c, d, e, f, g, h, a, i + 7)
+    TN_SHA256_STEP(b, c, d, e, f, g, h, a, i + 7);     \
+    afterFour((i) / 4 + 1)
 
-template <int kStride>
-inline void RoundsFromSchedule(std::uint32_t state[8], const std::uint32_t* wk) {
+// afterFour(n) runs after the steps 4n to 4n + 3: the schedule's later words can be built
+// there, in the middle of the steps, where the vector unit would otherwise stand idle.
+template <int kStride, class AfterFour>
+inline void RoundsFromSchedule(std::uint32_t state[8], const std::uint32_t* wk, AfterFour afterFour) {
     std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     std::uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
     std::uint32_t bc = b ^ c;
@@ -63,6 +67,11 @@ inline void RoundsFromSchedule(std::uint32_t state[8], const std::uint32_t* wk) 
     TN_SHA256_EIGHT(56);
     state[0] += a; state[1] += b; state[2] += c; state[3] += d;
     state[4] += e; state[5] += f; state[6] += g; state[7] += h;
+}
+
+template <int kStride>
+inline void RoundsFromSchedule(std::uint32_t state[8], const std::uint32_t* wk) {
+    RoundsFromSchedule<kStride>(state, wk, [](int) {});
 }
 
 #undef TN_SHA256_EIGHT

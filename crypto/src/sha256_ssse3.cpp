@@ -19,6 +19,7 @@ struct Ssse3Ops {
     static V Add(V a, V b) { return _mm_add_epi32(a, b); }
     static V Xor(V a, V b) { return _mm_xor_si128(a, b); }
     template <int n> static V ShiftRight(V x) { return _mm_srli_epi32(x, n); }
+    template <int n> static V ShiftRight64(V x) { return _mm_srli_epi64(x, n); }
     template <int n> static V ShiftLeft(V x) { return _mm_slli_epi32(x, n); }
     static V AlignWord(V hi, V lo) { return _mm_alignr_epi8(hi, lo, 4); }
     template <int imm> static V Shuffle(V x) { return _mm_shuffle_epi32(x, imm); }
@@ -31,6 +32,8 @@ struct Ssse3Ops {
     static void Store(std::uint32_t* wk, V x) { _mm_store_si128(reinterpret_cast<V*>(wk), x); }
 };
 
+using Schedule = VectorSchedule<Ssse3Ops>;
+
 void CompressSsse3(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count) {
     const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
     alignas(16) std::uint32_t wk[64];
@@ -39,8 +42,10 @@ void CompressSsse3(std::uint32_t state[8], const std::uint8_t* blocks, std::size
         for (int group = 0; group < 4; ++group)
             x[group] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 16 * group)),
                                         byteSwap);
-        VectorSchedule<Ssse3Ops>::Build(x, wk);
-        RoundsFromSchedule<4>(state, wk);
+        Schedule::Start(x, wk);
+        RoundsFromSchedule<4>(state, wk, [&](int four) {
+            if (four < 12) Schedule::Step(x, wk, four + 4);
+        });
     }
     // The schedule is derived from the message: it does not outlive the call.
     SecureWipe(wk, sizeof wk);
