@@ -37,11 +37,13 @@ TEST_F(RecordIcon, IconFilesLoadAndEverythingElseGetsTheDefault) {
     WriteFile(Path("mail.ico"), SolidIcon(0, 0, 255));
     WriteFile(Path("Bank.Ico"), SolidIcon(0, 0, 255));
     WriteFile(Path("picture.png"), SolidIcon(0, 0, 255));  // an image, but not an icon name
+    WriteFile(Path("broken.ico"), "an icon name, but no icon");
     const struct { std::string path; bool own; } cases[] = {
         {Path("mail.ico"), true},       // lower case: found, and the path stays lower case
         {Path("Bank.Ico"), true},
         {Path("picture.png"), false},
         {Path("missing.ico"), false},
+        {Path("broken.ico"), false},
         {"", false},
     };
     std::vector<HPOINTER> icons;

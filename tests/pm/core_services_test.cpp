@@ -207,7 +207,13 @@ TEST_F(PmCoreTest, FileIconsForImagesOtherFilesAndMissingFiles) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("x");
   f.close();
+  QString broken = dir.filePath("broken.ico");
+  QFile b(broken);
+  ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+  b.write("not an icon");
+  b.close();
   HPOINTER own = WinLoadFileIcon(ico.toUtf8().constData(), FALSE);
+  EXPECT_EQ(WinLoadFileIcon(broken.toUtf8().constData(), FALSE), 0u);
   EXPECT_NE(own, 0u);
   EXPECT_NE(WinLoadFileIcon(text.toUtf8().constData(), FALSE), 0u);
   EXPECT_EQ(WinLoadFileIcon(dir.filePath("missing.ico").toUtf8().constData(), FALSE), 0u);

@@ -17,6 +17,9 @@ HPOINTER WinLoadFileIcon(PCSZ pszFileName, BOOL) {
     QImageReader reader(info.absoluteFilePath());
     QImage image = reader.read();
     if (!image.isNull()) return NewPointer(QIcon(QPixmap::fromImage(image)));
+    // A file named as an image that holds none has no icon to show: a generic file
+    // icon in its place would pass it off as a loaded image.
+    if (QImageReader::supportedImageFormats().contains(info.suffix().toLower().toLatin1())) return 0;
   }
   static QFileIconProvider provider;
   QIcon icon = provider.icon(info);
