@@ -47,22 +47,24 @@ using Schedule = VectorSchedule<Avx2Ops>;
 
 void CompressAvx2(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count) {
     alignas(32) std::uint32_t wk[64 * 2];
+    // The steps read the schedule back from memory, where the processor forwards it from
+    // the stores; left to itself the compiler would pull each word out of a vector register
+    // with a slower instruction.
+    const std::uint32_t* scheduled = wk;
+    asm("" : "+r"(scheduled));
     __m256i x[4];
-    for (; count >= 2; count -= 2, blocks += 128) {
-        LoadPair(x, blocks, blocks + 64);
-        Schedule::Start(x, wk);
-        RoundsFromSchedule<8>(state, wk, [&](int four) {
-            if (four < 12) Schedule::Step(x, wk, four + 4);
-        });
-        RoundsFromSchedule<8>(state, wk + 4);
-    }
-    if (count != 0) {
+    while (count != 0) {
         // A last odd block fills both halves; the second copy is not used.
-        LoadPair(x, blocks, blocks);
+        const bool pair = count >= 2;
+        LoadPair(x, blocks, pair ? blocks + 64 : blocks);
         Schedule::Start(x, wk);
-        RoundsFromSchedule<8>(state, wk, [&](int four) {
+        RoundsFromSchedule<8>(state, scheduled, [&](int four) {
             if (four < 12) Schedule::Step(x, wk, four + 4);
         });
+        if (!pair) break;
+        RoundsFromSchedule<8>(state, scheduled + 4);
+        count -= 2;
+        blocks += 128;
     }
     // The schedule is derived from the message: it does not outlive the call.
     SecureWipe(wk, sizeof wk);

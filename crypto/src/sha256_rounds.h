@@ -53,7 +53,7 @@ inline std::uint32_t RoundSigma1(std::uint32_t x) {
 // afterFour(n) runs after the steps 4n to 4n + 3: the schedule's later words can be built
 // there, in the middle of the steps, where the vector unit would otherwise stand idle.
 template <int kStride, class AfterFour>
-inline void RoundsFromSchedule(std::uint32_t state[8], const std::uint32_t* wk, AfterFour afterFour) {
+[[gnu::always_inline]] inline void RoundsFromSchedule(std::uint32_t state[8], const std::uint32_t* wk, AfterFour afterFour) {
     std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     std::uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
     std::uint32_t bc = b ^ c;
@@ -70,7 +70,7 @@ inline void RoundsFromSchedule(std::uint32_t state[8], const std::uint32_t* wk, 
 }
 
 template <int kStride>
-inline void RoundsFromSchedule(std::uint32_t state[8], const std::uint32_t* wk) {
+[[gnu::always_inline]] inline void RoundsFromSchedule(std::uint32_t state[8], const std::uint32_t* wk) {
     RoundsFromSchedule<kStride>(state, wk, [](int) {});
 }
 
