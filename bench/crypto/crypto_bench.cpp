@@ -17,12 +17,19 @@
 #include "crypto/sha256.h"
 #include "sha256_compress.h"
 
-// libcrypto's processor flags: word 2 holds CPUID leaf 7 EBX, where bit 29 is SHA.
+// libcrypto's processor flags: word 1 holds CPUID leaf 1 ECX (bit 9 SSSE3), word 2 leaf 7
+// EBX (bit 29 SHA; bits 3, 5 and 8 BMI1, AVX2 and BMI2, which its AVX2 code needs).
 extern "C" unsigned int OPENSSL_ia32cap_P[4];
 
 namespace {
 
 constexpr unsigned kShaBit = 1u << 29;
+constexpr unsigned kAvx2Bits = (1u << 3) | (1u << 5) | (1u << 8);
+constexpr unsigned kSsse3Bit = 1u << 9;
+
+// How much of the processor libcrypto may use: the lower levels stand for processors
+// without the SHA extension, without AVX2 as well, and without SSSE3 as well.
+enum class Libcrypto { Fastest, NoShaExtension, NoAvx2, Scalar };
 
 std::vector<unsigned char> Data(std::size_t size) {
     std::mt19937 generator(42);
@@ -65,16 +72,19 @@ void OurSha256Path(benchmark::State& state, tn::sha256_detail::CompressPath path
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
-void LibcryptoSha256(benchmark::State& state, bool extension) {
-    const unsigned saved = OPENSSL_ia32cap_P[2];
-    if (!extension) OPENSSL_ia32cap_P[2] &= ~kShaBit;
+void LibcryptoSha256(benchmark::State& state, Libcrypto level) {
+    const unsigned saved1 = OPENSSL_ia32cap_P[1], saved2 = OPENSSL_ia32cap_P[2];
+    if (level >= Libcrypto::NoShaExtension) OPENSSL_ia32cap_P[2] &= ~kShaBit;
+    if (level >= Libcrypto::NoAvx2) OPENSSL_ia32cap_P[2] &= ~kAvx2Bits;
+    if (level >= Libcrypto::Scalar) OPENSSL_ia32cap_P[1] &= ~kSsse3Bit;
     const auto data = Data(static_cast<std::size_t>(state.range(0)));
     unsigned char digest[32];
     for (auto _ : state) {
         SHA256(data.data(), data.size(), digest);
         benchmark::DoNotOptimize(digest);
     }
-    OPENSSL_ia32cap_P[2] = saved;
+    OPENSSL_ia32cap_P[1] = saved1;
+    OPENSSL_ia32cap_P[2] = saved2;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
@@ -151,8 +161,10 @@ int main(int argc, char** argv) {
     Register("SHA256/ours_avx2", OurSha256Path, CompressPath::Avx2);
     Register("SHA256/ours_ssse3", OurSha256Path, CompressPath::Ssse3);
     Register("SHA256/ours_plain", OurSha256Path, CompressPath::Portable);
-    Register("SHA256/libcrypto_fastest", LibcryptoSha256, true);
-    Register("SHA256/libcrypto_generic", LibcryptoSha256, false);
+    Register("SHA256/libcrypto_fastest", LibcryptoSha256, Libcrypto::Fastest);
+    Register("SHA256/libcrypto_generic", LibcryptoSha256, Libcrypto::NoShaExtension);
+    Register("SHA256/libcrypto_ssse3", LibcryptoSha256, Libcrypto::NoAvx2);
+    Register("SHA256/libcrypto_scalar", LibcryptoSha256, Libcrypto::Scalar);
     Register("BlowfishCBC_encrypt/ours", OurBlowfishCbc, true);
     Register("BlowfishCBC_encrypt/libcrypto", LibcryptoBlowfishCbc, true);
     Register("BlowfishCBC_decrypt/ours", OurBlowfishCbc, false);
@@ -182,7 +194,9 @@ int main(int argc, char** argv) {
         {"SHA-256 no extension vs generic", "SHA256/ours_portable", "SHA256/libcrypto_generic"},
         {"SHA-256 AVX2 vs generic", "SHA256/ours_avx2", "SHA256/libcrypto_generic"},
         {"SHA-256 SSSE3 vs generic", "SHA256/ours_ssse3", "SHA256/libcrypto_generic"},
+        {"SHA-256 SSSE3 vs its SSSE3", "SHA256/ours_ssse3", "SHA256/libcrypto_ssse3"},
         {"SHA-256 plain C++ vs generic", "SHA256/ours_plain", "SHA256/libcrypto_generic"},
+        {"SHA-256 plain C++ vs its scalar", "SHA256/ours_plain", "SHA256/libcrypto_scalar"},
         {"Blowfish-CBC encrypt", "BlowfishCBC_encrypt/ours", "BlowfishCBC_encrypt/libcrypto"},
         {"Blowfish-CBC decrypt", "BlowfishCBC_decrypt/ours", "BlowfishCBC_decrypt/libcrypto"},
     };

@@ -12,6 +12,7 @@ namespace {
 
 inline std::uint32_t RotateRight(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
 
+#if defined(__BMI2__)
 // The rotations side by side: with a three-operand rotate they run in parallel.
 inline std::uint32_t RoundSigma0(std::uint32_t x) {
     return RotateRight(x, 2) ^ RotateRight(x, 13) ^ RotateRight(x, 22);
@@ -19,23 +20,39 @@ inline std::uint32_t RoundSigma0(std::uint32_t x) {
 inline std::uint32_t RoundSigma1(std::uint32_t x) {
     return RotateRight(x, 6) ^ RotateRight(x, 11) ^ RotateRight(x, 25);
 }
+#else
+// The rotations nested, as in ROTR2(ROTR11(ROTR9(x) ^ x) ^ x): a rotate that overwrites its
+// operand then needs fewer copies.
+inline std::uint32_t RoundSigma0(std::uint32_t x) {
+    return RotateRight(RotateRight(RotateRight(x, 9) ^ x, 11) ^ x, 2);
+}
+inline std::uint32_t RoundSigma1(std::uint32_t x) {
+    return RotateRight(RotateRight(RotateRight(x, 14) ^ x, 5) ^ x, 6);
+}
+#endif
+
+#if defined(__BMI__)
+// The two halves of the choice have no bit in common, so they may be added: with an
+// and-not instruction that is no dearer, and the adds can then be ordered freely.
+inline std::uint32_t Choose(std::uint32_t e, std::uint32_t f, std::uint32_t g) { return (e & f) + (~e & g); }
+#else
+inline std::uint32_t Choose(std::uint32_t e, std::uint32_t f, std::uint32_t g) { return g ^ (e & (f ^ g)); }
+#endif
 
 // The schedule word of step i, for schedules stored as groups of four words with the
 // groups kStride words apart (two blocks' groups can then sit side by side).
 #define TN_SHA256_WK(i) wk[((i) >> 2) * kStride + ((i) & 3)]
 
-// The two halves of the choice have no bit in common, so they may be added: the adds can
-// then be ordered freely. The majority is b ^ ((a ^ b) & (b ^ c)), and this step's a ^ b
-// is the next step's b ^ c.
-#define TN_SHA256_STEP(a, b, c, d, e, f, g, h, i)                                   \
-    do {                                                                              \
-        const std::uint32_t t1 =                                                      \
-            h + TN_SHA256_WK(i) + ((e & f) + (~e & g)) + RoundSigma1(e);              \
-        const std::uint32_t ab = a ^ b;                                               \
-        h = RoundSigma0(a) + (b ^ (ab & bc));                                         \
-        bc = ab;                                                                      \
-        d += t1;                                                                      \
-        h += t1;                                                                      \
+// The majority is (a & (b ^ c)) + (b & c), two parts with no bit in common; both b ^ c and
+// b & c come from the step before (its a ^ b and a & b), so only one and stands between a
+// and the sum.
+#define TN_SHA256_STEP(a, b, c, d, e, f, g, h, i)                              \
+    do {                                                                         \
+        const std::uint32_t t1 = h + TN_SHA256_WK(i) + Choose(e, f, g) + RoundSigma1(e); \
+        h = t1 + bAndC + (a & bXorC) + RoundSigma0(a);                           \
+        bXorC = a ^ b;                                                           \
+        bAndC = a & b;                                                           \
+        d += t1;                                                                 \
     } while (0)
 
 #define TN_SHA256_EIGHT(i)                             \
@@ -56,7 +73,7 @@ template <int kStride, class AfterFour>
 [[gnu::always_inline]] inline void RoundsFromSchedule(std::uint32_t state[8], const std::uint32_t* wk, AfterFour afterFour) {
     std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     std::uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
-    std::uint32_t bc = b ^ c;
+    std::uint32_t bXorC = b ^ c, bAndC = b & c;
     TN_SHA256_EIGHT(0);
     TN_SHA256_EIGHT(8);
     TN_SHA256_EIGHT(16);

@@ -37,13 +37,16 @@ using Schedule = VectorSchedule<Ssse3Ops>;
 void CompressSsse3(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count) {
     const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
     alignas(16) std::uint32_t wk[64];
+    // Read back through memory, as in the AVX2 path.
+    const std::uint32_t* scheduled = wk;
+    asm("" : "+r"(scheduled));
     __m128i x[4];
     for (; count != 0; --count, blocks += 64) {
         for (int group = 0; group < 4; ++group)
             x[group] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 16 * group)),
                                         byteSwap);
         Schedule::Start(x, wk);
-        RoundsFromSchedule<4>(state, wk, [&](int four) {
+        RoundsFromSchedule<4>(state, scheduled, [&](int four) {
             if (four < 12) Schedule::Step(x, wk, four + 4);
         });
     }
