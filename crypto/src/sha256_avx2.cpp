@@ -73,6 +73,9 @@ void CompressAvx2(std::uint32_t state[8], const std::uint8_t* blocks, std::size_
 }  // namespace
 
 CompressFunction Avx2Compress() {
+    // The processor is asked here rather than by the run-time library's constructor, which
+    // may not have run yet when a hash is taken during static initialisation.
+    __builtin_cpu_init();
     static const bool present = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
                                 __builtin_cpu_supports("bmi2");
     return present ? &CompressAvx2 : nullptr;

@@ -46,13 +46,13 @@ inline std::uint32_t Choose(std::uint32_t e, std::uint32_t f, std::uint32_t g) {
 // The majority is (a & (b ^ c)) + (b & c), two parts with no bit in common; both b ^ c and
 // b & c come from the step before (its a ^ b and a & b), so only one and stands between a
 // and the sum.
-#define TN_SHA256_STEP(a, b, c, d, e, f, g, h, i)                              \
-    do {                                                                         \
+#define TN_SHA256_STEP(a, b, c, d, e, f, g, h, i)                                  \
+    do {                                                                             \
         const std::uint32_t t1 = h + TN_SHA256_WK(i) + Choose(e, f, g) + RoundSigma1(e); \
-        h = t1 + bAndC + (a & bXorC) + RoundSigma0(a);                           \
-        bXorC = a ^ b;                                                           \
-        bAndC = a & b;                                                           \
-        d += t1;                                                                 \
+        h = t1 + bAndC + (a & bXorC) + RoundSigma0(a);                               \
+        bXorC = a ^ b;                                                               \
+        bAndC = a & b;                                                               \
+        d += t1;                                                                     \
     } while (0)
 
 #define TN_SHA256_EIGHT(i)                             \
@@ -70,7 +70,8 @@ inline std::uint32_t Choose(std::uint32_t e, std::uint32_t f, std::uint32_t g) {
 // afterFour(n) runs after the steps 4n to 4n + 3: the schedule's later words can be built
 // there, in the middle of the steps, where the vector unit would otherwise stand idle.
 template <int kStride, class AfterFour>
-[[gnu::always_inline]] inline void RoundsFromSchedule(std::uint32_t state[8], const std::uint32_t* wk, AfterFour afterFour) {
+[[gnu::always_inline]] inline void RoundsFromSchedule(std::uint32_t state[8], const std::uint32_t* wk,
+                                                     AfterFour afterFour) {
     std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     std::uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
     std::uint32_t bXorC = b ^ c, bAndC = b & c;

@@ -57,6 +57,7 @@ void CompressSsse3(std::uint32_t state[8], const std::uint8_t* blocks, std::size
 }  // namespace
 
 CompressFunction Ssse3Compress() {
+    __builtin_cpu_init();  // as in Avx2Compress
     static const bool present = __builtin_cpu_supports("ssse3");
     return present ? &CompressSsse3 : nullptr;
 }

@@ -9,10 +9,10 @@
 namespace tn::sha256_detail {
 namespace {
 
-// Ops provides: V; Add, Xor; ShiftRight<n>, ShiftLeft<n> on 32-bit words; ShiftRight64<n>; AlignWord(hi, lo)
-// (the four words starting one word into lo:hi); Shuffle<imm> of the words; LowHalfHighHalf(lo, hi)
-// (words 0-1 of lo with words 2-3 of hi); AddRound(x, group) (the round constants added);
-// Store(wk, x); kStride, the words between stored groups.
+// Ops provides: V; Add, Xor; ShiftRight<n>, ShiftLeft<n> on 32-bit words; ShiftRight64<n>;
+// AlignWord(hi, lo) (the four words starting one word into lo:hi); Shuffle<imm> of the
+// words; LowHalfHighHalf(lo, hi) (words 0-1 of lo with words 2-3 of hi); AddRound(x, group)
+// (the round constants added); Store(wk, x); kStride, the words between stored groups.
 template <class Ops>
 struct VectorSchedule {
     using V = typename Ops::V;
@@ -32,10 +32,13 @@ struct VectorSchedule {
 
     // The next four words from the sixteen before them, oldest first in x0.
     static V Next(V x0, V x1, V x2, V x3) {
-        const V partial = Ops::Add(Ops::Add(x0, Ops::AlignWord(x3, x2)), SmallSigma0(Ops::AlignWord(x1, x0)));
+        const V partial =
+            Ops::Add(Ops::Add(x0, Ops::AlignWord(x3, x2)), SmallSigma0(Ops::AlignWord(x1, x0)));
         // The first two words need only old words; the last two need the first two.
-        const V low = Ops::Add(partial, Ops::template Shuffle<0x08>(SmallSigma1OfDoubled(Ops::template Shuffle<0xFA>(x3))));
-        const V high = Ops::Add(partial, Ops::template Shuffle<0x80>(SmallSigma1OfDoubled(Ops::template Shuffle<0x50>(low))));
+        const V oldPair = SmallSigma1OfDoubled(Ops::template Shuffle<0xFA>(x3));
+        const V low = Ops::Add(partial, Ops::template Shuffle<0x08>(oldPair));
+        const V newPair = SmallSigma1OfDoubled(Ops::template Shuffle<0x50>(low));
+        const V high = Ops::Add(partial, Ops::template Shuffle<0x80>(newPair));
         return Ops::LowHalfHighHalf(low, high);
     }
 

@@ -112,7 +112,8 @@ TEST(Sha256, SwitchingTheShaExtensionOffAndOn) {
     EXPECT_FALSE(tn::TSha256::UsesShaExtension());
     EXPECT_EQ(OurDigest(message), ReferenceDigest(message));
     tn::TSha256::UseShaExtension(true);
-    EXPECT_EQ(tn::TSha256::UsesShaExtension(), tn::sha256_detail::CompressFor(CompressPath::ShaExtension) != nullptr);
+    const bool processorHasIt = tn::sha256_detail::CompressFor(CompressPath::ShaExtension) != nullptr;
+    EXPECT_EQ(tn::TSha256::UsesShaExtension(), processorHasIt);
     EXPECT_EQ(OurDigest(message), ReferenceDigest(message));
 }
 
