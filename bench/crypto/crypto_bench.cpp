@@ -1,6 +1,6 @@
 // SHA-256 and Blowfish-CBC, ours and libcrypto's on the same buffers in one process,
 // with the throughput ratios printed at the end.
-//   build/bench-crypto/bench/crypto/bench_crypto
+//   build/bench-crypto/bench/crypto/bench_crypto [--paired_only]
 #include <benchmark/benchmark.h>
 #include <openssl/blowfish.h>
 #include <openssl/crypto.h>
@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "crypto/blowfish.h"
 #include "crypto/sha256.h"
+#include "paired_ratio.h"
 #include "sha256_compress.h"
 
 // libcrypto's processor flags: word 1 holds CPUID leaf 1 ECX (bit 9 SSSE3), word 2 leaf 7
@@ -72,19 +74,33 @@ void OurSha256Path(benchmark::State& state, tn::sha256_detail::CompressPath path
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
+// Restricts libcrypto to a level for its lifetime.
+class LibcryptoLevel {
+public:
+    explicit LibcryptoLevel(Libcrypto level) : saved1_(OPENSSL_ia32cap_P[1]), saved2_(OPENSSL_ia32cap_P[2]) {
+        if (level >= Libcrypto::NoShaExtension) OPENSSL_ia32cap_P[2] &= ~kShaBit;
+        if (level >= Libcrypto::NoAvx2) OPENSSL_ia32cap_P[2] &= ~kAvx2Bits;
+        if (level >= Libcrypto::Scalar) OPENSSL_ia32cap_P[1] &= ~kSsse3Bit;
+    }
+    ~LibcryptoLevel() {
+        OPENSSL_ia32cap_P[1] = saved1_;
+        OPENSSL_ia32cap_P[2] = saved2_;
+    }
+    LibcryptoLevel(const LibcryptoLevel&) = delete;
+    LibcryptoLevel& operator=(const LibcryptoLevel&) = delete;
+
+private:
+    unsigned saved1_, saved2_;
+};
+
 void LibcryptoSha256(benchmark::State& state, Libcrypto level) {
-    const unsigned saved1 = OPENSSL_ia32cap_P[1], saved2 = OPENSSL_ia32cap_P[2];
-    if (level >= Libcrypto::NoShaExtension) OPENSSL_ia32cap_P[2] &= ~kShaBit;
-    if (level >= Libcrypto::NoAvx2) OPENSSL_ia32cap_P[2] &= ~kAvx2Bits;
-    if (level >= Libcrypto::Scalar) OPENSSL_ia32cap_P[1] &= ~kSsse3Bit;
+    const LibcryptoLevel restricted(level);
     const auto data = Data(static_cast<std::size_t>(state.range(0)));
     unsigned char digest[32];
     for (auto _ : state) {
         SHA256(data.data(), data.size(), digest);
         benchmark::DoNotOptimize(digest);
     }
-    OPENSSL_ia32cap_P[1] = saved1;
-    OPENSSL_ia32cap_P[2] = saved2;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
@@ -145,6 +161,49 @@ void Register(const char* name, void (*fn)(benchmark::State&, Flag), Flag flag) 
     benchmark::RegisterBenchmark(name, fn, flag)->Arg(16 * 1024)->Arg(1024 * 1024)->MinTime(0.3);
 }
 
+// Our SHA-256 with a choice of path against libcrypto at a level, in alternation.
+void PrintPairedSha256Ratios() {
+    using tn::sha256_detail::CompressPath;
+    using tn::sha256_detail::UseCompressPath;
+    const struct {
+        const char* label;
+        std::function<bool()> choosePath;
+        Libcrypto level;
+    } comparisons[] = {
+        {"SHA-256 vs fastest", [] { tn::TSha256::UseShaExtension(true); return true; }, Libcrypto::Fastest},
+        {"SHA-256 no extension vs generic", [] { tn::TSha256::UseShaExtension(false); return true; },
+         Libcrypto::NoShaExtension},
+        {"SHA-256 AVX2 vs generic", [] { return UseCompressPath(CompressPath::Avx2); }, Libcrypto::NoShaExtension},
+        {"SHA-256 SSSE3 vs its SSSE3", [] { return UseCompressPath(CompressPath::Ssse3); }, Libcrypto::NoAvx2},
+        {"SHA-256 plain C++ vs its scalar", [] { return UseCompressPath(CompressPath::Portable); },
+         Libcrypto::Scalar},
+    };
+    std::printf("\nSHA-256 measured in alternation (median of 201 pairs of short runs)\n");
+    std::printf("%-38s %8s\n", "comparison", "ratio");
+    for (const std::size_t size : {std::size_t{16384}, std::size_t{1048576}}) {
+        const auto data = Data(size);
+        for (const auto& c : comparisons) {
+            if (!c.choosePath()) continue;
+            const auto ours = [&] {
+                unsigned char digest[32];
+                tn::TSha256 hash;
+                hash.Init();
+                hash.Update(data.data(), data.size());
+                hash.Final(digest);
+                benchmark::DoNotOptimize(digest);
+            };
+            const auto reference = [&] {
+                const LibcryptoLevel restricted(c.level);
+                unsigned char digest[32];
+                SHA256(data.data(), data.size(), digest);
+                benchmark::DoNotOptimize(digest);
+            };
+            std::printf("%-30s %7zu %8.2f\n", c.label, size, PairedRatio(ours, reference));
+        }
+        tn::TSha256::UseShaExtension(true);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,6 +231,13 @@ int main(int argc, char** argv) {
 
     // By default the runs of all benchmarks are interleaved and repeated, and the ratios
     // taken from the medians: the processor's clock drifts over a run of this length.
+    // --paired_only skips the separate runs and prints only the SHA-256 ratios measured in
+    // alternation, which the default run prints after its own table.
+    const bool pairedOnly = argc == 2 && std::strcmp(argv[1], "--paired_only") == 0;
+    if (pairedOnly) {
+        PrintPairedSha256Ratios();
+        return 0;
+    }
     std::vector<char*> arguments(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=5", interleaving = "--benchmark_enable_random_interleaving=true",
                 aggregates = "--benchmark_report_aggregates_only=true";
@@ -209,6 +275,7 @@ int main(int argc, char** argv) {
                         ref->second / 1e6, ours->second / ref->second);
         }
     }
+    if (argc == 1) PrintPairedSha256Ratios();
     benchmark::Shutdown();
     return 0;
 }
