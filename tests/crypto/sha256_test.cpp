@@ -42,6 +42,7 @@ class Sha256Paths : public testing::TestWithParam<CompressPath> {
 protected:
     void SetUp() override {
         if (!tn::sha256_detail::UseCompressPath(GetParam())) GTEST_SKIP() << "not supported by this processor";
+        ASSERT_EQ(tn::TSha256::UsesShaExtension(), GetParam() == CompressPath::ShaExtension);
     }
     void TearDown() override { tn::TSha256::UseShaExtension(true); }
 };
