@@ -3,6 +3,8 @@
 // procedures that make the same calls in the same order, worked through real input.
 #include <QBuffer>
 #include <QImage>
+#include <QListWidget>
+#include <QTest>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
@@ -579,6 +581,12 @@ TEST_F(ReviewDialogsTest, RecordDialogTakesTypedDatesAndEndsAsThePersonChose) {
          PmTestPressButton(WinWindowFromID(dlg, DID_OK));
        },
        1, "2010/07/15"},
+      {"a day typed, then Enter in its spin button", "2006/01/01",
+       [](HWND dlg) {
+         PmTestSetText(WinWindowFromID(dlg, 1322), "20");
+         PmTestPressKey(Qt::Key_Return, 0, WinWindowFromID(dlg, 1322));
+       },
+       1, "2006/01/20"},
       {"-30 days from a blank date starts at today", " ",
        [](HWND dlg) {
          PmTestPressButton(WinWindowFromID(dlg, 1327));
@@ -779,6 +787,7 @@ TEST_F(ReviewDialogsTest, TheDisplayButtonRedrawsTheSelectedItemWithOrWithoutIts
       g_drawn.clear();
       PmTestPressButton(WinWindowFromID(dlg, 1106));
       redrawn = g_drawn;
+      EXPECT_EQ(Selected(dlg), sel);
       if (sel == 0) {
         EXPECT_TRUE(PmTestGrabPng(dlg, PmTestScreenshotPath("review_page_dialog_unchecked.png")));
       }
@@ -790,6 +799,33 @@ TEST_F(ReviewDialogsTest, TheDisplayButtonRedrawsTheSelectedItemWithOrWithoutIts
                                    [&](const Drawn& d) { return d.item == sel && d.selected; });
     EXPECT_TRUE(again) << "item " << sel << " is not redrawn after its display switch";
   }
+}
+
+// The page dialog moves and switches the selected column and counts on there always
+// being one: with none, "down" would move Description out of its fixed place.
+TEST_F(ReviewDialogsTest, APersonCannotLeaveTheColumnListWithoutASelection) {
+  PageDialogBlock b = Page();
+  std::vector<LONG> selections;
+  PmTestAnswerNextDialog(1100, [&](HWND dlg) {
+    HWND list = WinWindowFromID(dlg, 1104);
+    auto* view = qobject_cast<QListWidget*>(PmTestWidgetOf(list));
+    ASSERT_NE(view, nullptr);
+    PmTestPickListItem(list, 2);
+    PmTestPressKey(Qt::Key_Space, Qt::ControlModifier, list);
+    selections.push_back(Selected(dlg));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, view->visualItemRect(view->item(2)).center());
+    PmTestPumpUntilIdle();
+    selections.push_back(Selected(dlg));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, view->viewport()->height() - 3));
+    PmTestPumpUntilIdle();
+    selections.push_back(Selected(dlg));
+    // The program itself may still clear it.
+    WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(2), MPFROMLONG(FALSE));
+    selections.push_back(Selected(dlg));
+    PmTestPressButton(WinWindowFromID(dlg, DID_CANCEL));
+  });
+  EXPECT_EQ(RunPage(b), 0u);
+  EXPECT_EQ(selections, (std::vector<LONG>{2, 2, 2, LIT_NONE}));
 }
 
 TEST_F(ReviewDialogsTest, AProgramDroppedOnThePageDialogBecomesItsApplication) {

@@ -15,6 +15,20 @@ constexpr int kBytesRole = Qt::UserRole + 1;
 
 class ListBoxControl;
 
+// As in PM, a person cannot leave a single-selection list without a selection: a
+// control-click or control-space on the selected item, or a click below the items,
+// keeps it. The program may still clear it (LM_SELECTITEM).
+class ListWidget : public QListWidget {
+ protected:
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override {
+    const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
+    if (selectionMode() != QAbstractItemView::SingleSelection) return flags;
+    if (!index.isValid() || (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)))
+      return QItemSelectionModel::NoUpdate;
+    return flags;
+  }
+};
+
 class OwnerDrawDelegate : public QStyledItemDelegate {
  public:
   OwnerDrawDelegate(ListBoxControl* list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
@@ -28,7 +42,7 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
 class ListBoxControl : public Control {
  public:
   ListBoxControl(Window& w, const CREATESTRUCT& cs) : hwnd_(w.hwnd) {
-    list_ = new QListWidget;
+    list_ = new ListWidget;
     list_->setSelectionMode((cs.flStyle & LS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
                                                           : QAbstractItemView::SingleSelection);
     list_->setUniformItemSizes(true);
