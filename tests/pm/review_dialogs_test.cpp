@@ -143,18 +143,25 @@ void Copy(char (&to)[4096], const std::string& from) {
 // The program-wide slot for the replaced procedure of whichever static icon is subclassed.
 PFNWP g_boxPrevious = nullptr;
 
-// The full path of the first dragged item; tells the source the drop is done.
+// The full path of the first dragged item, or nothing when the 260-byte buffers would
+// cut it: a cut path can name another file. Tells the source how the drop went.
 std::string DroppedFileName(PDRAGINFO info) {
   if (!DrgAccessDraginfo(info)) return {};
   std::string path;
   if (PDRAGITEM item = DrgQueryDragitemPtr(info, 0)) {
     char folder[260] = "", full[260] = "", name[260] = "";
+    const bool fits = DrgQueryStrNameLen(item->hstrContainerName) < sizeof folder &&
+                      DrgQueryStrNameLen(item->hstrSourceName) < sizeof name;
     DrgQueryStrName(item->hstrContainerName, sizeof folder, folder);
-    if (DosQueryPathInfo(folder, FIL_QUERYFULLNAME, full, sizeof full) == NO_ERROR) path = full;
-    if (!path.empty() && path.back() != '/') path += '/';
     DrgQueryStrName(item->hstrSourceName, sizeof name, name);
-    path += name;
-    WinSendMsg(item->hwndItem, DM_ENDCONVERSATION, MPFROMLONG(item->ulItemID), MPFROMLONG(DMFL_TARGETSUCCESSFUL));
+    if (fits && DosQueryPathInfo(folder, FIL_QUERYFULLNAME, full, sizeof full) == NO_ERROR) {
+      path = full;
+      if (path.empty() || path.back() != '/') path += '/';
+      path += name;
+      if (path.size() >= sizeof full) path.clear();
+    }
+    WinSendMsg(item->hwndItem, DM_ENDCONVERSATION, MPFROMLONG(item->ulItemID),
+               MPFROMLONG(path.empty() ? DMFL_TARGETFAIL : DMFL_TARGETSUCCESSFUL));
   }
   DrgFreeDraginfo(info);
   return path;
@@ -221,7 +228,9 @@ bool LoadRecordIcon(const char* path, HPOINTER& icon) {
 }
 
 void IconFileDropped(HWND dlg, PDRAGINFO info) {
-  Copy(g_record->text[1], DroppedFileName(info));
+  const std::string path = DroppedFileName(info);
+  if (path.empty()) return;
+  Copy(g_record->text[1], path);
   HPOINTER icon = 0;
   if (LoadRecordIcon(g_record->text[1], icon)) {
     WinSendDlgItemMsg(dlg, 1314, SM_SETHANDLE, MPFROMP(WinLoadPointer(HWND_DESKTOP, 0, 242)), nullptr);
@@ -429,6 +438,7 @@ MRESULT EXPENTRY PageDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return DragOverArea(hwnd, g_pageArea, mp2);
     case DM_DROP: {
       const std::string path = DroppedFileName(static_cast<PDRAGINFO>(PVOIDFROMMP(mp1)));
+      if (path.empty()) return nullptr;
       Copy(g_page->Application, path);
       if (HPOINTER icon = WinLoadFileIcon(path.c_str(), FALSE)) {
         ProgramIconShown(hwnd, icon);
@@ -830,6 +840,7 @@ TEST_F(ReviewDialogsTest, APersonCannotLeaveTheColumnListWithoutASelection) {
 
 TEST_F(ReviewDialogsTest, AProgramDroppedOnThePageDialogBecomesItsApplication) {
   const std::string tool = Path("tool.sh");
+  const std::string deep = Path(std::string(150, 'd') + "/" + std::string(150, 'e') + "/tool.sh");
   struct Case {
     const char* what;
     ULONG on;
@@ -844,11 +855,13 @@ TEST_F(ReviewDialogsTest, AProgramDroppedOnThePageDialogBecomesItsApplication) {
       {"a file that does not exist, on the group box", 1102, true, Path("gone.exe"), true, Path("gone.exe")},
       {"a file that does not exist, on the box", 1103, false, Path("gone.exe"), true, "/bin/prog"},
       {"outside the group box", 1110, false, tool, false, "/bin/prog"},
+      {"from a folder too long for the buffers", 1102, true, deep, true, "/bin/prog"},
   };
   for (const Case& c : cases) {
     PageDialogBlock b = Page();
     Copy(b.Application, "/bin/prog");
     PmTestDropResult r;
+    PmTestForgetConversations();
     PmTestAnswerNextDialog(1100, [&](HWND dlg) {
       HWND on = WinWindowFromID(dlg, c.on);
       SWP s;
@@ -859,6 +872,12 @@ TEST_F(ReviewDialogsTest, AProgramDroppedOnThePageDialogBecomesItsApplication) {
     EXPECT_EQ(RunPage(b), 1u) << c.what;
     EXPECT_EQ(r.accepted, c.accepted) << c.what;
     EXPECT_EQ(std::string(b.Application), c.application) << c.what;
+    if (c.accepted) {
+      ASSERT_EQ(PmTestEndedConversations().size(), 1u) << c.what;
+      const bool taken = c.application != "/bin/prog" || c.on == 1103;
+      EXPECT_EQ(PmTestEndedConversations()[0].second,
+                static_cast<ULONG>(taken ? DMFL_TARGETSUCCESSFUL : DMFL_TARGETFAIL)) << c.what;
+    }
   }
 }
 
@@ -868,7 +887,7 @@ TEST_F(ReviewDialogsTest, PasswordDialogSetsTheFlagOnlyForANonBlankPassphrase) {
   struct Case {
     const char* what;
     std::string typed;
-    int button;   // 1, 2, or 0 for closing the window
+    int button;   // 1, 2, 0 for closing the window, 'U' or 'D' for the mnemonic
     ULONG result;
     bool encrypted;
     std::string passphrase;
@@ -879,6 +898,8 @@ TEST_F(ReviewDialogsTest, PasswordDialogSetsTheFlagOnlyForANonBlankPassphrase) {
       {"one space", " ", 1, 1, false, " "},
       {"typed, then Don't encrypt", "correct horse", 2, 0, false, ""},
       {"typed, then closed", "correct horse", 0, 0, false, ""},
+      {"typed, then Alt+U", "correct horse", 'U', 1, true, "correct horse"},
+      {"typed, then Alt+D", "correct horse", 'D', 0, false, ""},
   };
   for (const Case& c : cases) {
     g_useEncryption = FALSE;
@@ -897,7 +918,8 @@ TEST_F(ReviewDialogsTest, PasswordDialogSetsTheFlagOnlyForANonBlankPassphrase) {
         hidden = with == other;
         PmTestSetText(WinWindowFromID(dlg, 1202), c.typed);
       }
-      if (c.button) PmTestPressButton(WinWindowFromID(dlg, static_cast<ULONG>(c.button)));
+      if (c.button == 'U' || c.button == 'D') PmTestPressKey(c.button == 'U' ? Qt::Key_U : Qt::Key_D, Qt::AltModifier);
+      else if (c.button) PmTestPressButton(WinWindowFromID(dlg, static_cast<ULONG>(c.button)));
       else PmTestWidgetOf(dlg)->close();
     });
     EXPECT_EQ(WinDlgBox(HWND_DESKTOP, frame_, PasswordDlgProc, 0, 1200, nullptr), c.result) << c.what;
