@@ -887,7 +887,7 @@ TEST_F(ReviewDialogsTest, PasswordDialogSetsTheFlagOnlyForANonBlankPassphrase) {
   struct Case {
     const char* what;
     std::string typed;
-    int button;   // 1, 2, 0 for closing the window, 'U' or 'D' for the mnemonic
+    int button;   // 1, 2, 0 for closing the window, 'U' or 'D' for the mnemonic, 'E' for Enter
     ULONG result;
     bool encrypted;
     std::string passphrase;
@@ -900,6 +900,7 @@ TEST_F(ReviewDialogsTest, PasswordDialogSetsTheFlagOnlyForANonBlankPassphrase) {
       {"typed, then closed", "correct horse", 0, 0, false, ""},
       {"typed, then Alt+U", "correct horse", 'U', 1, true, "correct horse"},
       {"typed, then Alt+D", "correct horse", 'D', 0, false, ""},
+      {"typed, then Enter", "correct horse", 'E', 1, true, "correct horse"},
   };
   for (const Case& c : cases) {
     g_useEncryption = FALSE;
@@ -918,7 +919,8 @@ TEST_F(ReviewDialogsTest, PasswordDialogSetsTheFlagOnlyForANonBlankPassphrase) {
         hidden = with == other;
         PmTestSetText(WinWindowFromID(dlg, 1202), c.typed);
       }
-      if (c.button == 'U' || c.button == 'D') PmTestPressKey(c.button == 'U' ? Qt::Key_U : Qt::Key_D, Qt::AltModifier);
+      if (c.button == 'E') PmTestPressKey(Qt::Key_Return, 0, WinWindowFromID(dlg, 1202));
+      else if (c.button == 'U' || c.button == 'D') PmTestPressKey(c.button == 'U' ? Qt::Key_U : Qt::Key_D, Qt::AltModifier);
       else if (c.button) PmTestPressButton(WinWindowFromID(dlg, static_cast<ULONG>(c.button)));
       else PmTestWidgetOf(dlg)->close();
     });
