@@ -1,7 +1,9 @@
 // The key ring's page views in miniature: a notebook whose pages are kit cells, each
 // holding one record container whose notifications the cell's client procedure handles,
 // driven the way a person uses them.
+#include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QAbstractItemView>
 #include <QTreeView>
 #include <QWidget>
@@ -699,4 +701,29 @@ TEST_F(PageViews, PasswordModesSortFilterAndMovingBetweenPages) {
   WinSendMsg(b.cnr, CM_REMOVERECORD, MPFROMP(&gone), MPFROM2SHORT(1, CMA_FREE | CMA_INVALIDATE));
   EXPECT_EQ(Walk(b.cnr), (std::vector<std::string>{"zeta"}));
   ASSERT_TRUE(PmTestGrabPng(frame_, PmTestScreenshotPath("review_views_moved.png")));
+}
+
+TEST_F(PageViews, RightClickingTheScrollBarsOpensNoForeignMenu) {
+  Page& p = AddBlankPage();
+  SetupDetailView(p);
+  Fill(p, {{"Bank", "anna"}});
+  SetSplit(p);
+  PmTestPumpUntilIdle();
+  // A menu of the toolkit's own would run its own modal loop: close it if it comes.
+  bool sawMenu = false;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+      sawMenu = true;
+      menu->close();
+    }
+  });
+  closer.start(100);
+  SWP cnr{};
+  WinQueryWindowPos(p.cnr, &cnr);
+  PmTestClick(p.cnr, cnr.cx * 3 / 4, 6, 2);   // the right half's horizontal scroll bar
+  PmTestClick(p.cnr, 60, 6, 2);               // the left half's
+  PmTestPumpFor(400);
+  EXPECT_FALSE(sawMenu);
+  EXPECT_EQ(PmTestShownPopupMenu(), 0u);
 }

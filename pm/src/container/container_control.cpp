@@ -62,6 +62,11 @@ Container::Container(QWidget* parent, ULONG style, Notify notify)
     });
   }
   icons_ = new IconView(*model_, *this, nullptr);
+  // The toolkit's own scroll bar menu is foreign to the program and would run a modal loop.
+  for (QAbstractScrollArea* view : {static_cast<QAbstractScrollArea*>(left_), static_cast<QAbstractScrollArea*>(right_),
+                                    static_cast<QAbstractScrollArea*>(icons_)})
+    for (QScrollBar* bar : {view->horizontalScrollBar(), view->verticalScrollBar()})
+      bar->setContextMenuPolicy(Qt::NoContextMenu);
   stack_->addWidget(split_);
   stack_->addWidget(icons_);
   editTimer_ = std::make_unique<QTimer>();
