@@ -4,18 +4,23 @@
 #include <QMimeData>
 #include <cstdlib>
 #include <cstring>
-#include <set>
+#include <map>
 #include "pm/services.h"
 #include "pm/internal/bridge.h"
+#include "runtime/system.h"
 #include "state.h"
 
 namespace {
 
 // The raw bytes go along with the text, so a text that is not valid UTF-8 comes back as it was.
 const QString kBytesMime = QStringLiteral("application/x-tnpad-bytes");
+// The program copies passwords and user names only: clipboard managers are asked not to
+// keep them in their history.
+const QString kSecretHintMime = QStringLiteral("x-kde-passwordManagerHint");
 
-std::set<void*>& Blocks() {
-  static std::set<void*> blocks;
+// Each block with its size, so that it is wiped when freed: it held a secret.
+std::map<void*, std::size_t>& Blocks() {
+  static std::map<void*, std::size_t> blocks;
   return blocks;
 }
 
@@ -35,13 +40,16 @@ APIRET DosAllocSharedMem(PPVOID ppb, PCSZ, ULONG cb, ULONG) {
   if (!ppb) return ERROR_INVALID_PARAMETER;
   void* p = std::calloc(cb ? cb : 1, 1);
   if (!p) return ERROR_NOT_ENOUGH_MEMORY;
-  Blocks().insert(p);
+  Blocks()[p] = cb ? cb : 1;
   *ppb = p;
   return NO_ERROR;
 }
 
 APIRET DosFreeMem(PVOID pb) {
-  if (!Blocks().erase(pb)) return ERROR_INVALID_PARAMETER;
+  auto it = Blocks().find(pb);
+  if (it == Blocks().end()) return ERROR_INVALID_PARAMETER;
+  tn::SecureWipe(pb, it->second);
+  Blocks().erase(it);
   std::free(pb);
   return NO_ERROR;
 }
@@ -66,6 +74,7 @@ BOOL WinSetClipbrdData(HAB, LHANDLE ulData, ULONG fmt, ULONG rgfFmtInfo) {
   auto* data = new QMimeData;
   data->setText(QString::fromUtf8(bytes));
   data->setData(kBytesMime, bytes);
+  data->setData(kSecretHintMime, QByteArrayLiteral("secret"));
   QApplication::clipboard()->setMimeData(data);
   // The block belongs to the clipboard now; its contents live on in Qt's copy.
   DosFreeMem(block);
