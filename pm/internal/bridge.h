@@ -12,6 +12,8 @@ namespace pm::internal {
 QString ToQt(const std::string& bytes);
 QString ToQt(PCSZ text);
 std::string FromQt(const QString& text);
+// A window title for Qt, which would otherwise hide a "[*]" in it (its "modified" mark).
+QString ToQtTitle(const std::string& bytes);
 
 // The widget of a window without a control of its own: every paint becomes
 // WM_ERASEBACKGROUND and WM_PAINT, every input event a PM message.

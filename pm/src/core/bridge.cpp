@@ -131,6 +131,10 @@ ULONG MouseMessage(QEvent::Type type, Qt::MouseButton button) {
 
 QString ToQt(const std::string& bytes) { return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())); }
 QString ToQt(PCSZ text) { return text ? QString::fromUtf8(text) : QString(); }
+QString ToQtTitle(const std::string& bytes) {
+  // Qt shows a doubled placeholder as one and drops a single one.
+  return ToQt(bytes).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
 std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
 
 void InstallInputFilter() {
@@ -256,8 +260,9 @@ bool DeliverInput(HWND hwnd, QWidget* widget, QEvent* e) {
       if (widget != w->widget || !widget->isWindow()) return false;
       e->ignore();
       // A frame without a system menu (a floating toolbar, a bubble) cannot be closed on PM;
-      // a window manager's close request for it must not end the program.
-      if (w->isFrame && FrameClosable(*w))
+      // a window manager's close request for it must not end the program. Nor can a
+      // disabled frame (the owner of a running dialog) be closed: it takes no input.
+      if (w->isFrame && FrameClosable(*w) && !(w->style & WS_DISABLED))
         WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_MENU, TRUE));
       return true;
     }

@@ -149,7 +149,7 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       w->extra = data;
       w->style |= StyleFromFlags(data->fcf);
       if (IsDesktop(w->parent)) MakeTopLevel(*w);
-      if (w->widget->isWindow()) w->widget->setWindowTitle(ToQt(w->text));
+      if (w->widget->isWindow()) w->widget->setWindowTitle(ToQtTitle(w->text));
       if (data->fcf & FCF_MENU) {
         if (const PmMenuDef* def = PmFindMenuResource(data->hmod, data->idResources)) {
           CreateMenuFromDef(hwnd, hwnd, FID_MENU, 0x0001 /* MS_ACTIONBAR */, *def);

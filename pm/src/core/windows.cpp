@@ -419,7 +419,7 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
   if (w->control) {
     w->control->TextChanged(*w);
   } else if (w->widget) {
-    if (w->widget->isWindow()) w->widget->setWindowTitle(ToQt(w->text));
+    if (w->widget->isWindow()) w->widget->setWindowTitle(ToQtTitle(w->text));
     w->widget->update();
   }
   return TRUE;

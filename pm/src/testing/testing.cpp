@@ -477,7 +477,7 @@ bool PmTestGrabPng(HWND hwnd, const std::string& path) {
     QStyleOptionTitleBar opt;
     opt.initFrom(widget);
     opt.rect = QRect(border, border, content.width(), title);
-    opt.text = widget->windowTitle();
+    opt.text = widget->windowHandle() ? widget->windowHandle()->title() : widget->windowTitle();
     opt.icon = widget->windowIcon();
     opt.titleBarFlags = widget->windowFlags();
     opt.titleBarState = Qt::WindowActive;
