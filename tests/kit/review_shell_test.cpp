@@ -262,6 +262,7 @@ TEST_F(ReviewShell, StartUpPlacesTheFrameAsksOverItAndRunsUntilExit) {
       EXPECT_EQ(ShownTitle(frame), name);
     }
     EXPECT_EQ(g_run.saves, 0);
+    EXPECT_TRUE(PmTestGrabPng(frame, PmTestScreenshotPath("kit/review_shell_main.png")));
     EXPECT_TRUE(PmTestChooseMenuItem(frame, 264));
   });
   EXPECT_TRUE(ran);
@@ -359,4 +360,19 @@ TEST_F(ReviewShell, CopiedTextIsMarkedSecretForClipboardManagers) {
     EXPECT_EQ(data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
   });
   EXPECT_EQ(rc, 0);
+}
+
+TEST_F(ReviewShell, TheMenuBarWorksFromTheKeyboardByItsMnemonics) {
+  int rc = PmTestRunMain(MiniMain, [&] {
+    PmTestPressKey(Qt::Key_V, Qt::AltModifier);   // "~View"
+    PmTestPressKey(Qt::Key_D);                    // "~Detail"
+    PmTestPumpUntilIdle();
+    EXPECT_EQ(g_run.commands, std::vector<USHORT>{272});
+    PmTestPressKey(Qt::Key_F, Qt::AltModifier);   // "~File"
+    PmTestPressKey(Qt::Key_X);                    // "E~xit..."
+    PmTestPumpUntilIdle();
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(g_run.commands, (std::vector<USHORT>{272, 264}));
+  EXPECT_EQ(g_run.saves, 1);
 }
