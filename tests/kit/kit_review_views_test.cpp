@@ -727,3 +727,34 @@ TEST_F(PageViews, RightClickingTheScrollBarsOpensNoForeignMenu) {
   EXPECT_FALSE(sawMenu);
   EXPECT_EQ(PmTestShownPopupMenu(), 0u);
 }
+
+TEST_F(PageViews, APageFilledTheLoadersWayShowsItsRecordsWithoutBeingRedrawn) {
+  // LoadPages: the blank page is filled without redraw, then gets its columns and view.
+  Page& p = AddBlankPage();
+  auto recs = Fill(p, {{"Bank", "anna"}, {"Mail", "bob"}, {"Shop", "carol"}});
+  SetupDetailView(p);
+  SetView(p.cnr, CV_DETAIL | CV_MINI | CA_DETAILSVIEWTITLES);
+  WinSendMsg(notebook_, BKM_SETTABTEXT, MPFROMLONG(p.id), MPFROMP("Money"));
+  WinSendMsg(notebook_, BKM_SETSTATUSLINETEXT, MPFROMLONG(p.id), MPFROMP("Money"));
+  PmTestPumpUntilIdle();
+  EXPECT_EQ(Shown(p.cnr, 2, 2), "carol");
+  EXPECT_EQ(Shown(p.cnr, 0, 1), "Bank");
+  POINTL at;
+  for (KeyRecord* r : recs) EXPECT_TRUE(PmTestRecordPoint(p.cnr, &r->core, p.cols[3], &at));
+  EXPECT_EQ(StatusLine(), "Money");
+
+  // The pop-up menu opens where the pointer is.
+  ASSERT_TRUE(PmTestRecordPoint(p.cnr, &recs[1]->core, p.cols[3], &at));
+  ASSERT_TRUE(PmTestClickRecord(p.cnr, &recs[1]->core, p.cols[3], 2));
+  HWND shown = PmTestShownPopupMenu();
+  ASSERT_NE(shown, 0u);
+  WinMapWindowPoints(p.cnr, HWND_DESKTOP, &at, 1);
+  SWP desk{};
+  WinQueryWindowPos(HWND_DESKTOP, &desk);
+  const QPoint corner = PmTestWidgetOf(shown)->geometry().topLeft();
+  EXPECT_LE(std::abs(corner.x() - at.x), 4);
+  EXPECT_LE(std::abs(corner.y() - (desk.cy - 1 - at.y)), 4);
+  PmTestPressKey(Qt::Key_Escape);
+  EXPECT_EQ(pageCommands_, std::vector<USHORT>{});
+  ASSERT_TRUE(PmTestGrabPng(frame_, PmTestScreenshotPath("review_views_loaded.png")));
+}
