@@ -758,3 +758,21 @@ TEST_F(PageViews, APageFilledTheLoadersWayShowsItsRecordsWithoutBeingRedrawn) {
   EXPECT_EQ(pageCommands_, std::vector<USHORT>{});
   ASSERT_TRUE(PmTestGrabPng(frame_, PmTestScreenshotPath("review_views_loaded.png")));
 }
+
+TEST_F(PageViews, TurningThePageWhileEditingKeepsWhatWasTyped) {
+  Page& a = AddBlankPage();
+  Page& b = AddBlankPage();
+  SetupDetailView(a);
+  auto recs = Fill(a, {{"Bank", "anna"}});
+  PmTestPumpUntilIdle();
+  ASSERT_TRUE(PmTestClickRecord(a.cnr, &recs[0]->core, a.cols[3]));
+  PmTestPressKey(Qt::Key_F2);
+  ASSERT_NE(WinWindowFromID(a.cnr, CID_MLE), 0u);
+  PmTestTypeText("annabel");
+  ASSERT_TRUE(PmTestClickNotebookTab(notebook_, b.id));
+  // The edit ends as when the focus goes elsewhere: the page client takes the text in.
+  EXPECT_EQ(WinWindowFromID(a.cnr, CID_MLE), 0u);
+  EXPECT_STREQ(recs[0]->User, "annabel");
+  ASSERT_TRUE(PmTestClickNotebookTab(notebook_, a.id));
+  EXPECT_EQ(Shown(a.cnr, 0, 2), "annabel");
+}
