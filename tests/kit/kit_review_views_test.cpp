@@ -776,3 +776,18 @@ TEST_F(PageViews, TurningThePageWhileEditingKeepsWhatWasTyped) {
   ASSERT_TRUE(PmTestClickNotebookTab(notebook_, a.id));
   EXPECT_EQ(Shown(a.cnr, 0, 2), "annabel");
 }
+
+TEST_F(PageViews, TheMenuKeyOpensThePopupMenuOfTheSelectedRecord) {
+  Page& p = AddBlankPage();
+  SetupDetailView(p);
+  auto recs = Fill(p, {{"Bank", "anna"}, {"Shop", "bob"}});
+  PmTestPumpUntilIdle();
+  ASSERT_TRUE(PmTestClickRecord(p.cnr, &recs[1]->core, p.cols[3]));
+  pageNotes_.clear();
+  PmTestPressKey(Qt::Key_Menu);
+  EXPECT_EQ(PageCodes(), std::vector<USHORT>{CN_CONTEXTMENU});
+  HWND shown = PmTestShownPopupMenu();
+  ASSERT_NE(shown, 0u);
+  ASSERT_TRUE(PmTestChooseMenuItem(shown, 3000));   // Copy To its own page: a duplicate at the end
+  EXPECT_EQ(Walk(p.cnr, 3), (std::vector<std::string>{"anna", "bob", "bob"}));
+}
