@@ -40,8 +40,9 @@ std::vector<unsigned char> Data(std::size_t size) {
     return bytes;
 }
 
-void OurSha256(benchmark::State& state, bool extension) {
-    tn::TSha256::UseShaExtension(extension);
+// Hashes the state's size of data with whichever path is chosen, then goes back to the
+// fastest one.
+void HashWithChosenPath(benchmark::State& state) {
     const auto data = Data(static_cast<std::size_t>(state.range(0)));
     unsigned char digest[32];
     tn::TSha256 hash;
@@ -55,23 +56,18 @@ void OurSha256(benchmark::State& state, bool extension) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
+void OurSha256(benchmark::State& state, bool extension) {
+    tn::TSha256::UseShaExtension(extension);
+    HashWithChosenPath(state);
+}
+
 // One of our compression paths forced, where this processor has it.
 void OurSha256Path(benchmark::State& state, tn::sha256_detail::CompressPath path) {
     if (!tn::sha256_detail::UseCompressPath(path)) {
         state.SkipWithError("not supported by this processor");
         return;
     }
-    const auto data = Data(static_cast<std::size_t>(state.range(0)));
-    unsigned char digest[32];
-    tn::TSha256 hash;
-    for (auto _ : state) {
-        hash.Init();
-        hash.Update(data.data(), data.size());
-        hash.Final(digest);
-        benchmark::DoNotOptimize(digest);
-    }
-    tn::TSha256::UseShaExtension(true);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+    HashWithChosenPath(state);
 }
 
 // Restricts libcrypto to a level for its lifetime.
