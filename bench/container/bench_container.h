@@ -23,9 +23,10 @@ class BenchApplication {
 class BenchContainer {
  public:
   BenchContainer() {
-    top_ = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Bench", 0, 0, 0, 800, 600, 0, HWND_TOP, 1, nullptr, nullptr);
-    cnr_ = WinCreateWindow(top_, WC_CONTAINER, "", WS_VISIBLE | CCS_SINGLESEL, 0, 0, 800, 600, top_, HWND_TOP, 1009,
-                           nullptr, nullptr);
+    top_ =
+        WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Bench", 0, 0, 0, 800, 600, 0, HWND_TOP, 1, nullptr, nullptr);
+    cnr_ = WinCreateWindow(top_, WC_CONTAINER, "", WS_VISIBLE | CCS_SINGLESEL, 0, 0, 800, 600, top_, HWND_TOP,
+                           1009, nullptr, nullptr);
   }
   ~BenchContainer() {
     WinDestroyWindow(top_);

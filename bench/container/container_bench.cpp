@@ -118,8 +118,10 @@ void BareFree(BareRecords& bare) {
 
 // The texts of the container's records; the records go with the window.
 void FreeTexts(BenchContainer& cnr) {
-  for (auto* r = static_cast<PRECORDCORE>(cnr.Send(CM_QUERYRECORD, nullptr, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER)));
-       r; r = static_cast<PRECORDCORE>(cnr.Send(CM_QUERYRECORD, MPFROMP(r), MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER))))
+  for (auto* r = static_cast<PRECORDCORE>(
+           cnr.Send(CM_QUERYRECORD, nullptr, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER)));
+       r; r = static_cast<PRECORDCORE>(
+              cnr.Send(CM_QUERYRECORD, MPFROMP(r), MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER))))
     FreeTexts(reinterpret_cast<Rec*>(r));
 }
 
@@ -276,8 +278,10 @@ void BM_ScrollToEnd(benchmark::State& state) {
   cnr.SetDetailView();
   Fill(cnr, n);
   cnr.ShowAndPaint();
-  auto* first = static_cast<PRECORDCORE>(cnr.Send(CM_QUERYRECORD, nullptr, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER)));
-  auto* last = static_cast<PRECORDCORE>(cnr.Send(CM_QUERYRECORD, nullptr, MPFROM2SHORT(CMA_LAST, CMA_ITEMORDER)));
+  auto* first =
+      static_cast<PRECORDCORE>(cnr.Send(CM_QUERYRECORD, nullptr, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER)));
+  auto* last =
+      static_cast<PRECORDCORE>(cnr.Send(CM_QUERYRECORD, nullptr, MPFROM2SHORT(CMA_LAST, CMA_ITEMORDER)));
   int round = 0;
   for (auto _ : state) {
     PRECORDCORE to = round++ % 2 ? first : last;

@@ -34,244 +34,258 @@ constexpr unsigned kSsse3Bit = 1u << 9;
 enum class Libcrypto { Fastest, NoShaExtension, NoAvx2, Scalar };
 
 std::vector<unsigned char> Data(std::size_t size) {
-    std::mt19937 generator(42);
-    std::vector<unsigned char> bytes(size);
-    for (auto& b : bytes) b = static_cast<unsigned char>(generator());
-    return bytes;
+  std::mt19937 generator(42);
+  std::vector<unsigned char> bytes(size);
+  for (auto& b : bytes) b = static_cast<unsigned char>(generator());
+  return bytes;
 }
 
 // Hashes the state's size of data with whichever path is chosen, then goes back to the
 // fastest one.
 void HashWithChosenPath(benchmark::State& state) {
-    const auto data = Data(static_cast<std::size_t>(state.range(0)));
-    unsigned char digest[32];
-    tn::TSha256 hash;
-    for (auto _ : state) {
-        hash.Init();
-        hash.Update(data.data(), data.size());
-        hash.Final(digest);
-        benchmark::DoNotOptimize(digest);
-    }
-    tn::TSha256::UseShaExtension(true);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+  const auto data = Data(static_cast<std::size_t>(state.range(0)));
+  unsigned char digest[32];
+  tn::TSha256 hash;
+  for (auto _ : state) {
+    hash.Init();
+    hash.Update(data.data(), data.size());
+    hash.Final(digest);
+    benchmark::DoNotOptimize(digest);
+  }
+  tn::TSha256::UseShaExtension(true);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
 void OurSha256(benchmark::State& state, bool extension) {
-    tn::TSha256::UseShaExtension(extension);
-    HashWithChosenPath(state);
+  tn::TSha256::UseShaExtension(extension);
+  HashWithChosenPath(state);
 }
 
 // One of our compression paths forced, where this processor has it.
 void OurSha256Path(benchmark::State& state, tn::sha256_detail::CompressPath path) {
-    if (!tn::sha256_detail::UseCompressPath(path)) {
-        state.SkipWithError("not supported by this processor");
-        return;
-    }
-    HashWithChosenPath(state);
+  if (!tn::sha256_detail::UseCompressPath(path)) {
+    state.SkipWithError("not supported by this processor");
+    return;
+  }
+  HashWithChosenPath(state);
 }
 
 // Restricts libcrypto to a level for its lifetime.
 class LibcryptoLevel {
-public:
-    explicit LibcryptoLevel(Libcrypto level) : saved1_(OPENSSL_ia32cap_P[1]), saved2_(OPENSSL_ia32cap_P[2]) {
-        if (level >= Libcrypto::NoShaExtension) OPENSSL_ia32cap_P[2] &= ~kShaBit;
-        if (level >= Libcrypto::NoAvx2) OPENSSL_ia32cap_P[2] &= ~kAvx2Bits;
-        if (level >= Libcrypto::Scalar) OPENSSL_ia32cap_P[1] &= ~kSsse3Bit;
-    }
-    ~LibcryptoLevel() {
-        OPENSSL_ia32cap_P[1] = saved1_;
-        OPENSSL_ia32cap_P[2] = saved2_;
-    }
-    LibcryptoLevel(const LibcryptoLevel&) = delete;
-    LibcryptoLevel& operator=(const LibcryptoLevel&) = delete;
+ public:
+  explicit LibcryptoLevel(Libcrypto level) : saved1_(OPENSSL_ia32cap_P[1]), saved2_(OPENSSL_ia32cap_P[2]) {
+    if (level >= Libcrypto::NoShaExtension) OPENSSL_ia32cap_P[2] &= ~kShaBit;
+    if (level >= Libcrypto::NoAvx2) OPENSSL_ia32cap_P[2] &= ~kAvx2Bits;
+    if (level >= Libcrypto::Scalar) OPENSSL_ia32cap_P[1] &= ~kSsse3Bit;
+  }
+  ~LibcryptoLevel() {
+    OPENSSL_ia32cap_P[1] = saved1_;
+    OPENSSL_ia32cap_P[2] = saved2_;
+  }
+  LibcryptoLevel(const LibcryptoLevel&) = delete;
+  LibcryptoLevel& operator=(const LibcryptoLevel&) = delete;
 
-private:
-    unsigned saved1_, saved2_;
+ private:
+  unsigned saved1_, saved2_;
 };
 
 void LibcryptoSha256(benchmark::State& state, Libcrypto level) {
-    const LibcryptoLevel restricted(level);
-    const auto data = Data(static_cast<std::size_t>(state.range(0)));
-    unsigned char digest[32];
-    for (auto _ : state) {
-        SHA256(data.data(), data.size(), digest);
-        benchmark::DoNotOptimize(digest);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+  const LibcryptoLevel restricted(level);
+  const auto data = Data(static_cast<std::size_t>(state.range(0)));
+  unsigned char digest[32];
+  for (auto _ : state) {
+    SHA256(data.data(), data.size(), digest);
+    benchmark::DoNotOptimize(digest);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
-const unsigned char kKey[32] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+const unsigned char kKey[32] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
                                 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
 const unsigned char kVector[8] = {9, 8, 7, 6, 5, 4, 3, 2};
 
 void OurBlowfishCbc(benchmark::State& state, bool encrypt) {
-    auto data = Data(static_cast<std::size_t>(state.range(0)));
-    tn::TBlowfish cipher;
-    cipher.Init(kKey, 256, kVector);
-    cipher.Mode = tn::ChainingMode::CBC;
-    for (auto _ : state) {
-        cipher.Reset();
-        if (encrypt) cipher.Encrypt(data.data(), data.data(), data.size());
-        else cipher.Decrypt(data.data(), data.data(), data.size());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+  auto data = Data(static_cast<std::size_t>(state.range(0)));
+  tn::TBlowfish cipher;
+  cipher.Init(kKey, 256, kVector);
+  cipher.Mode = tn::ChainingMode::CBC;
+  for (auto _ : state) {
+    cipher.Reset();
+    if (encrypt)
+      cipher.Encrypt(data.data(), data.data(), data.size());
+    else
+      cipher.Decrypt(data.data(), data.data(), data.size());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
 void LibcryptoBlowfishCbc(benchmark::State& state, bool encrypt) {
-    auto data = Data(static_cast<std::size_t>(state.range(0)));
-    BF_KEY schedule;
-    BF_set_key(&schedule, 32, kKey);
-    for (auto _ : state) {
-        unsigned char vector[8];
-        std::memcpy(vector, kVector, 8);
-        BF_cbc_encrypt(data.data(), data.data(), static_cast<long>(data.size()), &schedule, vector,
-                       encrypt ? BF_ENCRYPT : BF_DECRYPT);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+  auto data = Data(static_cast<std::size_t>(state.range(0)));
+  BF_KEY schedule;
+  BF_set_key(&schedule, 32, kKey);
+  for (auto _ : state) {
+    unsigned char vector[8];
+    std::memcpy(vector, kVector, 8);
+    BF_cbc_encrypt(data.data(), data.data(), static_cast<long>(data.size()), &schedule, vector,
+                   encrypt ? BF_ENCRYPT : BF_DECRYPT);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
 // Keeps each run's throughput for the table of ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !sawMedian_)
-                speed[run.run_name.str()] = run.counters.at("bytes_per_second");
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                sawMedian_ = true;
-                speed[run.run_name.str()] = run.counters.at("bytes_per_second");
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration && !sawMedian_)
+        speed[run.run_name.str()] = run.counters.at("bytes_per_second");
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        sawMedian_ = true;
+        speed[run.run_name.str()] = run.counters.at("bytes_per_second");
+      }
     }
-    std::map<std::string, double> speed;
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> speed;
 
-private:
-    bool sawMedian_ = false;
+ private:
+  bool sawMedian_ = false;
 };
 
 template <class Flag>
 void Register(const char* name, void (*fn)(benchmark::State&, Flag), Flag flag) {
-    benchmark::RegisterBenchmark(name, fn, flag)->Arg(16 * 1024)->Arg(1024 * 1024)->MinTime(0.3);
+  benchmark::RegisterBenchmark(name, fn, flag)->Arg(16 * 1024)->Arg(1024 * 1024)->MinTime(0.3);
 }
 
 // Our SHA-256 with a choice of path against libcrypto at a level, in alternation.
 void PrintPairedSha256Ratios() {
-    using tn::sha256_detail::CompressPath;
-    using tn::sha256_detail::UseCompressPath;
-    const struct {
-        const char* label;
-        std::function<bool()> choosePath;
-        Libcrypto level;
-    } comparisons[] = {
-        {"SHA-256 vs fastest", [] { tn::TSha256::UseShaExtension(true); return true; }, Libcrypto::Fastest},
-        {"SHA-256 no extension vs generic", [] { tn::TSha256::UseShaExtension(false); return true; },
-         Libcrypto::NoShaExtension},
-        {"SHA-256 AVX2 vs generic", [] { return UseCompressPath(CompressPath::Avx2); }, Libcrypto::NoShaExtension},
-        {"SHA-256 SSSE3 vs its SSSE3", [] { return UseCompressPath(CompressPath::Ssse3); }, Libcrypto::NoAvx2},
-        {"SHA-256 plain C++ vs its scalar", [] { return UseCompressPath(CompressPath::Portable); },
-         Libcrypto::Scalar},
-    };
-    std::printf("\nSHA-256 measured in alternation (median of 201 pairs of short runs)\n");
-    std::printf("%-38s %8s\n", "comparison", "ratio");
-    for (const std::size_t size : {std::size_t{16384}, std::size_t{1048576}}) {
-        const auto data = Data(size);
-        for (const auto& c : comparisons) {
-            if (!c.choosePath()) continue;
-            const auto ours = [&] {
-                unsigned char digest[32];
-                tn::TSha256 hash;
-                hash.Init();
-                hash.Update(data.data(), data.size());
-                hash.Final(digest);
-                benchmark::DoNotOptimize(digest);
-            };
-            const auto reference = [&] {
-                const LibcryptoLevel restricted(c.level);
-                unsigned char digest[32];
-                SHA256(data.data(), data.size(), digest);
-                benchmark::DoNotOptimize(digest);
-            };
-            std::printf("%-30s %7zu %8.2f\n", c.label, size, PairedRatio(ours, reference));
-        }
-        tn::TSha256::UseShaExtension(true);
+  using tn::sha256_detail::CompressPath;
+  using tn::sha256_detail::UseCompressPath;
+  const struct {
+    const char* label;
+    std::function<bool()> choosePath;
+    Libcrypto level;
+  } comparisons[] = {
+      {"SHA-256 vs fastest",
+       [] {
+         tn::TSha256::UseShaExtension(true);
+         return true;
+       },
+       Libcrypto::Fastest},
+      {"SHA-256 no extension vs generic",
+       [] {
+         tn::TSha256::UseShaExtension(false);
+         return true;
+       },
+       Libcrypto::NoShaExtension},
+      {"SHA-256 AVX2 vs generic", [] { return UseCompressPath(CompressPath::Avx2); },
+       Libcrypto::NoShaExtension},
+      {"SHA-256 SSSE3 vs its SSSE3", [] { return UseCompressPath(CompressPath::Ssse3); }, Libcrypto::NoAvx2},
+      {"SHA-256 plain C++ vs its scalar", [] { return UseCompressPath(CompressPath::Portable); },
+       Libcrypto::Scalar},
+  };
+  std::printf("\nSHA-256 measured in alternation (median of 201 pairs of short runs)\n");
+  std::printf("%-38s %8s\n", "comparison", "ratio");
+  for (const std::size_t size : {std::size_t{16384}, std::size_t{1048576}}) {
+    const auto data = Data(size);
+    for (const auto& c : comparisons) {
+      if (!c.choosePath()) continue;
+      const auto ours = [&] {
+        unsigned char digest[32];
+        tn::TSha256 hash;
+        hash.Init();
+        hash.Update(data.data(), data.size());
+        hash.Final(digest);
+        benchmark::DoNotOptimize(digest);
+      };
+      const auto reference = [&] {
+        const LibcryptoLevel restricted(c.level);
+        unsigned char digest[32];
+        SHA256(data.data(), data.size(), digest);
+        benchmark::DoNotOptimize(digest);
+      };
+      std::printf("%-30s %7zu %8.2f\n", c.label, size, PairedRatio(ours, reference));
     }
+    tn::TSha256::UseShaExtension(true);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    OPENSSL_init_crypto(0, nullptr);
-    unsigned char warm[32];
-    SHA256(warm, 0, warm);
-    const bool libcryptoHasSha = OPENSSL_ia32cap_P[2] & kShaBit;
-    tn::TSha256::UseShaExtension(true);
-    const bool oursHasSha = tn::TSha256::UsesShaExtension();
+  OPENSSL_init_crypto(0, nullptr);
+  unsigned char warm[32];
+  SHA256(warm, 0, warm);
+  const bool libcryptoHasSha = OPENSSL_ia32cap_P[2] & kShaBit;
+  tn::TSha256::UseShaExtension(true);
+  const bool oursHasSha = tn::TSha256::UsesShaExtension();
 
-    Register("SHA256/ours", OurSha256, true);
-    Register("SHA256/ours_portable", OurSha256, false);
-    using tn::sha256_detail::CompressPath;
-    Register("SHA256/ours_avx2", OurSha256Path, CompressPath::Avx2);
-    Register("SHA256/ours_ssse3", OurSha256Path, CompressPath::Ssse3);
-    Register("SHA256/ours_plain", OurSha256Path, CompressPath::Portable);
-    Register("SHA256/libcrypto_fastest", LibcryptoSha256, Libcrypto::Fastest);
-    Register("SHA256/libcrypto_generic", LibcryptoSha256, Libcrypto::NoShaExtension);
-    Register("SHA256/libcrypto_ssse3", LibcryptoSha256, Libcrypto::NoAvx2);
-    Register("SHA256/libcrypto_scalar", LibcryptoSha256, Libcrypto::Scalar);
-    Register("BlowfishCBC_encrypt/ours", OurBlowfishCbc, true);
-    Register("BlowfishCBC_encrypt/libcrypto", LibcryptoBlowfishCbc, true);
-    Register("BlowfishCBC_decrypt/ours", OurBlowfishCbc, false);
-    Register("BlowfishCBC_decrypt/libcrypto", LibcryptoBlowfishCbc, false);
+  Register("SHA256/ours", OurSha256, true);
+  Register("SHA256/ours_portable", OurSha256, false);
+  using tn::sha256_detail::CompressPath;
+  Register("SHA256/ours_avx2", OurSha256Path, CompressPath::Avx2);
+  Register("SHA256/ours_ssse3", OurSha256Path, CompressPath::Ssse3);
+  Register("SHA256/ours_plain", OurSha256Path, CompressPath::Portable);
+  Register("SHA256/libcrypto_fastest", LibcryptoSha256, Libcrypto::Fastest);
+  Register("SHA256/libcrypto_generic", LibcryptoSha256, Libcrypto::NoShaExtension);
+  Register("SHA256/libcrypto_ssse3", LibcryptoSha256, Libcrypto::NoAvx2);
+  Register("SHA256/libcrypto_scalar", LibcryptoSha256, Libcrypto::Scalar);
+  Register("BlowfishCBC_encrypt/ours", OurBlowfishCbc, true);
+  Register("BlowfishCBC_encrypt/libcrypto", LibcryptoBlowfishCbc, true);
+  Register("BlowfishCBC_decrypt/ours", OurBlowfishCbc, false);
+  Register("BlowfishCBC_decrypt/libcrypto", LibcryptoBlowfishCbc, false);
 
-    // By default the runs of all benchmarks are interleaved and repeated, and the ratios
-    // taken from the medians: the processor's clock drifts over a run of this length.
-    // --paired_only skips the separate runs and prints only the SHA-256 ratios measured in
-    // alternation, which the default run prints after its own table.
-    const bool pairedOnly = argc == 2 && std::strcmp(argv[1], "--paired_only") == 0;
-    if (pairedOnly) {
-        PrintPairedSha256Ratios();
-        return 0;
-    }
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5", interleaving = "--benchmark_enable_random_interleaving=true",
-                aggregates = "--benchmark_report_aggregates_only=true";
-    if (argc == 1) arguments.insert(arguments.end(), {repetitions.data(), interleaving.data(), aggregates.data()});
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    std::printf("\nSHA extension: used by ours %s, by libcrypto's fastest path %s\n",
-                oursHasSha ? "yes" : "no", libcryptoHasSha ? "yes" : "no");
-    std::printf("%-38s %10s %12s %8s\n", "comparison", "ours MB/s", "libcrypto MB/s", "ratio");
-    const struct {
-        const char* label;
-        const char* ours;
-        const char* reference;
-    } comparisons[] = {
-        {"SHA-256 vs fastest", "SHA256/ours", "SHA256/libcrypto_fastest"},
-        {"SHA-256 vs generic", "SHA256/ours", "SHA256/libcrypto_generic"},
-        {"SHA-256 no extension vs generic", "SHA256/ours_portable", "SHA256/libcrypto_generic"},
-        {"SHA-256 AVX2 vs generic", "SHA256/ours_avx2", "SHA256/libcrypto_generic"},
-        {"SHA-256 SSSE3 vs generic", "SHA256/ours_ssse3", "SHA256/libcrypto_generic"},
-        {"SHA-256 SSSE3 vs its SSSE3", "SHA256/ours_ssse3", "SHA256/libcrypto_ssse3"},
-        {"SHA-256 plain C++ vs generic", "SHA256/ours_plain", "SHA256/libcrypto_generic"},
-        {"SHA-256 plain C++ vs its scalar", "SHA256/ours_plain", "SHA256/libcrypto_scalar"},
-        {"Blowfish-CBC encrypt", "BlowfishCBC_encrypt/ours", "BlowfishCBC_encrypt/libcrypto"},
-        {"Blowfish-CBC decrypt", "BlowfishCBC_decrypt/ours", "BlowfishCBC_decrypt/libcrypto"},
-    };
-    for (const char* size : {"16384", "1048576"}) {
-        for (const auto& c : comparisons) {
-            const auto ours = reporter.speed.find(std::string(c.ours) + "/" + size + "/min_time:0.300");
-            const auto ref = reporter.speed.find(std::string(c.reference) + "/" + size + "/min_time:0.300");
-            if (ours == reporter.speed.end() || ref == reporter.speed.end()) continue;
-            std::printf("%-30s %7s %10.1f %14.1f %8.2f\n", c.label, size, ours->second / 1e6,
-                        ref->second / 1e6, ours->second / ref->second);
-        }
-    }
-    if (argc == 1) PrintPairedSha256Ratios();
-    benchmark::Shutdown();
+  // By default the runs of all benchmarks are interleaved and repeated, and the ratios
+  // taken from the medians: the processor's clock drifts over a run of this length.
+  // --paired_only skips the separate runs and prints only the SHA-256 ratios measured in
+  // alternation, which the default run prints after its own table.
+  const bool pairedOnly = argc == 2 && std::strcmp(argv[1], "--paired_only") == 0;
+  if (pairedOnly) {
+    PrintPairedSha256Ratios();
     return 0;
+  }
+  std::vector<char*> arguments(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=5",
+              interleaving = "--benchmark_enable_random_interleaving=true",
+              aggregates = "--benchmark_report_aggregates_only=true";
+  if (argc == 1)
+    arguments.insert(arguments.end(), {repetitions.data(), interleaving.data(), aggregates.data()});
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  std::printf("\nSHA extension: used by ours %s, by libcrypto's fastest path %s\n", oursHasSha ? "yes" : "no",
+              libcryptoHasSha ? "yes" : "no");
+  std::printf("%-38s %10s %12s %8s\n", "comparison", "ours MB/s", "libcrypto MB/s", "ratio");
+  const struct {
+    const char* label;
+    const char* ours;
+    const char* reference;
+  } comparisons[] = {
+      {"SHA-256 vs fastest", "SHA256/ours", "SHA256/libcrypto_fastest"},
+      {"SHA-256 vs generic", "SHA256/ours", "SHA256/libcrypto_generic"},
+      {"SHA-256 no extension vs generic", "SHA256/ours_portable", "SHA256/libcrypto_generic"},
+      {"SHA-256 AVX2 vs generic", "SHA256/ours_avx2", "SHA256/libcrypto_generic"},
+      {"SHA-256 SSSE3 vs generic", "SHA256/ours_ssse3", "SHA256/libcrypto_generic"},
+      {"SHA-256 SSSE3 vs its SSSE3", "SHA256/ours_ssse3", "SHA256/libcrypto_ssse3"},
+      {"SHA-256 plain C++ vs generic", "SHA256/ours_plain", "SHA256/libcrypto_generic"},
+      {"SHA-256 plain C++ vs its scalar", "SHA256/ours_plain", "SHA256/libcrypto_scalar"},
+      {"Blowfish-CBC encrypt", "BlowfishCBC_encrypt/ours", "BlowfishCBC_encrypt/libcrypto"},
+      {"Blowfish-CBC decrypt", "BlowfishCBC_decrypt/ours", "BlowfishCBC_decrypt/libcrypto"},
+  };
+  for (const char* size : {"16384", "1048576"}) {
+    for (const auto& c : comparisons) {
+      const auto ours = reporter.speed.find(std::string(c.ours) + "/" + size + "/min_time:0.300");
+      const auto ref = reporter.speed.find(std::string(c.reference) + "/" + size + "/min_time:0.300");
+      if (ours == reporter.speed.end() || ref == reporter.speed.end()) continue;
+      std::printf("%-30s %7s %10.1f %14.1f %8.2f\n", c.label, size, ours->second / 1e6, ref->second / 1e6,
+                  ours->second / ref->second);
+    }
+  }
+  if (argc == 1) PrintPairedSha256Ratios();
+  benchmark::Shutdown();
+  return 0;
 }

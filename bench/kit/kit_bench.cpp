@@ -22,13 +22,23 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-MRESULT EXPENTRY PaneProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return WinDefWindowProc(hwnd, msg, mp1, mp2); }
+MRESULT EXPENTRY PaneProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
 
 const CellDef kA = {CELL_CONTROL, "Bench.Pane", "", WS_VISIBLE, 1, nullptr, nullptr, nullptr, nullptr, 0};
 const CellDef kB = {CELL_CONTROL, "Bench.Pane", "", WS_VISIBLE, 2, nullptr, nullptr, nullptr, nullptr, 0};
 const CellDef kInner = {CELL_STACKED | CELL_BAR, nullptr, "", 0, 3, &kA, &kB, nullptr, nullptr, 0};
-const CellDef kMain = {CELL_SIDEBYSIDE | CELL_BAR | CELL_SPLIT(3), nullptr, "Bench",
-                       FCF_TITLEBAR | FCF_SIZEBORDER, 10, &kA, &kInner, nullptr, nullptr, 0};
+const CellDef kMain = {CELL_SIDEBYSIDE | CELL_BAR | CELL_SPLIT(3),
+                       nullptr,
+                       "Bench",
+                       FCF_TITLEBAR | FCF_SIZEBORDER,
+                       10,
+                       &kA,
+                       &kInner,
+                       nullptr,
+                       nullptr,
+                       0};
 const ULONG kButtons[] = {301, 302, TBID_SEPARATOR, 303, 304, 0};
 
 struct Window {

@@ -8,8 +8,8 @@
 namespace tn {
 
 inline void SecureFill(void* buffer, std::size_t count, std::uint8_t value) {
-    std::memset(buffer, value, count);
-    asm volatile("" : : "r"(buffer) : "memory");
+  std::memset(buffer, value, count);
+  asm volatile("" : : "r"(buffer) : "memory");
 }
 
 }  // namespace tn

@@ -7,8 +7,7 @@
 
 namespace tn::sha256_detail {
 
-using CompressFunction = void (*)(std::uint32_t state[8], const std::uint8_t* blocks,
-                                  std::size_t count);
+using CompressFunction = void (*)(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count);
 
 void CompressPortable(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count);
 

@@ -9,20 +9,20 @@ namespace tn {
 static_assert(ErrorBoxStyle == (MB_CANCEL | MB_ICONHAND), "one Cancel button and the error icon");
 
 std::string MessageTableText(std::uint32_t id) {
-    char text[80];  // the size of the program's message buffers
-    const LONG length = WinLoadMessage(WinQueryAnchorBlock(HWND_DESKTOP), NULLHANDLE, id, sizeof text, text);
-    return length > 0 ? std::string(text, static_cast<std::size_t>(length)) : std::string();
+  char text[80];  // the size of the program's message buffers
+  const LONG length = WinLoadMessage(WinQueryAnchorBlock(HWND_DESKTOP), NULLHANDLE, id, sizeof text, text);
+  return length > 0 ? std::string(text, static_cast<std::size_t>(length)) : std::string();
 }
 
 void ShowErrorBox(const std::string& text) {
-    WinMessageBox(HWND_DESKTOP, NULLHANDLE, text.c_str(), ErrorBoxTitle, 0, ErrorBoxStyle);
+  WinMessageBox(HWND_DESKTOP, NULLHANDLE, text.c_str(), ErrorBoxTitle, 0, ErrorBoxStyle);
 }
 
 void ShowErrorMessage(std::uint32_t id) {
-    std::string text = MessageTableText(id);
-    // A program built without its message table still says that something went wrong.
-    if (text.empty()) text = "Message " + std::to_string(id) + " of the program is missing.";
-    ShowErrorBox(text);
+  std::string text = MessageTableText(id);
+  // A program built without its message table still says that something went wrong.
+  if (text.empty()) text = "Message " + std::to_string(id) + " of the program is missing.";
+  ShowErrorBox(text);
 }
 
 }  // namespace tn

@@ -4,8 +4,8 @@ namespace tn {
 namespace {
 
 struct FieldNames {
-    std::string_view title;
-    std::string_view attribute;
+  std::string_view title;
+  std::string_view attribute;
 };
 
 constexpr FieldNames Fields[RecordFieldCount] = {
@@ -25,17 +25,17 @@ constexpr FieldNames Fields[RecordFieldCount] = {
 bool IsFieldNumber(std::int32_t field) { return field >= FirstField && field <= LastField; }
 
 std::string_view FieldTitle(std::int32_t field) {
-    return IsFieldNumber(field) ? Fields[field - FirstField].title : std::string_view();
+  return IsFieldNumber(field) ? Fields[field - FirstField].title : std::string_view();
 }
 
 std::string_view FieldAttributeName(std::int32_t field) {
-    return IsFieldNumber(field) ? Fields[field - FirstField].attribute : std::string_view();
+  return IsFieldNumber(field) ? Fields[field - FirstField].attribute : std::string_view();
 }
 
 std::int32_t FieldOfAttributeName(std::string_view attributeName) {
-    for (std::int32_t field = FirstField; field <= LastField; ++field)
-        if (Fields[field - FirstField].attribute == attributeName) return field;
-    return 0;
+  for (std::int32_t field = FirstField; field <= LastField; ++field)
+    if (Fields[field - FirstField].attribute == attributeName) return field;
+  return 0;
 }
 
 }  // namespace tn

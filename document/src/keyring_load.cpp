@@ -16,82 +16,83 @@ constexpr std::size_t kXmlHeadSize = sizeof kXmlHead - 1;
 
 // Whether the file begins with the XML declaration; the file is back at its start after.
 bool BeginsWithXmlHead(TStream& file) {
-    char head[kXmlHeadSize];
-    const bool found = file.Read(head, sizeof head) == sizeof head && std::memcmp(head, kXmlHead, sizeof head) == 0;
-    file.SetPosition(0);
-    return found;
+  char head[kXmlHeadSize];
+  const bool found =
+      file.Read(head, sizeof head) == sizeof head && std::memcmp(head, kXmlHead, sizeof head) == 0;
+  file.SetPosition(0);
+  return found;
 }
 
 // No document unless the file begins with "<?xml" exactly; a file shorter than that
 // raises the stream read error.
 std::unique_ptr<TXMLDocument> ReadPlainKeyRing(TStream& file) {
-    char head[kXmlHeadSize];
-    file.SetPosition(0);
-    file.ReadBuffer(head, sizeof head);
-    if (std::memcmp(head, kXmlHead, sizeof head) != 0) return nullptr;
-    file.SetPosition(0);
-    return ReadXmlStream(file, "<Stream>");
+  char head[kXmlHeadSize];
+  file.SetPosition(0);
+  file.ReadBuffer(head, sizeof head);
+  if (std::memcmp(head, kXmlHead, sizeof head) != 0) return nullptr;
+  file.SetPosition(0);
+  return ReadXmlStream(file, "<Stream>");
 }
 
 std::string ReadErrorText(const std::string& fileName, const Exception& error) {
-    return "The key ring file could not be read:\n" + fileName + "\n\n" + error.Message();
+  return "The key ring file could not be read:\n" + fileName + "\n\n" + error.Message();
 }
 
 // Without a document the reader cannot say which; the file's first bytes and the run's
 // mode tell what is most likely.
 std::string NoKeyRingText(const std::string& fileName, bool encryptedRun, bool plainXmlFile) {
-    if (encryptedRun && plainXmlFile)
-        return "This file is a plain XML file, not an encrypted key ring:\n" + fileName +
-               "\n\nThis run works encrypted; open the file in a run without a passphrase.";
-    if (encryptedRun)
-        return "The key ring could not be decrypted: the passphrase is probably wrong.\n" + fileName +
-               "\n\nIf the passphrase is right, the file is not an encrypted key ring.";
-    return "This file is not a key ring: it does not begin with \"<?xml\".\n" + fileName +
-           "\n\nIf it is an encrypted key ring, open it in an encrypted run.";
+  if (encryptedRun && plainXmlFile)
+    return "This file is a plain XML file, not an encrypted key ring:\n" + fileName +
+           "\n\nThis run works encrypted; open the file in a run without a passphrase.";
+  if (encryptedRun)
+    return "The key ring could not be decrypted: the passphrase is probably wrong.\n" + fileName +
+           "\n\nIf the passphrase is right, the file is not an encrypted key ring.";
+  return "This file is not a key ring: it does not begin with \"<?xml\".\n" + fileName +
+         "\n\nIf it is an encrypted key ring, open it in an encrypted run.";
 }
 
 std::string WrongRootText(const std::string& fileName, const TDOMElement* root) {
-    return "This file is not a key ring: it is an XML document whose root element is " +
-           (root ? "\"" + root->NodeName() + "\"" : std::string("missing")) + ", not \"" +
-           schema::TresnikData + "\".\n" + fileName;
+  return "This file is not a key ring: it is an XML document whose root element is " +
+         (root ? "\"" + root->NodeName() + "\"" : std::string("missing")) + ", not \"" + schema::TresnikData +
+         "\".\n" + fileName;
 }
 
 }  // namespace
 
 bool TnXMLDocClass::Load(const std::string& fileName) {
-    std::unique_ptr<TFileStream> file;
-    try {
-        file = std::make_unique<TFileStream>(fileName, FileMode::OpenRead);
-    } catch (const EFOpenError&) {
-        ShowErrorMessage(MsgCannotOpenKeyRing);
-        return false;
+  std::unique_ptr<TFileStream> file;
+  try {
+    file = std::make_unique<TFileStream>(fileName, FileMode::OpenRead);
+  } catch (const EFOpenError&) {
+    ShowErrorMessage(MsgCannotOpenKeyRing);
+    return false;
+  }
+  std::unique_ptr<TXMLDocument> document;
+  bool plainXmlFile = false;
+  try {
+    if (Encrypted) {
+      plainXmlFile = BeginsWithXmlHead(*file);
+      document = LoadEncrypted(std::move(file), FilePassphrase);
+    } else {
+      document = ReadPlainKeyRing(*file);
+      file.reset();
     }
-    std::unique_ptr<TXMLDocument> document;
-    bool plainXmlFile = false;
-    try {
-        if (Encrypted) {
-            plainXmlFile = BeginsWithXmlHead(*file);
-            document = LoadEncrypted(std::move(file), FilePassphrase);
-        } else {
-            document = ReadPlainKeyRing(*file);
-            file.reset();
-        }
-    } catch (const Exception& error) {
-        ShowErrorBox(ReadErrorText(fileName, error));
-        return false;
-    }
-    if (!document) {
-        ShowErrorBox(NoKeyRingText(fileName, Encrypted, plainXmlFile));
-        return false;
-    }
-    const TDOMElement* root = document->DocumentElement();
-    if (!root || root->NodeName() != schema::TresnikData) {
-        ShowErrorBox(WrongRootText(fileName, root));
-        return false;
-    }
-    Tree = std::move(document);
-    FileName = fileName;
-    return true;
+  } catch (const Exception& error) {
+    ShowErrorBox(ReadErrorText(fileName, error));
+    return false;
+  }
+  if (!document) {
+    ShowErrorBox(NoKeyRingText(fileName, Encrypted, plainXmlFile));
+    return false;
+  }
+  const TDOMElement* root = document->DocumentElement();
+  if (!root || root->NodeName() != schema::TresnikData) {
+    ShowErrorBox(WrongRootText(fileName, root));
+    return false;
+  }
+  Tree = std::move(document);
+  FileName = fileName;
+  return true;
 }
 
 }  // namespace tn

@@ -15,56 +15,56 @@ namespace tn {
 namespace {
 
 std::string CurrentDirectory() {
-    char path[PATH_MAX];
-    return ::getcwd(path, sizeof path) ? std::string(path) : std::string(".");
+  char path[PATH_MAX];
+  return ::getcwd(path, sizeof path) ? std::string(path) : std::string(".");
 }
 
 // Writes the whole tree into a temporary file beside the target and flushes it; the
 // caller decides when it replaces the target.
 std::unique_ptr<TReplacementFile> WriteReplacement(const TnXMLDocClass& doc, const std::string& target) {
-    auto file = std::make_unique<TReplacementFile>(target);
-    if (doc.Encrypted)
-        SaveEncrypted(file->TakeView(), doc.FilePassphrase, *doc.Tree);
-    else
-        WriteXmlStream(*doc.Tree, file->Stream());
-    file->Finish();
-    return file;
+  auto file = std::make_unique<TReplacementFile>(target);
+  if (doc.Encrypted)
+    SaveEncrypted(file->TakeView(), doc.FilePassphrase, *doc.Tree);
+  else
+    WriteXmlStream(*doc.Tree, file->Stream());
+  file->Finish();
+  return file;
 }
 
 // "NOW-WORK" in the current directory, written like the key ring itself (encrypted in an
 // encrypted run). When even that fails the user is told that nothing was written.
 bool WriteFallbackFile(const TnXMLDocClass& doc) {
-    try {
-        if (WriteReplacement(doc, FallbackFileName)->Commit()) return true;
-        throw CreateError(FallbackFileName);
-    } catch (const Exception& error) {
-        ShowErrorBox("The key ring could not be saved, not even as " + std::string(FallbackFileName) + " in\n" +
-                     CurrentDirectory() + "\n\n" + error.Message() +
-                     "\n\nNothing was written; the key ring is still open.");
-        return false;
-    }
+  try {
+    if (WriteReplacement(doc, FallbackFileName)->Commit()) return true;
+    throw CreateError(FallbackFileName);
+  } catch (const Exception& error) {
+    ShowErrorBox("The key ring could not be saved, not even as " + std::string(FallbackFileName) + " in\n" +
+                 CurrentDirectory() + "\n\n" + error.Message() +
+                 "\n\nNothing was written; the key ring is still open.");
+    return false;
+  }
 }
 
 }  // namespace
 
 bool TnXMLDocClass::Save() {
-    if (!Tree) return false;
-    if (FileName.empty()) return WriteFallbackFile(*this);
-    const std::string target = ResolveTargetName(FileName);
-    std::unique_ptr<TReplacementFile> file;
-    try {
-        file = WriteReplacement(*this, target);
-    } catch (const Exception&) {
-        file.reset();
-    }
-    if (file) {
-        RotateBackups(target);
-        if (file->Commit()) return true;
-        file.reset();
-    }
-    ShowErrorMessage(MsgCannotCreateKeyRing);
-    WriteFallbackFile(*this);
-    return false;
+  if (!Tree) return false;
+  if (FileName.empty()) return WriteFallbackFile(*this);
+  const std::string target = ResolveTargetName(FileName);
+  std::unique_ptr<TReplacementFile> file;
+  try {
+    file = WriteReplacement(*this, target);
+  } catch (const Exception&) {
+    file.reset();
+  }
+  if (file) {
+    RotateBackups(target);
+    if (file->Commit()) return true;
+    file.reset();
+  }
+  ShowErrorMessage(MsgCannotCreateKeyRing);
+  WriteFallbackFile(*this);
+  return false;
 }
 
 }  // namespace tn

@@ -9,14 +9,14 @@ namespace tn {
 HPOINTER DefaultRecordIcon() { return WinLoadPointer(HWND_DESKTOP, NULLHANDLE, DefaultRecordIconId); }
 
 bool LoadRecordIcon(const char* path, HPOINTER& icon) {
-    if (path && UpperCase(path).find(".ICO") != std::string::npos) {
-        if (const HPOINTER fileIcon = WinLoadFileIcon(path, FALSE)) {
-            icon = fileIcon;
-            return true;
-        }
+  if (path && UpperCase(path).find(".ICO") != std::string::npos) {
+    if (const HPOINTER fileIcon = WinLoadFileIcon(path, FALSE)) {
+      icon = fileIcon;
+      return true;
     }
-    icon = DefaultRecordIcon();
-    return false;
+  }
+  icon = DefaultRecordIcon();
+  return false;
 }
 
 }  // namespace tn

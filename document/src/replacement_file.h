@@ -10,32 +10,32 @@
 namespace tn {
 
 class TReplacementFile {
-public:
-    // EFCreateError when the temporary file cannot be made (no such directory, no right).
-    explicit TReplacementFile(const std::string& fileName);
-    ~TReplacementFile();
-    TReplacementFile(const TReplacementFile&) = delete;
-    TReplacementFile& operator=(const TReplacementFile&) = delete;
+ public:
+  // EFCreateError when the temporary file cannot be made (no such directory, no right).
+  explicit TReplacementFile(const std::string& fileName);
+  ~TReplacementFile();
+  TReplacementFile(const TReplacementFile&) = delete;
+  TReplacementFile& operator=(const TReplacementFile&) = delete;
 
-    // The stream to write through; it belongs to this object. A caller that must hand a
-    // stream over (the container takes its stream) hands over a new view of it.
-    TStream& Stream();
-    std::unique_ptr<TStream> TakeView();
+  // The stream to write through; it belongs to this object. A caller that must hand a
+  // stream over (the container takes its stream) hands over a new view of it.
+  TStream& Stream();
+  std::unique_ptr<TStream> TakeView();
 
-    // Flushes the temporary file to the disk and checks that every byte written through
-    // the stream arrived; EWriteError otherwise.
-    void Finish();
-    // Renames the finished file over the target; false when that fails.
-    bool Commit();
+  // Flushes the temporary file to the disk and checks that every byte written through
+  // the stream arrived; EWriteError otherwise.
+  void Finish();
+  // Renames the finished file over the target; false when that fails.
+  bool Commit();
 
-private:
-    std::string fileName_;
-    std::string temporaryName_;
-    std::unique_ptr<TFileStream> file_;
-    std::unique_ptr<TStream> writer_;  // the file, or what the save hook put in front of it
-    std::unique_ptr<TStream> stream_;  // counts what the writer accepted
-    std::int64_t accepted_ = 0;
-    bool committed_ = false;
+ private:
+  std::string fileName_;
+  std::string temporaryName_;
+  std::unique_ptr<TFileStream> file_;
+  std::unique_ptr<TStream> writer_;  // the file, or what the save hook put in front of it
+  std::unique_ptr<TStream> stream_;  // counts what the writer accepted
+  std::int64_t accepted_ = 0;
+  bool committed_ = false;
 };
 
 // The name the file stands for: a symbolic link is followed, so that saving through one

@@ -11,22 +11,22 @@ TnXMLDocClass::TnXMLDocClass() : fieldCount_(RecordFieldCount) {}
 TnXMLDocClass::~TnXMLDocClass() { SecureWipe(FilePassphrase); }
 
 void TnXMLDocClass::NewTree() {
-    auto tree = std::make_unique<TXMLDocument>();
-    tree->AppendChild(tree->CreateElement(schema::TresnikData));
-    Tree = std::move(tree);
+  auto tree = std::make_unique<TXMLDocument>();
+  tree->AppendChild(tree->CreateElement(schema::TresnikData));
+  Tree = std::move(tree);
 }
 
 void TnXMLDocClass::FreeTree() { Tree.reset(); }
 
 bool TnXMLDocClass::PrepareSave() {
-    if (FileName.empty()) return false;
-    if (!Tree) NewTree();
-    return true;
+  if (FileName.empty()) return false;
+  if (!Tree) NewTree();
+  return true;
 }
 
 void TnXMLDocClass::AssignFileName(const std::string& fileName) {
-    if (!Tree) NewTree();
-    FileName = fileName;
+  if (!Tree) NewTree();
+  FileName = fileName;
 }
 
 }  // namespace tn

@@ -16,49 +16,48 @@ const std::string kPassphrase = "fuzz";
 
 // Keeps what a container wrote once the container releases it.
 class CopyOnRelease : public tn::TMemoryStream {
-public:
-    explicit CopyOnRelease(std::string& copy) : copy_(copy) {}
-    ~CopyOnRelease() override { copy_ = Bytes(); }
+ public:
+  explicit CopyOnRelease(std::string& copy) : copy_(copy) {}
+  ~CopyOnRelease() override { copy_ = Bytes(); }
 
-private:
-    std::string& copy_;
+ private:
+  std::string& copy_;
 };
 
 void Check(bool condition) {
-    if (!condition) std::abort();
+  if (!condition) std::abort();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
 
-    tn::TMemoryStream plain;
-    try {
-        tn::ReadContainerText(std::make_unique<tn::TMemoryStream>(bytes), kPassphrase, plain);
-        Check(size >= 16 && plain.Size() == static_cast<std::int64_t>(size - 16));
-    } catch (const tn::EReadError&) {
-        Check(size < 16);
-    }
-    Check(!tn::StorageCipher().Initialized());
+  tn::TMemoryStream plain;
+  try {
+    tn::ReadContainerText(std::make_unique<tn::TMemoryStream>(bytes), kPassphrase, plain);
+    Check(size >= 16 && plain.Size() == static_cast<std::int64_t>(size - 16));
+  } catch (const tn::EReadError&) {
+    Check(size < 16);
+  }
+  Check(!tn::StorageCipher().Initialized());
 
-    std::unique_ptr<tn::TXMLDocument> document;
-    try {
-        document = tn::LoadEncrypted(std::make_unique<tn::TMemoryStream>(bytes), kPassphrase);
-    } catch (const tn::Exception&) {
-        return 0;
-    }
-    Check(!tn::StorageCipher().Initialized());
-    if (!document) return 0;
-
-    // Whatever loads must save and load back as the reader reads the saved text.
-    const std::string text = tn::WriteXmlText(*document);
-    std::string container;
-    tn::TMemoryStream source(text);
-    tn::WriteContainer(tn::StorageCipher(), kPassphrase, std::make_unique<CopyOnRelease>(container), source);
-    Check(container.size() == 16 + text.size());
-    auto again = tn::LoadEncrypted(std::make_unique<tn::TMemoryStream>(container), kPassphrase);
-    Check(again != nullptr &&
-          tn::WriteXmlText(*again) == tn::WriteXmlText(*tn::ReadXmlText(text, "<Stream>")));
+  std::unique_ptr<tn::TXMLDocument> document;
+  try {
+    document = tn::LoadEncrypted(std::make_unique<tn::TMemoryStream>(bytes), kPassphrase);
+  } catch (const tn::Exception&) {
     return 0;
+  }
+  Check(!tn::StorageCipher().Initialized());
+  if (!document) return 0;
+
+  // Whatever loads must save and load back as the reader reads the saved text.
+  const std::string text = tn::WriteXmlText(*document);
+  std::string container;
+  tn::TMemoryStream source(text);
+  tn::WriteContainer(tn::StorageCipher(), kPassphrase, std::make_unique<CopyOnRelease>(container), source);
+  Check(container.size() == 16 + text.size());
+  auto again = tn::LoadEncrypted(std::make_unique<tn::TMemoryStream>(container), kPassphrase);
+  Check(again != nullptr && tn::WriteXmlText(*again) == tn::WriteXmlText(*tn::ReadXmlText(text, "<Stream>")));
+  return 0;
 }

@@ -7,16 +7,18 @@
 namespace {
 
 // A 16 x 16 XPM image from a palette ("c #rrggbb" per character) and 16 rows.
-std::vector<unsigned char> Xpm(const std::vector<std::string>& palette, const std::vector<std::string>& rows) {
-  std::string text = "/* XPM */\nstatic const char* image[] = {\n\"16 16 " + std::to_string(palette.size() + 1) +
-                     " 1\",\n\"  c None\",\n";
+std::vector<unsigned char> Xpm(const std::vector<std::string>& palette,
+                               const std::vector<std::string>& rows) {
+  std::string text = "/* XPM */\nstatic const char* image[] = {\n\"16 16 " +
+                     std::to_string(palette.size() + 1) + " 1\",\n\"  c None\",\n";
   for (const std::string& colour : palette) text += "\"" + colour + "\",\n";
-  for (std::size_t i = 0; i < rows.size(); ++i) text += "\"" + rows[i] + (i + 1 < rows.size() ? "\",\n" : "\"};\n");
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    text += "\"" + rows[i] + (i + 1 < rows.size() ? "\",\n" : "\"};\n");
   return {text.begin(), text.end()};
 }
 
-const std::vector<std::string> kInk = {". c #303030", "w c #ffffff", "y c #e8c040", "b c #3868b0",
-                                       "g c #a0a0a0", "r c #906030"};
+const std::vector<std::string> kInk = {". c #303030", "w c #ffffff", "y c #e8c040",
+                                       "b c #3868b0", "g c #a0a0a0", "r c #906030"};
 
 struct Button {
   ULONG id;
@@ -27,32 +29,44 @@ struct Button {
 
 const std::vector<Button>& Buttons() {
   static const std::vector<Button> buttons = {
-      {301, "document-new", "New document",
+      {301,
+       "document-new",
+       "New document",
        {"   ........     ", "   .wwwwww..    ", "   .wwwwww.w.   ", "   .wwwwww.ww.  ", "   .wwwwww..... ",
         "   .wwwwwwwwww. ", "   .wwwwwwwwww. ", "   .wwwwwwwwww. ", "   .wwwwwwwwww. ", "   .wwwwwwwwww. ",
         "   .wwwwwwwwww. ", "   .wwwwwwwwww. ", "   .wwwwwwwwww. ", "   .wwwwwwwwww. ", "   ............ ",
         "                "}},
-      {302, "document-open", "Open a document",
+      {302,
+       "document-open",
+       "Open a document",
        {"                ", "                ", " .....          ", ".yyyyy.         ", ".yyyyyy.......  ",
         ".yyyyyyyyyyyy.  ", ".yyyyyyyyyyyy.  ", ".yyy..........  ", ".yy.yyyyyyyyyy. ", ".y.yyyyyyyyyy.  ",
         ".y.yyyyyyyyyy.  ", "..yyyyyyyyyy.   ", "..yyyyyyyyyy.   ", ".............   ", "                ",
         "                "}},
-      {303, "document-save", "Save the document",
+      {303,
+       "document-save",
+       "Save the document",
        {"                ", " .............. ", " .b.wwwwwwww.b. ", " .b.wwwwwwww.b. ", " .b.wwwwwwww.b. ",
         " .b.wwwwwwww.b. ", " .b..........b. ", " .bbbbbbbbbbbb. ", " .bbbbbbbbbbbb. ", " .bb........bb. ",
         " .bb.gg..gg.bb. ", " .bb.gg..gg.bb. ", " .bb.gggggg.bb. ", "  .b........b.  ", "   ..........   ",
         "                "}},
-      {304, "edit-copy", "Copy the selection",
+      {304,
+       "edit-copy",
+       "Copy the selection",
        {"........        ", ".wwwwww.        ", ".wwwwww.        ", ".ww........     ", ".ww.wwwwww.     ",
         ".ww.wwwwww.     ", ".ww.w....w.     ", ".ww.wwwwww.     ", "....w....w.     ", "   .wwwwww.     ",
         "   .w....w.     ", "   .wwwwww.     ", "   ........     ", "                ", "                ",
         "                "}},
-      {305, "edit-paste", "Paste from the clipboard",
+      {305,
+       "edit-paste",
+       "Paste from the clipboard",
        {"     ....       ", "  ...gggg...    ", "  .rr.gg.rr.    ", "  .rrrrrrrr.    ", "  .rr......r.   ",
         "  .rr.wwwww.r.  ", "  .rr.w...w.r.  ", "  .rr.wwwww.r.  ", "  .rr.w...w.r.  ", "  .rr.wwwww.r.  ",
         "  .rr.w...w.r.  ", "  .rr.wwwww.r.  ", "  .rr.......r.  ", "  .rrrrrrrrr.   ", "  ...........   ",
         "                "}},
-      {306, "help-about", "About this demo",
+      {306,
+       "help-about",
+       "About this demo",
        {"     ......     ", "   ..bbbbbb..   ", "  .bbbwwwwbbb.  ", " .bbbwwbbwwbbb. ", " .bbbbbbbwwbbb. ",
         ".bbbbbbbwwbbbb. ", ".bbbbbbwwbbbbb. ", ".bbbbbwwbbbbbb. ", ".bbbbbwwbbbbbb. ", ".bbbbbbbbbbbbb. ",
         " .bbbbwwbbbbb.  ", " .bbbbwwbbbbb.  ", "  .bbbbbbbbb.   ", "   ..bbbbb..    ", "     .....      ",
@@ -64,7 +78,8 @@ const std::vector<Button>& Buttons() {
 }  // namespace
 
 void AddKitDemoResources() {
-  PmAddMenuResource(NULLHANDLE, kDemoFrame, {{"~File", 400, 0x0001, 0, {{"E~xit", kDemoExit, 0x0001, 0, {}}}}});
+  PmAddMenuResource(NULLHANDLE, kDemoFrame,
+                    {{"~File", 400, 0x0001, 0, {{"E~xit", kDemoExit, 0x0001, 0, {}}}}});
   for (const Button& b : Buttons()) {
     PmImageDef image;
     image.themeIcon = b.themeIcon;

@@ -9,22 +9,47 @@ namespace {
 
 HWND g_frame = 0;
 
-const CellDef kListPane = {CELL_CONTROL, WC_LISTBOX, "", WS_VISIBLE, kDemoList, nullptr, nullptr,
-                           nullptr, nullptr, 0};
-const CellDef kEditorPane = {CELL_CONTROL, WC_MLE, "", WS_VISIBLE | MLS_BORDER | MLS_VSCROLL | MLS_WORDWRAP,
-                             kDemoEditor, nullptr, nullptr, nullptr, nullptr, 0};
-const CellDef kStatusPane = {CELL_CONTROL, WC_STATIC, "Point at a toolbar button for its hint.",
-                             WS_VISIBLE | SS_TEXT | DT_VCENTER, kDemoStatus, nullptr, nullptr, nullptr, nullptr, 0};
+const CellDef kListPane = {CELL_CONTROL, WC_LISTBOX, "",      WS_VISIBLE, kDemoList,
+                           nullptr,      nullptr,    nullptr, nullptr,    0};
+const CellDef kEditorPane = {
+    CELL_CONTROL, WC_MLE,  "",      WS_VISIBLE | MLS_BORDER | MLS_VSCROLL | MLS_WORDWRAP,
+    kDemoEditor,  nullptr, nullptr, nullptr,
+    nullptr,      0};
+const CellDef kStatusPane = {CELL_CONTROL,
+                             WC_STATIC,
+                             "Point at a toolbar button for its hint.",
+                             WS_VISIBLE | SS_TEXT | DT_VCENTER,
+                             kDemoStatus,
+                             nullptr,
+                             nullptr,
+                             nullptr,
+                             nullptr,
+                             0};
 // The editor above a status line of fixed height, behind a sunken bar.
-const CellDef kRightCell = {CELL_STACKED | CELL_BAR | CELL_FIXED | CELL_FIXFIRST, nullptr, "", 0, 110,
-                            &kStatusPane, &kEditorPane, nullptr, nullptr, 26};
+const CellDef kRightCell = {CELL_STACKED | CELL_BAR | CELL_FIXED | CELL_FIXFIRST,
+                            nullptr,
+                            "",
+                            0,
+                            110,
+                            &kStatusPane,
+                            &kEditorPane,
+                            nullptr,
+                            nullptr,
+                            26};
 
 MRESULT EXPENTRY DemoClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
-const CellDef kMainLayout = {CELL_SIDEBYSIDE | CELL_BAR | CELL_SPLIT(3), nullptr, "Layout kit demo",
-                             FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_MINBUTTON |
-                                 FCF_MAXBUTTON | FCF_TASKLIST,
-                             kDemoFrame, &kListPane, &kRightCell, nullptr, DemoClientProc, 0};
+const CellDef kMainLayout = {
+    CELL_SIDEBYSIDE | CELL_BAR | CELL_SPLIT(3),
+    nullptr,
+    "Layout kit demo",
+    FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON | FCF_TASKLIST,
+    kDemoFrame,
+    &kListPane,
+    &kRightCell,
+    nullptr,
+    DemoClientProc,
+    0};
 
 const ULONG kButtons[] = {301, 302, 303, TBID_SEPARATOR, 304, 305, TBID_SEPARATOR, 306, 0};
 const ToolbarDef kToolbar = {TB_HINTS | TB_TOP, kDemoToolbar, kButtons};
@@ -46,11 +71,8 @@ MRESULT EXPENTRY DemoClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       ShowStatus(std::string("Pressed: ") + hint);
       return nullptr;
     }
-    case WM_CLOSE:
-      WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
-      return nullptr;
-    default:
-      return CallPreviousProc(hwnd, msg, mp1, mp2);
+    case WM_CLOSE: WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr); return nullptr;
+    default: return CallPreviousProc(hwnd, msg, mp1, mp2);
   }
 }
 

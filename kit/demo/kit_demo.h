@@ -9,7 +9,7 @@ enum : ULONG {
   kDemoEditor = 102,
   kDemoStatus = 103,
   kDemoToolbar = 200,
-  kDemoFirstButton = 301,   // 301..306, with bitmaps and hints of the same numbers
+  kDemoFirstButton = 301,  // 301..306, with bitmaps and hints of the same numbers
   kDemoExit = 401,
 };
 

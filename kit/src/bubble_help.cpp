@@ -28,8 +28,9 @@ SIZEL TextSize(HWND client, const char* text) {
   HPS hps = WinGetPS(client);
   GpiQueryTextBox(hps, static_cast<LONG>(std::strlen(text)), text, TXTBOX_COUNT, box);
   WinReleasePS(hps);
-  return SIZEL{box[TXTBOX_TOPRIGHT].x - box[TXTBOX_TOPLEFT].x + 2 * WinQuerySysValue(HWND_DESKTOP, SV_CXDLGFRAME),
-               box[TXTBOX_TOPLEFT].y - box[TXTBOX_BOTTOMLEFT].y + 2 * WinQuerySysValue(HWND_DESKTOP, SV_CYDLGFRAME)};
+  return SIZEL{
+      box[TXTBOX_TOPRIGHT].x - box[TXTBOX_TOPLEFT].x + 2 * WinQuerySysValue(HWND_DESKTOP, SV_CXDLGFRAME),
+      box[TXTBOX_TOPLEFT].y - box[TXTBOX_BOTTOMLEFT].y + 2 * WinQuerySysValue(HWND_DESKTOP, SV_CYDLGFRAME)};
 }
 
 void ShowBubble(HWND button, ToolbarData& tb, ButtonHintData& hint) {
@@ -44,7 +45,8 @@ void ShowBubble(HWND button, ToolbarData& tb, ButtonHintData& hint) {
   tb.bubble = bubble;
   // A missing string leaves the buffer empty, so the load is tried again next time.
   if (!hint.hint[0])
-    WinLoadString(kit::Anchor(), NULLHANDLE, WinQueryWindowUShort(button, QWS_ID), sizeof hint.hint, hint.hint);
+    WinLoadString(kit::Anchor(), NULLHANDLE, WinQueryWindowUShort(button, QWS_ID), sizeof hint.hint,
+                  hint.hint);
   WinSetWindowText(client, hint.hint);
   SIZEL size = TextSize(client, hint.hint);
 
@@ -81,8 +83,7 @@ MRESULT EXPENTRY HintButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         WinStopTimer(kit::Anchor(), hwnd, kit::kHintTimer);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return previous(hwnd, msg, mp1, mp2);
 }

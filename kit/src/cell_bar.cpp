@@ -40,7 +40,7 @@ void DragBar(HWND bar, HWND frame) {
   RECTL rect;
   WinQueryWindowRect(bar, &rect);
   if (TrackMove(&bounds, &rect, bar) != 1) return;
-  CellData* after = kit::CellDataOf(frame);   // the tracking ran the message loop
+  CellData* after = kit::CellDataOf(frame);  // the tracking ran the message loop
   if (!after) return;
   CellData& cell = *after;
   ULONG offset, extent;
@@ -88,11 +88,8 @@ MRESULT EXPENTRY CellBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   const bool fixed = cell->flags & CELL_FIXED;
   switch (msg) {
     case WM_ACTIVATE:
-    case WM_SETFOCUS:
-      return nullptr;
-    case WM_PAINT:
-      PaintBar(hwnd, *cell);
-      return nullptr;
+    case WM_SETFOCUS: return nullptr;
+    case WM_PAINT: PaintBar(hwnd, *cell); return nullptr;
     case WM_MOUSEMOVE:
       if (fixed) break;
       WinSetPointer(HWND_DESKTOP,
@@ -106,8 +103,7 @@ MRESULT EXPENTRY CellBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (fixed) break;
       Rotate(frame, *cell);
       return nullptr;
-    default:
-      break;
+    default: break;
   }
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }

@@ -35,7 +35,8 @@ HWND CreateCell(HWND owner, HWND parent, const CellDef* def) {
   if (def->style & (FCF_MINBUTTON | FCF_MAXBUTTON)) style |= WS_ANIMATE;
   ULONG fcf = def->style;
   HWND client = 0;
-  HWND frame = WinCreateStdWindow(parent, style, &fcf, "Uni.Cell.Client", def->text, 0, NULLHANDLE, def->id, &client);
+  HWND frame =
+      WinCreateStdWindow(parent, style, &fcf, "Uni.Cell.Client", def->text, 0, NULLHANDLE, def->id, &client);
   if (!frame) {
     delete cell;
     return 0;
@@ -52,8 +53,10 @@ HWND CreateCell(HWND owner, HWND parent, const CellDef* def) {
     return 0;
   }
   HWND paneOwner = owner;
-  if (!owner) paneOwner = frame;
-  else WinSetOwner(client, owner);
+  if (!owner)
+    paneOwner = frame;
+  else
+    WinSetOwner(client, owner);
   if (def->firstChild) cell->first = CreateCell(paneOwner, frame, def->firstChild);
   if (def->secondChild) cell->second = CreateCell(paneOwner, frame, def->secondChild);
   return frame;

@@ -101,10 +101,8 @@ MRESULT EXPENTRY CellFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return MRFROMLONG(LONGFROMMR(previous(hwnd, msg, mp1, mp2)) + ExtraControls(*cell));
     case WM_FORMATFRAME:
       return MRFROMLONG(kit::FormatCell(hwnd, *cell, static_cast<PSWP>(mp1), static_cast<PRECTL>(mp2)));
-    case WKM_FINDWINDOW:
-      return MRFROMP(reinterpret_cast<void*>(FindWindowIn(hwnd, *cell, LONGFROMMP(mp1))));
-    case WKM_FINDCELL:
-      return MRFROMP(reinterpret_cast<void*>(FindCellIn(hwnd, *cell, LONGFROMMP(mp1))));
+    case WKM_FINDWINDOW: return MRFROMP(reinterpret_cast<void*>(FindWindowIn(hwnd, *cell, LONGFROMMP(mp1))));
+    case WKM_FINDCELL: return MRFROMP(reinterpret_cast<void*>(FindCellIn(hwnd, *cell, LONGFROMMP(mp1))));
     case WM_DESTROY: {
       MRESULT result = previous(hwnd, msg, mp1, mp2);
       kit::ReleaseCell(hwnd);
@@ -113,7 +111,6 @@ MRESULT EXPENTRY CellFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         WinSubclassWindow(hwnd, previous);
       return result;
     }
-    default:
-      return previous(hwnd, msg, mp1, mp2);
+    default: return previous(hwnd, msg, mp1, mp2);
   }
 }

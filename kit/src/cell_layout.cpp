@@ -69,7 +69,7 @@ LONG FormatCell(HWND frame, CellData& cell, PSWP swp, PRECTL client) {
   LONG n = LONGFROMMR(cell.previous(frame, WM_FORMATFRAME, swp, client));
   if (n <= 0 || !swp) return n;
   const LONG own = n;
-  SWP& a = swp[own - 1];   // the client's position: the space to divide
+  SWP& a = swp[own - 1];  // the client's position: the space to divide
   HWND behind = HWND_TOP;
   PlaceToolbars(cell, a, swp, n, behind, TB_TOP, TB_BOTTOM);
   PlaceToolbars(cell, a, swp, n, behind, TB_LEFT, TB_RIGHT);
@@ -79,8 +79,10 @@ LONG FormatCell(HWND frame, CellData& cell, PSWP swp, PRECTL client) {
   bool secondShown = cell.second && !(cell.flags & CELL_HIDESECOND);
   bool bothPresent = cell.first && cell.second && !(cell.flags & (CELL_HIDEFIRST | CELL_HIDESECOND));
   if (!bothPresent) {
-    if (firstShown) swp[n++] = PanePosition(a, cell.first, behind);
-    else if (secondShown) swp[n++] = PanePosition(a, cell.second, behind);
+    if (firstShown)
+      swp[n++] = PanePosition(a, cell.first, behind);
+    else if (secondShown)
+      swp[n++] = PanePosition(a, cell.second, behind);
     // The client collapses but still receives the frame's commands.
     a.cy = 0;
     return n;

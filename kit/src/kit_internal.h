@@ -39,9 +39,9 @@ LONG FormatCell(HWND frame, CellData& cell, PSWP swp, PRECTL client);
 // The pale gray of the grip, the separators and the bubble was the button face of the
 // desktop the kit was drawn for; here it is the face of the desktop we run on.
 constexpr LONG kPaleGray = SYSCLR_BUTTONMIDDLE;
-constexpr LONG kGrip = 8;        // depth of a toolbar's grip
-constexpr LONG kSeparator = 7;   // a separator is 7 x 7
-constexpr LONG kBar = 2;         // width of a cell's bar
+constexpr LONG kGrip = 8;       // depth of a toolbar's grip
+constexpr LONG kSeparator = 7;  // a separator is 7 x 7
+constexpr LONG kBar = 2;        // width of a cell's bar
 constexpr ULONG kHintTimer = 1;
 constexpr ULONG kHintMilliseconds = 1500;
 

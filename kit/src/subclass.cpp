@@ -11,7 +11,7 @@ namespace {
 
 struct Hook {
   PFNWP program;
-  bool cellFrame;          // the window's record is its CellData, not a subclass record
+  bool cellFrame;  // the window's record is its CellData, not a subclass record
   SubclassRecord record;
 };
 std::unordered_map<HWND, std::unique_ptr<Hook>> g_hooks;
@@ -84,7 +84,9 @@ SubclassRecord* SubclassOf(HWND hwnd) {
 
 MRESULT CallPreviousProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   PFNWP previous = nullptr;
-  if (CellData* cell = kit::CellDataOf(hwnd)) previous = cell->previous;
-  else if (SubclassRecord* record = kit::SubclassOf(hwnd)) previous = record->previous;
+  if (CellData* cell = kit::CellDataOf(hwnd))
+    previous = cell->previous;
+  else if (SubclassRecord* record = kit::SubclassOf(hwnd))
+    previous = record->previous;
   return previous ? previous(hwnd, msg, mp1, mp2) : WinDefWindowProc(hwnd, msg, mp1, mp2);
 }

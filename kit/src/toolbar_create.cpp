@@ -41,8 +41,8 @@ HWND CreateEntry(HWND frame, HWND owner, ULONG id, ButtonHintData& hint) {
   // "#n" names bitmap resource n as the button's image; size -1 lets the button take its size.
   std::string text = "#" + std::to_string(id);
   HWND button = WinCreateWindow(frame, WC_BUTTON, text.c_str(),
-                                BS_PUSHBUTTON | BS_BITMAP | BS_NOPOINTERFOCUS | BS_AUTOSIZE, -1, -1, -1, -1, owner,
-                                HWND_TOP, id, nullptr, nullptr);
+                                BS_PUSHBUTTON | BS_BITMAP | BS_NOPOINTERFOCUS | BS_AUTOSIZE, -1, -1, -1, -1,
+                                owner, HWND_TOP, id, nullptr, nullptr);
   if (button) {
     WinSetWindowPtr(button, QWL_USER, &hint);
     hint.previous = WinSubclassWindow(button, HintButtonProc);
@@ -74,8 +74,8 @@ HWND CreateToolbar(HWND owner, HWND parent, const ToolbarDef* def) {
   if (floating) parent = HWND_DESKTOP;
 
   ULONG fcf = (floating ? FCF_DLGBORDER : FCF_BORDER) | FCF_NOBYTEALIGN;
-  HWND frame = WinCreateStdWindow(parent, WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_PARENTCLIP, &fcf, "Uni.Tb.Client",
-                                  "", 0, NULLHANDLE, def->id, nullptr);
+  HWND frame = WinCreateStdWindow(parent, WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_PARENTCLIP, &fcf,
+                                  "Uni.Tb.Client", "", 0, NULLHANDLE, def->id, nullptr);
   if (!frame) return 0;
   for (ULONG i = 0; i < count; ++i) tb->buttons[i] = CreateEntry(frame, owner, def->buttons[i], tb->hints[i]);
   SIZEL size = NaturalSize(frame, *tb);
@@ -96,7 +96,7 @@ void AttachToolbar(HWND cellFrame, const ToolbarDef* def) {
   HWND toolbar = CreateToolbar(cellFrame, cellFrame, def);
   if (!toolbar) return;
   auto* entry = new (std::nothrow) ToolbarEntry{toolbar, cell->toolbars};
-  if (!entry) return;   // left unattached: neither laid out nor kept above the cell
+  if (!entry) return;  // left unattached: neither laid out nor kept above the cell
   cell->toolbars = entry;
   WinSendMsg(cellFrame, WM_UPDATEFRAME, nullptr, nullptr);
 }
@@ -105,6 +105,8 @@ void QueryToolbarSize(PSIZEL size, HWND toolbarFrame) {
   ToolbarData* tb = kit::ToolbarDataOf(toolbarFrame);
   if (!tb) return;
   SIZEL natural = NaturalSize(toolbarFrame, *tb);
-  if (size) *size = natural;
-  else WinSetWindowPos(toolbarFrame, 0, 0, 0, natural.cx, natural.cy, SWP_SIZE);
+  if (size)
+    *size = natural;
+  else
+    WinSetWindowPos(toolbarFrame, 0, 0, 0, natural.cx, natural.cy, SWP_SIZE);
 }

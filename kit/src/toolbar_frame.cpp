@@ -91,10 +91,8 @@ MRESULT EXPENTRY ToolbarFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
         if (entry && WinQueryWindowUShort(entry, QWS_ID) == LONGFROMMP(mp1))
           return MRFROMP(reinterpret_cast<void*>(entry));
       return nullptr;
-    case WKM_QUERYTOOLBARFLAGS:
-      return MRFROMLONG(tb->flags);
-    case WM_QUERYFRAMECTLCOUNT:
-      return MRFROMLONG(LONGFROMMR(previous(hwnd, msg, mp1, mp2)) + tb->count);
+    case WKM_QUERYTOOLBARFLAGS: return MRFROMLONG(tb->flags);
+    case WM_QUERYFRAMECTLCOUNT: return MRFROMLONG(LONGFROMMR(previous(hwnd, msg, mp1, mp2)) + tb->count);
     case WM_FORMATFRAME:
       return MRFROMLONG(FormatToolbar(hwnd, *tb, static_cast<PSWP>(mp1), static_cast<PRECTL>(mp2)));
     case WM_DESTROY: {
@@ -104,7 +102,6 @@ MRESULT EXPENTRY ToolbarFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
         WinSubclassWindow(hwnd, previous);
       return result;
     }
-    default:
-      return previous(hwnd, msg, mp1, mp2);
+    default: return previous(hwnd, msg, mp1, mp2);
   }
 }

@@ -101,7 +101,7 @@ bool DragToolbar(HWND toolbar) {
     WinOffsetRect(kit::Anchor(), &rect, 0, swp.cy - size.cy);
   }
   if (TrackMove(nullptr, &rect, toolbar) != 1) return false;
-  ToolbarData* tb = kit::ToolbarDataOf(toolbar);   // the tracking ran the message loop
+  ToolbarData* tb = kit::ToolbarDataOf(toolbar);  // the tracking ran the message loop
   if (!tb) return true;
   ULONG edge = EdgeFor(rect, *tb);
   WinShowWindow(toolbar, FALSE);
@@ -127,9 +127,7 @@ MRESULT EXPENTRY ToolbarGripProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_ERASEBACKGROUND:
       WinFillRect(reinterpret_cast<HPS>(mp1), static_cast<PRECTL>(mp2), SYSCLR_BUTTONMIDDLE);
       return MRFROMLONG(FALSE);
-    case WM_PAINT:
-      PaintGrip(hwnd);
-      return nullptr;
+    case WM_PAINT: PaintGrip(hwnd); return nullptr;
     case WM_MOUSEMOVE:
       WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_MOVE, FALSE));
       return nullptr;
@@ -142,8 +140,7 @@ MRESULT EXPENTRY ToolbarGripProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1DOWN:
       if (DragToolbar(toolbar)) return nullptr;
       break;
-    default:
-      break;
+    default: break;
   }
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }

@@ -51,9 +51,10 @@ void AddResources() {
       blue{"~Blue", kBlue, MIS_TEXT, MIA_CHECKED, {}}, pause{"~Pause", kPause, MIS_TEXT, 0, {}};
   PmMenuItemDef sep{"", 0, MIS_SEPARATOR, 0, {}};
   PmMenuItemDef about{"~About...", kAbout, MIS_TEXT, 0, {}};
-  PmAddMenuResource(0, kMenu, {PmMenuItemDef{"~File", kFile, MIS_TEXT, 0, {exit}},
-                               PmMenuItemDef{"~View", kView, MIS_TEXT, 0, {red, green, blue, sep, pause}},
-                               PmMenuItemDef{"~Help", kHelp, MIS_TEXT, 0, {about}}});
+  PmAddMenuResource(0, kMenu,
+                    {PmMenuItemDef{"~File", kFile, MIS_TEXT, 0, {exit}},
+                     PmMenuItemDef{"~View", kView, MIS_TEXT, 0, {red, green, blue, sep, pause}},
+                     PmMenuItemDef{"~Help", kHelp, MIS_TEXT, 0, {about}}});
   PmImageDef icon;
   icon.themeIcon = "dialog-password";
   icon.data.assign(kKeyXpm, kKeyXpm + std::strlen(kKeyXpm));
@@ -100,7 +101,8 @@ void Paint(HWND hwnd, const DemoState& s) {
 void CheckColor(HWND client, USHORT chosen) {
   HWND menu = WinWindowFromID(WinQueryWindow(client, QW_PARENT), FID_MENU);
   for (USHORT id : {kRed, kGreen, kBlue})
-    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(id, TRUE), MPFROM2SHORT(MIA_CHECKED, id == chosen ? MIA_CHECKED : 0));
+    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(id, TRUE),
+               MPFROM2SHORT(MIA_CHECKED, id == chosen ? MIA_CHECKED : 0));
 }
 
 MRESULT EXPENTRY DemoClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -127,9 +129,18 @@ MRESULT EXPENTRY DemoClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_COMMAND:
       switch (SHORT1FROMMP(mp1)) {
         case kExit: WinPostMsg(hwnd, WM_CLOSE, nullptr, nullptr); break;
-        case kRed: s->color = CLR_RED; CheckColor(hwnd, kRed); break;
-        case kGreen: s->color = CLR_DARKGREEN; CheckColor(hwnd, kGreen); break;
-        case kBlue: s->color = CLR_DARKBLUE; CheckColor(hwnd, kBlue); break;
+        case kRed:
+          s->color = CLR_RED;
+          CheckColor(hwnd, kRed);
+          break;
+        case kGreen:
+          s->color = CLR_DARKGREEN;
+          CheckColor(hwnd, kGreen);
+          break;
+        case kBlue:
+          s->color = CLR_DARKBLUE;
+          CheckColor(hwnd, kBlue);
+          break;
         case kPause: {
           s->paused = !s->paused;
           HWND menu = WinWindowFromID(WinQueryWindow(hwnd, QW_PARENT), FID_MENU);

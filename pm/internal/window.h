@@ -38,8 +38,8 @@ struct WindowClass {
   PFNWP proc = nullptr;
   ULONG style = 0;
   ULONG cbWindowData = 0;
-  ControlFactory factory;   // empty: the window gets a plain painted widget
-  bool translateInput = true;   // false: the widget's input stays Qt's alone (menus)
+  ControlFactory factory;      // empty: the window gets a plain painted widget
+  bool translateInput = true;  // false: the widget's input stays Qt's alone (menus)
 };
 
 struct Window {
@@ -50,7 +50,7 @@ struct Window {
   USHORT id = 0;
   HWND parent = 0;
   HWND owner = 0;
-  std::vector<HWND> children;   // z-order, topmost first
+  std::vector<HWND> children;  // z-order, topmost first
   LONG x = 0, y = 0, cx = 0, cy = 0;
   std::string text;
   std::vector<std::uintptr_t> words;
@@ -63,10 +63,10 @@ struct Window {
   bool isFrame = false;
 };
 
-Window* Find(HWND hwnd);                  // null for a destroyed or unknown handle
+Window* Find(HWND hwnd);  // null for a destroyed or unknown handle
 Window& Desktop();
 bool IsDesktop(HWND hwnd);
-HWND HandleOf(const QWidget* widget);     // the window backed by widget, or 0
+HWND HandleOf(const QWidget* widget);  // the window backed by widget, or 0
 
 // Registers a class under its name (a system class code is named "#<decimal>").
 WindowClass* RegisterClass(WindowClass cls);
@@ -78,8 +78,8 @@ std::string ClassKey(PCSZ pszClass);
 MRESULT Deliver(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool posted);
 
 // Notifications from a control to its owner.
-MRESULT NotifyOwner(HWND hwnd, USHORT code, MPARAM mp2);   // WM_CONTROL, sent
-void PostCommandToOwner(HWND hwnd, USHORT source);          // WM_COMMAND, posted
+MRESULT NotifyOwner(HWND hwnd, USHORT code, MPARAM mp2);  // WM_CONTROL, sent
+void PostCommandToOwner(HWND hwnd, USHORT source);        // WM_COMMAND, posted
 
 // Re-derives the Qt geometry of a window (and its children) from its PM position.
 void SyncGeometry(Window& w);
@@ -105,7 +105,7 @@ void SetIdleHook(std::function<void()> hook);
 
 // The PM queue, for the tests' pump.
 bool QueueEmpty();
-bool DispatchOneQueued();   // false when empty or when the next message is WM_QUIT
+bool DispatchOneQueued();  // false when empty or when the next message is WM_QUIT
 
 // Text conversion at the Qt boundary: UTF-8 bytes.
 }  // namespace pm::internal

@@ -5,8 +5,8 @@
 namespace tn {
 
 struct EmbeddedImage {
-    const unsigned char* data;
-    std::size_t size;
+  const unsigned char* data;
+  std::size_t size;
 };
 
 namespace embedded {

@@ -3,8 +3,8 @@
 namespace tn {
 
 void RegisterResources() {
-    RegisterMessageTable();
-    RegisterPointers();
+  RegisterMessageTable();
+  RegisterPointers();
 }
 
 }  // namespace tn

@@ -5,11 +5,11 @@
 namespace tn {
 
 EFOpenError OpenError(const std::string& fileName) {
-    return EFOpenError(FormatOne("Cannot open file %s", fileName));
+  return EFOpenError(FormatOne("Cannot open file %s", fileName));
 }
 
 EFCreateError CreateError(const std::string& fileName) {
-    return EFCreateError(FormatOne("Cannot create file %s", fileName));
+  return EFCreateError(FormatOne("Cannot create file %s", fileName));
 }
 
 }  // namespace tn

@@ -14,135 +14,131 @@
 namespace tn {
 
 void TStream::ReadBuffer(void* buffer, std::size_t count) {
-    auto* bytes = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        std::size_t n = Read(bytes + done, count - done);
-        if (n == 0) throw EReadError();
-        done += n;
-    }
+  auto* bytes = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    std::size_t n = Read(bytes + done, count - done);
+    if (n == 0) throw EReadError();
+    done += n;
+  }
 }
 
 void TStream::WriteBuffer(const void* buffer, std::size_t count) {
-    if (count != 0 && Write(buffer, count) != count) throw EWriteError();
+  if (count != 0 && Write(buffer, count) != count) throw EWriteError();
 }
 
 std::int64_t TStream::CopyFrom(TStream& source) {
-    char chunk[8192];
-    std::int64_t total = 0;
-    for (;;) {
-        std::size_t n = source.Read(chunk, sizeof chunk);
-        if (n == 0) break;
-        WriteBuffer(chunk, n);
-        total += static_cast<std::int64_t>(n);
-    }
-    SecureWipe(chunk, sizeof chunk);
-    return total;
+  char chunk[8192];
+  std::int64_t total = 0;
+  for (;;) {
+    std::size_t n = source.Read(chunk, sizeof chunk);
+    if (n == 0) break;
+    WriteBuffer(chunk, n);
+    total += static_cast<std::int64_t>(n);
+  }
+  SecureWipe(chunk, sizeof chunk);
+  return total;
 }
 
 TFileStream::TFileStream(const std::string& fileName, FileMode mode, unsigned permissions)
     : fileName_(fileName) {
-    if (mode == FileMode::OpenRead) {
-        fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat info {};
-        if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode))) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-        if (fd_ < 0) throw OpenError(fileName);
-    } else {
-        fd_ = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, permissions);
-        if (fd_ < 0) throw CreateError(fileName);
+  if (mode == FileMode::OpenRead) {
+    fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode))) {
+      ::close(fd_);
+      fd_ = -1;
     }
+    if (fd_ < 0) throw OpenError(fileName);
+  } else {
+    fd_ = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, permissions);
+    if (fd_ < 0) throw CreateError(fileName);
+  }
 }
 
 TFileStream::~TFileStream() {
-    if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 std::size_t TFileStream::Read(void* buffer, std::size_t count) {
-    auto* bytes = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        ssize_t n = ::read(fd_, bytes + done, count - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
+  auto* bytes = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::read(fd_, bytes + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
 }
 
 std::size_t TFileStream::Write(const void* buffer, std::size_t count) {
-    const auto* bytes = static_cast<const char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        ssize_t n = ::write(fd_, bytes + done, count - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
+  const auto* bytes = static_cast<const char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::write(fd_, bytes + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
 }
 
-std::int64_t TFileStream::Position() const {
-    return ::lseek(fd_, 0, SEEK_CUR);
-}
+std::int64_t TFileStream::Position() const { return ::lseek(fd_, 0, SEEK_CUR); }
 
 void TFileStream::SetPosition(std::int64_t position) {
-    if (::lseek(fd_, position, SEEK_SET) < 0) throw EReadError();
+  if (::lseek(fd_, position, SEEK_SET) < 0) throw EReadError();
 }
 
 std::int64_t TFileStream::Size() const {
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) return 0;
-    return info.st_size;
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) return 0;
+  return info.st_size;
 }
 
 void TFileStream::Flush() {
-    if (::fsync(fd_) != 0) throw EWriteError();
+  if (::fsync(fd_) != 0) throw EWriteError();
 }
 
 TMemoryStream::~TMemoryStream() { Wipe(); }
 
 std::size_t TMemoryStream::Read(void* buffer, std::size_t count) {
-    if (position_ >= Size()) return 0;
-    std::size_t n = std::min<std::size_t>(count, data_.size() - static_cast<std::size_t>(position_));
-    std::memcpy(buffer, data_.data() + position_, n);
-    position_ += static_cast<std::int64_t>(n);
-    return n;
+  if (position_ >= Size()) return 0;
+  std::size_t n = std::min<std::size_t>(count, data_.size() - static_cast<std::size_t>(position_));
+  std::memcpy(buffer, data_.data() + position_, n);
+  position_ += static_cast<std::int64_t>(n);
+  return n;
 }
 
 std::size_t TMemoryStream::Write(const void* buffer, std::size_t count) {
-    if (count == 0) return 0;
-    auto end = static_cast<std::size_t>(position_) + count;
-    if (end > data_.capacity()) {
-        // Grow by hand so the old buffer, which may hold plain text, is wiped before it goes.
-        std::string grown;
-        grown.reserve(std::max(end, data_.capacity() * 2));
-        grown.assign(data_);
-        Wipe();
-        data_.swap(grown);
-    }
-    if (end > data_.size()) data_.resize(end);
-    std::memcpy(data_.data() + position_, buffer, count);
-    position_ = static_cast<std::int64_t>(end);
-    return count;
+  if (count == 0) return 0;
+  auto end = static_cast<std::size_t>(position_) + count;
+  if (end > data_.capacity()) {
+    // Grow by hand so the old buffer, which may hold plain text, is wiped before it goes.
+    std::string grown;
+    grown.reserve(std::max(end, data_.capacity() * 2));
+    grown.assign(data_);
+    Wipe();
+    data_.swap(grown);
+  }
+  if (end > data_.size()) data_.resize(end);
+  std::memcpy(data_.data() + position_, buffer, count);
+  position_ = static_cast<std::int64_t>(end);
+  return count;
 }
 
-void TMemoryStream::SetPosition(std::int64_t position) {
-    position_ = std::max<std::int64_t>(0, position);
-}
+void TMemoryStream::SetPosition(std::int64_t position) { position_ = std::max<std::int64_t>(0, position); }
 
 void TMemoryStream::SetSize(std::size_t size) {
-    if (size < data_.size()) SecureWipe(data_.data() + size, data_.size() - size);
-    data_.resize(size);
-    position_ = std::min<std::int64_t>(position_, static_cast<std::int64_t>(size));
+  if (size < data_.size()) SecureWipe(data_.data() + size, data_.size() - size);
+  data_.resize(size);
+  position_ = std::min<std::int64_t>(position_, static_cast<std::int64_t>(size));
 }
 
 void TMemoryStream::Clear() {
-    Wipe();
-    data_.clear();
-    position_ = 0;
+  Wipe();
+  data_.clear();
+  position_ = 0;
 }
 
 void TMemoryStream::Wipe() { SecureWipe(data_); }

@@ -16,80 +16,79 @@ constexpr std::size_t kVectorSize = 8;
 // Wipes the cipher when the operation ends, however it ends: no key schedule may stay
 // behind after an error either.
 class WipeOnExit {
-public:
-    explicit WipeOnExit(TCipher& cipher) : cipher_(cipher) {}
-    ~WipeOnExit() { cipher_.Wipe(); }
-    WipeOnExit(const WipeOnExit&) = delete;
-    WipeOnExit& operator=(const WipeOnExit&) = delete;
+ public:
+  explicit WipeOnExit(TCipher& cipher) : cipher_(cipher) {}
+  ~WipeOnExit() { cipher_.Wipe(); }
+  WipeOnExit(const WipeOnExit&) = delete;
+  WipeOnExit& operator=(const WipeOnExit&) = delete;
 
-private:
-    TCipher& cipher_;
+ private:
+  TCipher& cipher_;
 };
 
 // Keys the cipher with SHA-256(salt + passphrase bytes) and the vector, for CBC.
 void KeyCipher(TBlockCipher& cipher, const std::string& passphrase, const std::uint8_t* salt,
                const std::uint8_t* vector) {
-    TSha256 hash;
-    std::uint8_t digest[32];
-    hash.Init();
-    hash.Update(salt, kSaltSize);
-    hash.UpdateText(passphrase);
-    hash.Final(digest);
-    const int keyBits = std::min(cipher.ClassType().MaxKeyBits(), hash.ClassType().DigestBits());
-    try {
-        cipher.Init(digest, keyBits, vector);
-    } catch (...) {
-        SecureWipe(digest, sizeof digest);
-        throw;
-    }
+  TSha256 hash;
+  std::uint8_t digest[32];
+  hash.Init();
+  hash.Update(salt, kSaltSize);
+  hash.UpdateText(passphrase);
+  hash.Final(digest);
+  const int keyBits = std::min(cipher.ClassType().MaxKeyBits(), hash.ClassType().DigestBits());
+  try {
+    cipher.Init(digest, keyBits, vector);
+  } catch (...) {
     SecureWipe(digest, sizeof digest);
-    cipher.Mode = ChainingMode::CBC;
+    throw;
+  }
+  SecureWipe(digest, sizeof digest);
+  cipher.Mode = ChainingMode::CBC;
 }
 
 std::int64_t Remaining(const TStream& stream) {
-    return std::max<std::int64_t>(stream.Size() - stream.Position(), 0);
+  return std::max<std::int64_t>(stream.Size() - stream.Position(), 0);
 }
 
 }  // namespace
 
 TBlockCipher& StorageCipher() {
-    static const std::unique_ptr<TCipher> cipher = TBlowfish::Class().Create();
-    return static_cast<TBlockCipher&>(*cipher);
+  static const std::unique_ptr<TCipher> cipher = TBlowfish::Class().Create();
+  return static_cast<TBlockCipher&>(*cipher);
 }
 
-void WriteContainer(TBlockCipher& cipher, const std::string& passphrase,
-                    std::unique_ptr<TStream> target, TStream& source) {
-    WipeOnExit wipe(cipher);
-    std::uint8_t salt[kSaltSize], vector[kVectorSize];
-    RandomBytes(salt, sizeof salt);
-    target->WriteBuffer(salt, sizeof salt);
-    RandomBytes(vector, sizeof vector);
-    target->WriteBuffer(vector, sizeof vector);
-    KeyCipher(cipher, passphrase, salt, vector);
-    cipher.EncryptStream(source, *target, Remaining(source));
-    cipher.Wipe();
-    // A save is complete only when it is on the disk: a late write error must not pass.
-    if (auto* file = dynamic_cast<TFileStream*>(target.get())) file->Flush();
+void WriteContainer(TBlockCipher& cipher, const std::string& passphrase, std::unique_ptr<TStream> target,
+                    TStream& source) {
+  WipeOnExit wipe(cipher);
+  std::uint8_t salt[kSaltSize], vector[kVectorSize];
+  RandomBytes(salt, sizeof salt);
+  target->WriteBuffer(salt, sizeof salt);
+  RandomBytes(vector, sizeof vector);
+  target->WriteBuffer(vector, sizeof vector);
+  KeyCipher(cipher, passphrase, salt, vector);
+  cipher.EncryptStream(source, *target, Remaining(source));
+  cipher.Wipe();
+  // A save is complete only when it is on the disk: a late write error must not pass.
+  if (auto* file = dynamic_cast<TFileStream*>(target.get())) file->Flush();
 }
 
 void ReadContainer(TBlockCipher& cipher, const std::string& passphrase, TStream& target,
                    std::unique_ptr<TStream> source) {
-    WipeOnExit wipe(cipher);
-    std::uint8_t salt[kSaltSize], vector[kVectorSize];
-    source->ReadBuffer(salt, sizeof salt);
-    source->ReadBuffer(vector, sizeof vector);
-    KeyCipher(cipher, passphrase, salt, vector);
-    cipher.DecryptStream(*source, target, Remaining(*source));
-    cipher.Wipe();
+  WipeOnExit wipe(cipher);
+  std::uint8_t salt[kSaltSize], vector[kVectorSize];
+  source->ReadBuffer(salt, sizeof salt);
+  source->ReadBuffer(vector, sizeof vector);
+  KeyCipher(cipher, passphrase, salt, vector);
+  cipher.DecryptStream(*source, target, Remaining(*source));
+  cipher.Wipe();
 }
 
-void ReadContainerText(std::unique_ptr<TStream> source, const std::string& passphrase,
-                       TMemoryStream& plain) {
-    plain.SetSize(static_cast<std::size_t>(std::max<std::int64_t>(source->Size() - 16, 0)));
-    plain.SetPosition(0);
-    ReadContainer(StorageCipher(), passphrase, plain, std::move(source));
-    plain.SetSize(static_cast<std::size_t>(plain.Position()));
-    plain.SetPosition(0);
+void ReadContainerText(std::unique_ptr<TStream> source, const std::string& passphrase, TMemoryStream& plain) {
+  plain.SetSize(static_cast<std::size_t>(std::max<std::int64_t>(source->Size() - 16, 0)));
+  plain.SetPosition(0);
+  ReadContainer(StorageCipher(), passphrase, plain, std::move(source));
+  plain.SetSize(static_cast<std::size_t>(plain.Position()));
+  plain.SetPosition(0);
 }
 
 }  // namespace tn

@@ -11,23 +11,22 @@ namespace tn {
 
 void SaveEncrypted(std::unique_ptr<TStream> target, const std::string& passphrase,
                    const TXMLDocument& document) {
-    TMemoryStream plain;  // wiped when released
-    WriteXmlStream(document, plain);
-    plain.SetPosition(0);
-    WriteContainer(StorageCipher(), passphrase, std::move(target), plain);
+  TMemoryStream plain;  // wiped when released
+  WriteXmlStream(document, plain);
+  plain.SetPosition(0);
+  WriteContainer(StorageCipher(), passphrase, std::move(target), plain);
 }
 
-std::unique_ptr<TXMLDocument> LoadEncrypted(std::unique_ptr<TStream> source,
-                                            const std::string& passphrase) {
-    TMemoryStream plain;  // wiped when released
-    ReadContainerText(std::move(source), passphrase, plain);
-    char head[5];
-    plain.ReadBuffer(head, sizeof head);
-    const bool isXml = std::memcmp(head, "<?xml", sizeof head) == 0;
-    SecureWipe(head, sizeof head);
-    if (!isXml) return nullptr;
-    plain.SetPosition(0);
-    return ReadXmlStream(plain, "<Stream>");
+std::unique_ptr<TXMLDocument> LoadEncrypted(std::unique_ptr<TStream> source, const std::string& passphrase) {
+  TMemoryStream plain;  // wiped when released
+  ReadContainerText(std::move(source), passphrase, plain);
+  char head[5];
+  plain.ReadBuffer(head, sizeof head);
+  const bool isXml = std::memcmp(head, "<?xml", sizeof head) == 0;
+  SecureWipe(head, sizeof head);
+  if (!isXml) return nullptr;
+  plain.SetPosition(0);
+  return ReadXmlStream(plain, "<Stream>");
 }
 
 }  // namespace tn

@@ -24,93 +24,93 @@ namespace tn::testing_support {
 namespace fs = std::filesystem;
 
 inline std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 inline void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 inline unsigned PermissionBits(const fs::path& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0xFFFF;
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0xFFFF;
 }
 
 // A small key ring whose one page is named after the version, so versions tell apart.
 inline std::string KeyRingText(const std::string& version) {
-    return "<?xml version=\"1.0\"?>\n<TresnikData>\n  <Page name=\"" + version +
-           "\" info=\"Mail &amp; more\">\n    <Style Application=\"\">\n      <ColumnStyle>\n"
-           "        <Column name=\"user\" order=\"3\" disp=\"TRUE\"/>\n      </ColumnStyle>\n"
-           "    </Style>\n    <Item description=\"Mail\" user=\"user1\" password=\"p&lt;ss\" memo=\"a\nb\"/>\n"
-           "  </Page>\n</TresnikData>\n";
+  return "<?xml version=\"1.0\"?>\n<TresnikData>\n  <Page name=\"" + version +
+         "\" info=\"Mail &amp; more\">\n    <Style Application=\"\">\n      <ColumnStyle>\n"
+         "        <Column name=\"user\" order=\"3\" disp=\"TRUE\"/>\n      </ColumnStyle>\n"
+         "    </Style>\n    <Item description=\"Mail\" user=\"user1\" password=\"p&lt;ss\" memo=\"a\nb\"/>\n"
+         "  </Page>\n</TresnikData>\n";
 }
 
 class KeyRingDirectory : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tn-keyring-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        previousDirectory_ = fs::current_path();
-        fs::current_path(dir_);
-        hab_ = WinInitialize(0);
-        ASSERT_NE(hab_, 0u);
-        hmq_ = WinCreateMsgQueue(hab_, 0);
-        RegisterResources();
-        PmTestClearMessageBoxes();
-    }
-    void TearDown() override {
-        PmTestClearMessageBoxes();
-        WinDestroyMsgQueue(hmq_);
-        WinTerminate(hab_);
-        fs::current_path(previousDirectory_);
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir_);
-    }
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tn-keyring-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    previousDirectory_ = fs::current_path();
+    fs::current_path(dir_);
+    hab_ = WinInitialize(0);
+    ASSERT_NE(hab_, 0u);
+    hmq_ = WinCreateMsgQueue(hab_, 0);
+    RegisterResources();
+    PmTestClearMessageBoxes();
+  }
+  void TearDown() override {
+    PmTestClearMessageBoxes();
+    WinDestroyMsgQueue(hmq_);
+    WinTerminate(hab_);
+    fs::current_path(previousDirectory_);
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir_);
+  }
 
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
-    // Makes the document's tree the given version.
-    static void SetVersion(TnXMLDocClass& doc, const std::string& version) {
-        doc.Tree = ReadXmlText(KeyRingText(version), "<Test>");
-    }
-    // The name of the only page of a key ring file, read with the document's settings.
-    static std::string VersionOf(const TnXMLDocClass& settings, const std::string& fileName) {
-        TnXMLDocClass reader;
-        reader.Encrypted = settings.Encrypted;
-        reader.FilePassphrase = settings.FilePassphrase;
-        if (!reader.Load(fileName)) return "<not loaded>";
-        return reader.FirstPage() ? reader.FirstPage()->GetAttribute("name") : "<no page>";
-    }
-    // Names in the directory, sorted, to see that nothing was left behind.
-    std::vector<std::string> Listing() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+  // Makes the document's tree the given version.
+  static void SetVersion(TnXMLDocClass& doc, const std::string& version) {
+    doc.Tree = ReadXmlText(KeyRingText(version), "<Test>");
+  }
+  // The name of the only page of a key ring file, read with the document's settings.
+  static std::string VersionOf(const TnXMLDocClass& settings, const std::string& fileName) {
+    TnXMLDocClass reader;
+    reader.Encrypted = settings.Encrypted;
+    reader.FilePassphrase = settings.FilePassphrase;
+    if (!reader.Load(fileName)) return "<not loaded>";
+    return reader.FirstPage() ? reader.FirstPage()->GetAttribute("name") : "<no page>";
+  }
+  // Names in the directory, sorted, to see that nothing was left behind.
+  std::vector<std::string> Listing() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
-    // The texts of the message boxes shown since the last call, each checked to be the
-    // load and save flow's error box: "Error Message", style 0x46, one Cancel button.
-    static std::vector<std::string> TakeErrorBoxes() {
-        std::vector<std::string> texts;
-        for (const PmTestMessageBox& box : PmTestMessageBoxes()) {
-            EXPECT_EQ(box.title, "Error Message");
-            EXPECT_EQ(box.style, 0x46u);
-            EXPECT_EQ(box.buttons, std::vector<std::string>{"Cancel"});
-            texts.push_back(box.text);
-        }
-        PmTestClearMessageBoxes();
-        return texts;
+  // The texts of the message boxes shown since the last call, each checked to be the
+  // load and save flow's error box: "Error Message", style 0x46, one Cancel button.
+  static std::vector<std::string> TakeErrorBoxes() {
+    std::vector<std::string> texts;
+    for (const PmTestMessageBox& box : PmTestMessageBoxes()) {
+      EXPECT_EQ(box.title, "Error Message");
+      EXPECT_EQ(box.style, 0x46u);
+      EXPECT_EQ(box.buttons, std::vector<std::string>{"Cancel"});
+      texts.push_back(box.text);
     }
+    PmTestClearMessageBoxes();
+    return texts;
+  }
 
-    fs::path dir_;
-    fs::path previousDirectory_;
-    HAB hab_ = 0;
-    HMQ hmq_ = 0;
+  fs::path dir_;
+  fs::path previousDirectory_;
+  HAB hab_ = 0;
+  HMQ hmq_ = 0;
 };
 
 inline const char* const kCannotOpenText = "INVALID FILE NAME! Use a different file name";

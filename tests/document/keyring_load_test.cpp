@@ -12,102 +12,110 @@ using testing_support::KeyRingText;
 using testing_support::WriteFile;
 
 class KeyRingLoad : public KeyRingDirectory {
-protected:
-    void SetUp() override {
-        KeyRingDirectory::SetUp();
-        doc_.FilePassphrase = "correct horse";
-        doc_.AssignFileName(Path("previous.crp"));
-        previousTree_ = doc_.Tree.get();
-    }
-    void WriteContainer(const std::string& name, const std::string& passphrase) {
-        const auto tree = ReadXmlText(KeyRingText("sealed"), "<Test>");
-        SaveEncrypted(std::make_unique<TFileStream>(Path(name), FileMode::Create), passphrase, *tree);
-    }
-    // A failed load leaves the document's file name and tree as they were.
-    void ExpectUnchanged() {
-        EXPECT_EQ(doc_.GetFileName(), Path("previous.crp"));
-        EXPECT_EQ(doc_.Tree.get(), previousTree_);
-    }
-    TnXMLDocClass doc_;
-    TXMLDocument* previousTree_ = nullptr;
+ protected:
+  void SetUp() override {
+    KeyRingDirectory::SetUp();
+    doc_.FilePassphrase = "correct horse";
+    doc_.AssignFileName(Path("previous.crp"));
+    previousTree_ = doc_.Tree.get();
+  }
+  void WriteContainer(const std::string& name, const std::string& passphrase) {
+    const auto tree = ReadXmlText(KeyRingText("sealed"), "<Test>");
+    SaveEncrypted(std::make_unique<TFileStream>(Path(name), FileMode::Create), passphrase, *tree);
+  }
+  // A failed load leaves the document's file name and tree as they were.
+  void ExpectUnchanged() {
+    EXPECT_EQ(doc_.GetFileName(), Path("previous.crp"));
+    EXPECT_EQ(doc_.Tree.get(), previousTree_);
+  }
+  TnXMLDocClass doc_;
+  TXMLDocument* previousTree_ = nullptr;
 };
 
 TEST_F(KeyRingLoad, FilesThatAreNotKeyRingsAreNotLoaded) {
-    const std::string good = KeyRingText("v1");
-    const std::string notXml = "This file is not a key ring: it does not begin with \"<?xml\".\n" + Path("keys.xml") +
-                               "\n\nIf it is an encrypted key ring, open it in an encrypted run.";
-    const std::string readError = "The key ring file could not be read:\n" + Path("keys.xml") + "\n\n";
-    const struct { const char* what; bool encrypted; std::string bytes; std::string message; } cases[] = {
-        {"a leading space", false, " " + good, notXml},
-        {"a leading line end", false, "\n" + good, notXml},
-        {"a byte-order mark", false, "\xEF\xBB\xBF" + good, notXml},
-        {"an upper-case declaration", false, "<?XML" + good.substr(5), notXml},
-        {"another root element", false, "<?xml version=\"1.0\"?>\n<KeyRing><Page name=\"x\"/></KeyRing>\n",
-         "This file is not a key ring: it is an XML document whose root element is \"KeyRing\", not "
-         "\"TresnikData\".\n" + Path("keys.xml")},
-        {"no root element", false, "<?xml version=\"1.0\"?>\n<!-- nothing -->\n", readError},
-        {"an XML syntax error", false, "<?xml version=\"1.0\"?>\n<TresnikData>\n  <Page name=\"x>\n",
-         readError + "In <Stream> (line 4 pos 1): "},
-        {"an empty file", false, "", readError + "Stream read error"},
-        {"a file of four bytes", false, "<?xm", readError + "Stream read error"},
-        {"a plain key ring in an encrypted run", true, good,
-         "This file is a plain XML file, not an encrypted key ring:\n" + Path("keys.xml") +
-             "\n\nThis run works encrypted; open the file in a run without a passphrase."},
-        {"a file too short for a container", true, "0123456789", readError + "Stream read error"},
-        {"a container of an empty text", true, std::string(16, 'x'), readError + "Stream read error"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        WriteFile(Path("keys.xml"), c.bytes);
-        doc_.Encrypted = c.encrypted;
-        EXPECT_FALSE(doc_.Load(Path("keys.xml")));
-        ExpectUnchanged();
-        const std::vector<std::string> boxes = TakeErrorBoxes();
-        ASSERT_EQ(boxes.size(), 1u);
-        // Read errors end in the reader's own description, which is checked from its start.
-        EXPECT_EQ(boxes[0].substr(0, c.message.size()), c.message);
-        if (c.message.rfind(readError, 0) != 0) {
-            EXPECT_EQ(boxes[0], c.message);
-        }
+  const std::string good = KeyRingText("v1");
+  const std::string notXml = "This file is not a key ring: it does not begin with \"<?xml\".\n" +
+                             Path("keys.xml") +
+                             "\n\nIf it is an encrypted key ring, open it in an encrypted run.";
+  const std::string readError = "The key ring file could not be read:\n" + Path("keys.xml") + "\n\n";
+  const struct {
+    const char* what;
+    bool encrypted;
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {"a leading space", false, " " + good, notXml},
+      {"a leading line end", false, "\n" + good, notXml},
+      {"a byte-order mark", false, "\xEF\xBB\xBF" + good, notXml},
+      {"an upper-case declaration", false, "<?XML" + good.substr(5), notXml},
+      {"another root element", false, "<?xml version=\"1.0\"?>\n<KeyRing><Page name=\"x\"/></KeyRing>\n",
+       "This file is not a key ring: it is an XML document whose root element is \"KeyRing\", not "
+       "\"TresnikData\".\n" +
+           Path("keys.xml")},
+      {"no root element", false, "<?xml version=\"1.0\"?>\n<!-- nothing -->\n", readError},
+      {"an XML syntax error", false, "<?xml version=\"1.0\"?>\n<TresnikData>\n  <Page name=\"x>\n",
+       readError + "In <Stream> (line 4 pos 1): "},
+      {"an empty file", false, "", readError + "Stream read error"},
+      {"a file of four bytes", false, "<?xm", readError + "Stream read error"},
+      {"a plain key ring in an encrypted run", true, good,
+       "This file is a plain XML file, not an encrypted key ring:\n" + Path("keys.xml") +
+           "\n\nThis run works encrypted; open the file in a run without a passphrase."},
+      {"a file too short for a container", true, "0123456789", readError + "Stream read error"},
+      {"a container of an empty text", true, std::string(16, 'x'), readError + "Stream read error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(Path("keys.xml"), c.bytes);
+    doc_.Encrypted = c.encrypted;
+    EXPECT_FALSE(doc_.Load(Path("keys.xml")));
+    ExpectUnchanged();
+    const std::vector<std::string> boxes = TakeErrorBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    // Read errors end in the reader's own description, which is checked from its start.
+    EXPECT_EQ(boxes[0].substr(0, c.message.size()), c.message);
+    if (c.message.rfind(readError, 0) != 0) {
+      EXPECT_EQ(boxes[0], c.message);
     }
+  }
 }
 
 TEST_F(KeyRingLoad, AContainerLoadsOnlyInAnEncryptedRunWithItsPassphrase) {
-    WriteContainer("keys.crp", "correct horse");
-    EXPECT_FALSE(doc_.Load(Path("keys.crp")));  // a plain run
-    ExpectUnchanged();
-    doc_.Encrypted = true;
-    doc_.FilePassphrase = "wrong horse";
-    EXPECT_FALSE(doc_.Load(Path("keys.crp")));
-    ExpectUnchanged();
-    const std::vector<std::string> boxes = TakeErrorBoxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0], "This file is not a key ring: it does not begin with \"<?xml\".\n" + Path("keys.crp") +
-                            "\n\nIf it is an encrypted key ring, open it in an encrypted run.");
-    EXPECT_EQ(boxes[1], "The key ring could not be decrypted: the passphrase is probably wrong.\n" + Path("keys.crp") +
-                            "\n\nIf the passphrase is right, the file is not an encrypted key ring.");
-    doc_.FilePassphrase = "correct horse";
-    ASSERT_TRUE(doc_.Load(Path("keys.crp")));
-    EXPECT_EQ(doc_.GetFileName(), Path("keys.crp"));
-    EXPECT_EQ(doc_.FirstPage()->GetAttribute("name"), "sealed");
+  WriteContainer("keys.crp", "correct horse");
+  EXPECT_FALSE(doc_.Load(Path("keys.crp")));  // a plain run
+  ExpectUnchanged();
+  doc_.Encrypted = true;
+  doc_.FilePassphrase = "wrong horse";
+  EXPECT_FALSE(doc_.Load(Path("keys.crp")));
+  ExpectUnchanged();
+  const std::vector<std::string> boxes = TakeErrorBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0], "This file is not a key ring: it does not begin with \"<?xml\".\n" + Path("keys.crp") +
+                          "\n\nIf it is an encrypted key ring, open it in an encrypted run.");
+  EXPECT_EQ(boxes[1], "The key ring could not be decrypted: the passphrase is probably wrong.\n" +
+                          Path("keys.crp") +
+                          "\n\nIf the passphrase is right, the file is not an encrypted key ring.");
+  doc_.FilePassphrase = "correct horse";
+  ASSERT_TRUE(doc_.Load(Path("keys.crp")));
+  EXPECT_EQ(doc_.GetFileName(), Path("keys.crp"));
+  EXPECT_EQ(doc_.FirstPage()->GetAttribute("name"), "sealed");
 }
 
 TEST_F(KeyRingLoad, FilesThatCannotBeOpenedAreNotLoaded) {
-    std::filesystem::create_directory(Path("folder.xml"));
-    for (const char* name : {"missing.xml", "folder.xml"}) {
-        SCOPED_TRACE(name);
-        EXPECT_FALSE(doc_.Load(Path(name)));
-        ExpectUnchanged();
-        EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{kCannotOpenText});
-    }
+  std::filesystem::create_directory(Path("folder.xml"));
+  for (const char* name : {"missing.xml", "folder.xml"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(doc_.Load(Path(name)));
+    ExpectUnchanged();
+    EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{kCannotOpenText});
+  }
 }
 
 TEST_F(KeyRingLoad, APlainKeyRingLoadsWhateverItsExtension) {
-    WriteFile(Path("keys.crp"), KeyRingText("plain"));
-    ASSERT_TRUE(doc_.Load(Path("keys.crp")));
-    EXPECT_EQ(doc_.FirstPage()->GetAttribute("name"), "plain");
-    EXPECT_EQ(doc_.FirstPage()->GetAttribute("info"), "Mail & more");
-    EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{});
+  WriteFile(Path("keys.crp"), KeyRingText("plain"));
+  ASSERT_TRUE(doc_.Load(Path("keys.crp")));
+  EXPECT_EQ(doc_.FirstPage()->GetAttribute("name"), "plain");
+  EXPECT_EQ(doc_.FirstPage()->GetAttribute("info"), "Mail & more");
+  EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -20,192 +20,209 @@ using testing_support::WriteFile;
 // A disk that takes the first `budget` bytes and no more, like one that fills up, or, with
 // `lie` set, one that says it took bytes it dropped.
 class TDiskFullStream : public TStream {
-public:
-    TDiskFullStream(TStream& file, std::int64_t budget, bool lie) : file_(file), budget_(budget), lie_(lie) {}
-    std::size_t Read(void* buffer, std::size_t count) override { return file_.Read(buffer, count); }
-    std::size_t Write(const void* buffer, std::size_t count) override {
-        const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(budget_, 0, static_cast<std::int64_t>(count)));
-        budget_ -= static_cast<std::int64_t>(n);
-        const std::size_t written = file_.Write(buffer, n);
-        return lie_ ? count : written;
-    }
-    std::int64_t Position() const override { return file_.Position(); }
-    void SetPosition(std::int64_t position) override { file_.SetPosition(position); }
-    std::int64_t Size() const override { return file_.Size(); }
+ public:
+  TDiskFullStream(TStream& file, std::int64_t budget, bool lie) : file_(file), budget_(budget), lie_(lie) {}
+  std::size_t Read(void* buffer, std::size_t count) override { return file_.Read(buffer, count); }
+  std::size_t Write(const void* buffer, std::size_t count) override {
+    const auto n =
+        static_cast<std::size_t>(std::clamp<std::int64_t>(budget_, 0, static_cast<std::int64_t>(count)));
+    budget_ -= static_cast<std::int64_t>(n);
+    const std::size_t written = file_.Write(buffer, n);
+    return lie_ ? count : written;
+  }
+  std::int64_t Position() const override { return file_.Position(); }
+  void SetPosition(std::int64_t position) override { file_.SetPosition(position); }
+  std::int64_t Size() const override { return file_.Size(); }
 
-private:
-    TStream& file_;
-    std::int64_t budget_;
-    bool lie_;
+ private:
+  TStream& file_;
+  std::int64_t budget_;
+  bool lie_;
 };
 
 // Makes the saves of the named files (by their last path component) fail after budget bytes.
 void FailSavesOf(std::vector<std::string> names, std::int64_t budget, bool lie = false) {
-    SetSaveStreamHook([=](const std::string& fileName, TStream& file) -> std::unique_ptr<TStream> {
-        const std::string last = fileName.substr(fileName.rfind('/') + 1);
-        if (std::find(names.begin(), names.end(), last) == names.end())
-            return std::make_unique<TDiskFullStream>(file, INT64_MAX, false);
-        return std::make_unique<TDiskFullStream>(file, budget, lie);
-    });
+  SetSaveStreamHook([=](const std::string& fileName, TStream& file) -> std::unique_ptr<TStream> {
+    const std::string last = fileName.substr(fileName.rfind('/') + 1);
+    if (std::find(names.begin(), names.end(), last) == names.end())
+      return std::make_unique<TDiskFullStream>(file, INT64_MAX, false);
+    return std::make_unique<TDiskFullStream>(file, budget, lie);
+  });
 }
 
 class KeyRingSave : public KeyRingDirectory, public ::testing::WithParamInterface<bool> {
-protected:
-    void SetUp() override {
-        KeyRingDirectory::SetUp();
-        doc_.Encrypted = GetParam();
-        doc_.FilePassphrase = "correct horse";
-        // The extension plays no part: an encrypted key ring under ".xml" is a container.
-        doc_.FileName = Path("keys.xml");
-    }
-    void TearDown() override {
-        SetSaveStreamHook(nullptr);
-        KeyRingDirectory::TearDown();
-    }
-    bool SaveVersion(const std::string& version) {
-        SetVersion(doc_, version);
-        const bool saved = doc_.Save();
-        doc_.FreeTree();
-        return saved;
-    }
-    TnXMLDocClass doc_;
+ protected:
+  void SetUp() override {
+    KeyRingDirectory::SetUp();
+    doc_.Encrypted = GetParam();
+    doc_.FilePassphrase = "correct horse";
+    // The extension plays no part: an encrypted key ring under ".xml" is a container.
+    doc_.FileName = Path("keys.xml");
+  }
+  void TearDown() override {
+    SetSaveStreamHook(nullptr);
+    KeyRingDirectory::TearDown();
+  }
+  bool SaveVersion(const std::string& version) {
+    SetVersion(doc_, version);
+    const bool saved = doc_.Save();
+    doc_.FreeTree();
+    return saved;
+  }
+  TnXMLDocClass doc_;
 };
 
 TEST_P(KeyRingSave, FirstSaveMakesNoBackupAndLoadsBack) {
-    SetVersion(doc_, "v1");
-    const std::string text = WriteXmlText(*doc_.Tree);
-    ASSERT_TRUE(doc_.Save());
-    EXPECT_EQ(Listing(), std::vector<std::string>{"keys.xml"});
-    const std::string stored = FileText(Path("keys.xml"));
-    if (doc_.Encrypted) {
-        EXPECT_EQ(stored.size(), 16 + text.size());
-        EXPECT_EQ(stored.find("user1"), std::string::npos);
-    } else {
-        EXPECT_EQ(stored, text);
-    }
-    TnXMLDocClass reader;
-    reader.Encrypted = doc_.Encrypted;
-    reader.FilePassphrase = doc_.FilePassphrase;
-    ASSERT_TRUE(reader.Load(Path("keys.xml")));
-    EXPECT_EQ(WriteXmlText(*reader.Tree), text);
-    EXPECT_EQ(reader.GetFileName(), Path("keys.xml"));
-    EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{});
+  SetVersion(doc_, "v1");
+  const std::string text = WriteXmlText(*doc_.Tree);
+  ASSERT_TRUE(doc_.Save());
+  EXPECT_EQ(Listing(), std::vector<std::string>{"keys.xml"});
+  const std::string stored = FileText(Path("keys.xml"));
+  if (doc_.Encrypted) {
+    EXPECT_EQ(stored.size(), 16 + text.size());
+    EXPECT_EQ(stored.find("user1"), std::string::npos);
+  } else {
+    EXPECT_EQ(stored, text);
+  }
+  TnXMLDocClass reader;
+  reader.Encrypted = doc_.Encrypted;
+  reader.FilePassphrase = doc_.FilePassphrase;
+  ASSERT_TRUE(reader.Load(Path("keys.xml")));
+  EXPECT_EQ(WriteXmlText(*reader.Tree), text);
+  EXPECT_EQ(reader.GetFileName(), Path("keys.xml"));
+  EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{});
 }
 
 TEST_P(KeyRingSave, SixSavesKeepTheLastFiveVersionsNewestFirst) {
-    for (int v = 1; v <= 6; ++v) ASSERT_TRUE(SaveVersion("v" + std::to_string(v)));
-    EXPECT_EQ(VersionOf(doc_, Path("keys.xml")), "v6");
-    for (int g = 1; g <= 4; ++g) EXPECT_EQ(VersionOf(doc_, Path("keys.BK" + std::to_string(g))), "v" + std::to_string(6 - g));
-    EXPECT_EQ(Listing(), (std::vector<std::string>{"keys.BK1", "keys.BK2", "keys.BK3", "keys.BK4", "keys.xml"}));
-    EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{});
+  for (int v = 1; v <= 6; ++v) ASSERT_TRUE(SaveVersion("v" + std::to_string(v)));
+  EXPECT_EQ(VersionOf(doc_, Path("keys.xml")), "v6");
+  for (int g = 1; g <= 4; ++g)
+    EXPECT_EQ(VersionOf(doc_, Path("keys.BK" + std::to_string(g))), "v" + std::to_string(6 - g));
+  EXPECT_EQ(Listing(),
+            (std::vector<std::string>{"keys.BK1", "keys.BK2", "keys.BK3", "keys.BK4", "keys.xml"}));
+  EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{});
 }
 
 TEST_P(KeyRingSave, TheFirstBackupIsNamedAfterTheNameWithoutItsLastExtension) {
-    const struct { const char* name; const char* backup; } cases[] = {
-        {"keys", "keys.BK1"}, {"keys.2026.crp", "keys.2026.BK1"}, {".keys", ".keys.BK1"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        doc_.FileName = Path(c.name);
-        ASSERT_TRUE(SaveVersion("old"));
-        ASSERT_TRUE(SaveVersion("new"));
-        EXPECT_EQ(VersionOf(doc_, Path(c.backup)), "old");
-        EXPECT_EQ(VersionOf(doc_, Path(c.name)), "new");
-    }
+  const struct {
+    const char* name;
+    const char* backup;
+  } cases[] = {
+      {"keys", "keys.BK1"},
+      {"keys.2026.crp", "keys.2026.BK1"},
+      {".keys", ".keys.BK1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc_.FileName = Path(c.name);
+    ASSERT_TRUE(SaveVersion("old"));
+    ASSERT_TRUE(SaveVersion("new"));
+    EXPECT_EQ(VersionOf(doc_, Path(c.backup)), "old");
+    EXPECT_EQ(VersionOf(doc_, Path(c.name)), "new");
+  }
 }
 
 TEST_P(KeyRingSave, FilesAreForTheOwnerOnlyWhateverTheUmask) {
-    const mode_t previous = ::umask(0);
-    ASSERT_TRUE(SaveVersion("v1"));
-    ASSERT_TRUE(SaveVersion("v2"));
-    doc_.FileName = Path("missing/keys.xml");
-    EXPECT_FALSE(SaveVersion("v3"));
-    ::umask(previous);
-    for (const char* name : {"keys.xml", "keys.BK1", "NOW-WORK"}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(PermissionBits(Path(name)), 0600u);
-    }
+  const mode_t previous = ::umask(0);
+  ASSERT_TRUE(SaveVersion("v1"));
+  ASSERT_TRUE(SaveVersion("v2"));
+  doc_.FileName = Path("missing/keys.xml");
+  EXPECT_FALSE(SaveVersion("v3"));
+  ::umask(previous);
+  for (const char* name : {"keys.xml", "keys.BK1", "NOW-WORK"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(PermissionBits(Path(name)), 0600u);
+  }
 }
 
 TEST_P(KeyRingSave, AMissingDirectoryGivesNowWorkInTheCurrentDirectory) {
-    doc_.FileName = Path("missing/keys.xml");
-    EXPECT_FALSE(SaveVersion("v1"));
-    EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{kCannotCreateText});
-    EXPECT_EQ(Listing(), std::vector<std::string>{"NOW-WORK"});
-    EXPECT_EQ(VersionOf(doc_, Path("NOW-WORK")), "v1");  // written the way the run writes
-    EXPECT_EQ(doc_.GetFileName(), Path("missing/keys.xml"));
+  doc_.FileName = Path("missing/keys.xml");
+  EXPECT_FALSE(SaveVersion("v1"));
+  EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{kCannotCreateText});
+  EXPECT_EQ(Listing(), std::vector<std::string>{"NOW-WORK"});
+  EXPECT_EQ(VersionOf(doc_, Path("NOW-WORK")), "v1");  // written the way the run writes
+  EXPECT_EQ(doc_.GetFileName(), Path("missing/keys.xml"));
 }
 
 TEST_P(KeyRingSave, WithoutAFileNameTheTreeGoesToNowWork) {
-    doc_.FileName.clear();
-    EXPECT_TRUE(SaveVersion("v1"));
-    EXPECT_TRUE(SaveVersion("v2"));  // replaced, no backups
-    EXPECT_EQ(Listing(), std::vector<std::string>{"NOW-WORK"});
-    EXPECT_EQ(VersionOf(doc_, Path("NOW-WORK")), "v2");
-    EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{});  // no message without a name
+  doc_.FileName.clear();
+  EXPECT_TRUE(SaveVersion("v1"));
+  EXPECT_TRUE(SaveVersion("v2"));  // replaced, no backups
+  EXPECT_EQ(Listing(), std::vector<std::string>{"NOW-WORK"});
+  EXPECT_EQ(VersionOf(doc_, Path("NOW-WORK")), "v2");
+  EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{});  // no message without a name
 }
 
 // A save that breaks off at any point leaves the key ring and its backups byte for byte
 // as they were, puts the new version into NOW-WORK and leaves no temporary file behind.
 TEST_P(KeyRingSave, ASaveThatFailsHalfWayChangesNoKeyRingFile) {
-    ASSERT_TRUE(SaveVersion("v1"));
-    ASSERT_TRUE(SaveVersion("v2"));
-    const std::string current = FileText(Path("keys.xml")), backup = FileText(Path("keys.BK1"));
-    const struct { std::int64_t budget; bool lie; } cases[] = {
-        {0, false}, {1, false}, {8, false}, {16, false}, {17, false}, {100, false},
-        {static_cast<std::int64_t>(current.size()) - 1, false}, {50, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "budget " << c.budget << (c.lie ? " (lying)" : ""));
-        FailSavesOf({"keys.xml"}, c.budget, c.lie);
-        EXPECT_FALSE(SaveVersion("broken"));
-        SetSaveStreamHook(nullptr);
-        EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{kCannotCreateText});
-        EXPECT_EQ(FileText(Path("keys.xml")), current);
-        EXPECT_EQ(FileText(Path("keys.BK1")), backup);
-        EXPECT_EQ(VersionOf(doc_, Path("keys.xml")), "v2");
-        EXPECT_EQ(VersionOf(doc_, Path("NOW-WORK")), "broken");
-        EXPECT_EQ(Listing(), (std::vector<std::string>{"NOW-WORK", "keys.BK1", "keys.xml"}));
-        std::filesystem::remove(Path("NOW-WORK"));
-    }
-    ASSERT_TRUE(SaveVersion("v3"));  // and the next good save rotates as usual
-    EXPECT_EQ(VersionOf(doc_, Path("keys.BK2")), "v1");
+  ASSERT_TRUE(SaveVersion("v1"));
+  ASSERT_TRUE(SaveVersion("v2"));
+  const std::string current = FileText(Path("keys.xml")), backup = FileText(Path("keys.BK1"));
+  const struct {
+    std::int64_t budget;
+    bool lie;
+  } cases[] = {
+      {0, false},
+      {1, false},
+      {8, false},
+      {16, false},
+      {17, false},
+      {100, false},
+      {static_cast<std::int64_t>(current.size()) - 1, false},
+      {50, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "budget " << c.budget << (c.lie ? " (lying)" : ""));
+    FailSavesOf({"keys.xml"}, c.budget, c.lie);
+    EXPECT_FALSE(SaveVersion("broken"));
+    SetSaveStreamHook(nullptr);
+    EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{kCannotCreateText});
+    EXPECT_EQ(FileText(Path("keys.xml")), current);
+    EXPECT_EQ(FileText(Path("keys.BK1")), backup);
+    EXPECT_EQ(VersionOf(doc_, Path("keys.xml")), "v2");
+    EXPECT_EQ(VersionOf(doc_, Path("NOW-WORK")), "broken");
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"NOW-WORK", "keys.BK1", "keys.xml"}));
+    std::filesystem::remove(Path("NOW-WORK"));
+  }
+  ASSERT_TRUE(SaveVersion("v3"));  // and the next good save rotates as usual
+  EXPECT_EQ(VersionOf(doc_, Path("keys.BK2")), "v1");
 }
 
 TEST_P(KeyRingSave, WhenNowWorkFailsTooNothingChangesAndTheSaveSaysSo) {
-    ASSERT_TRUE(SaveVersion("v1"));
-    const std::string current = FileText(Path("keys.xml"));
-    FailSavesOf({"keys.xml", "NOW-WORK"}, 10);
-    EXPECT_FALSE(SaveVersion("broken"));
-    EXPECT_EQ(FileText(Path("keys.xml")), current);
-    EXPECT_EQ(Listing(), std::vector<std::string>{"keys.xml"});
-    const std::vector<std::string> boxes = TakeErrorBoxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0], kCannotCreateText);
-    EXPECT_EQ(boxes[1], "The key ring could not be saved, not even as NOW-WORK in\n" + dir_.string() +
-                            "\n\nStream write error\n\nNothing was written; the key ring is still open.");
+  ASSERT_TRUE(SaveVersion("v1"));
+  const std::string current = FileText(Path("keys.xml"));
+  FailSavesOf({"keys.xml", "NOW-WORK"}, 10);
+  EXPECT_FALSE(SaveVersion("broken"));
+  EXPECT_EQ(FileText(Path("keys.xml")), current);
+  EXPECT_EQ(Listing(), std::vector<std::string>{"keys.xml"});
+  const std::vector<std::string> boxes = TakeErrorBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0], kCannotCreateText);
+  EXPECT_EQ(boxes[1], "The key ring could not be saved, not even as NOW-WORK in\n" + dir_.string() +
+                          "\n\nStream write error\n\nNothing was written; the key ring is still open.");
 }
 
 TEST_P(KeyRingSave, SavingThroughASymbolicLinkReplacesTheFileItPointsTo) {
-    std::filesystem::create_directory(Path("real"));
-    std::filesystem::create_symlink("real/keys.xml", Path("link.xml"));
-    doc_.FileName = Path("link.xml");
-    ASSERT_TRUE(SaveVersion("v1"));
-    ASSERT_TRUE(SaveVersion("v2"));
-    EXPECT_TRUE(std::filesystem::is_symlink(Path("link.xml")));
-    EXPECT_EQ(VersionOf(doc_, Path("link.xml")), "v2");
-    EXPECT_EQ(VersionOf(doc_, Path("real/keys.BK1")), "v1");
+  std::filesystem::create_directory(Path("real"));
+  std::filesystem::create_symlink("real/keys.xml", Path("link.xml"));
+  doc_.FileName = Path("link.xml");
+  ASSERT_TRUE(SaveVersion("v1"));
+  ASSERT_TRUE(SaveVersion("v2"));
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("link.xml")));
+  EXPECT_EQ(VersionOf(doc_, Path("link.xml")), "v2");
+  EXPECT_EQ(VersionOf(doc_, Path("real/keys.BK1")), "v1");
 }
 
 TEST_P(KeyRingSave, ExistingBackupsRotateOnlyOnceTheKeyRingExists) {
-    WriteFile(Path("keys.BK1"), "old first backup");
-    WriteFile(Path("keys.BK4"), "oldest, to be dropped");
-    ASSERT_TRUE(SaveVersion("v1"));  // no N yet: the backups stay where they are
-    EXPECT_EQ(FileText(Path("keys.BK1")), "old first backup");
-    ASSERT_TRUE(SaveVersion("v2"));
-    EXPECT_EQ(VersionOf(doc_, Path("keys.BK1")), "v1");
-    EXPECT_EQ(FileText(Path("keys.BK2")), "old first backup");
-    EXPECT_EQ(FileText(Path("keys.BK4")), "oldest, to be dropped");  // BK3 did not exist
+  WriteFile(Path("keys.BK1"), "old first backup");
+  WriteFile(Path("keys.BK4"), "oldest, to be dropped");
+  ASSERT_TRUE(SaveVersion("v1"));  // no N yet: the backups stay where they are
+  EXPECT_EQ(FileText(Path("keys.BK1")), "old first backup");
+  ASSERT_TRUE(SaveVersion("v2"));
+  EXPECT_EQ(VersionOf(doc_, Path("keys.BK1")), "v1");
+  EXPECT_EQ(FileText(Path("keys.BK2")), "old first backup");
+  EXPECT_EQ(FileText(Path("keys.BK4")), "oldest, to be dropped");  // BK3 did not exist
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, KeyRingSave, ::testing::Bool(),

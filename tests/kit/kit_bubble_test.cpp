@@ -4,8 +4,9 @@
 namespace {
 
 const CellDef kA = {CELL_CONTROL, "Kit.Pane", "", WS_VISIBLE, 1, nullptr, nullptr, nullptr, nullptr, 0};
-const CellDef kHome = {CELL_STACKED, nullptr, "Home", FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER, 50, &kA,
-                       nullptr, nullptr, nullptr, 0};
+const CellDef kHome = {CELL_STACKED, nullptr, "Home",  FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER,
+                       50,           &kA,     nullptr, nullptr,
+                       nullptr,      0};
 const ULONG kButtons[] = {301, 302, 303, 307, 0};
 
 }  // namespace
@@ -47,7 +48,8 @@ TEST_F(KitBubbleTest, ShowsAtOnceGoesAfterOneAndAHalfSecondsAndComesBackOnlyForA
   EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), home_);
   // Its top edge touches the button's bottom edge, left edges aligned.
   RECTL button = DesktopRect(first), bubble = DesktopRect(Bubble());
-  EXPECT_EQ((std::vector<LONG>{bubble.xLeft, bubble.yTop}), (std::vector<LONG>{button.xLeft, button.yBottom}));
+  EXPECT_EQ((std::vector<LONG>{bubble.xLeft, bubble.yTop}),
+            (std::vector<LONG>{button.xLeft, button.yBottom}));
   EXPECT_GT(bubble.xRight - bubble.xLeft, 2 * WinQuerySysValue(HWND_DESKTOP, SV_CXDLGFRAME));
   PmTestPumpFor(1000);
   EXPECT_NE(Bubble(), 0u);
@@ -62,7 +64,7 @@ TEST_F(KitBubbleTest, ShowsAtOnceGoesAfterOneAndAHalfSecondsAndComesBackOnlyForA
   // Moving on replaces the bubble at once.
   Hover(FindWindowById(toolbar, 303));
   EXPECT_EQ(BubbleText(), std::string("A hint that runs on well past thirty-one characters").substr(0, 31));
-  Hover(FindWindowById(toolbar, 307));   // no such string: an empty bubble
+  Hover(FindWindowById(toolbar, 307));  // no such string: an empty bubble
   ASSERT_NE(Bubble(), 0u);
   EXPECT_EQ(BubbleText(), "");
 }
@@ -73,13 +75,15 @@ TEST_F(KitBubbleTest, AColumnsBubbleStandsRightOfTheButtonBottomsAligned) {
   Hover(second);
   ASSERT_NE(Bubble(), 0u);
   RECTL button = DesktopRect(second), bubble = DesktopRect(Bubble());
-  EXPECT_EQ((std::vector<LONG>{bubble.xLeft, bubble.yBottom}), (std::vector<LONG>{button.xRight, button.yBottom}));
+  EXPECT_EQ((std::vector<LONG>{bubble.xLeft, bubble.yBottom}),
+            (std::vector<LONG>{button.xRight, button.yBottom}));
 }
 
 TEST_F(KitBubbleTest, NoBubbleWhileAnotherWindowIsActiveOrAfterARightDoubleClickOnTheGrip) {
   HWND toolbar = Attach(TB_HINTS | TB_TOP);
   ULONG flags = FCF_TITLEBAR;
-  HWND other = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "Kit.Pane", "Another program", 0, NULLHANDLE, 60, nullptr);
+  HWND other =
+      WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "Kit.Pane", "Another program", 0, NULLHANDLE, 60, nullptr);
   WinSetWindowPos(other, 0, 600, 100, 150, 100, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
   PmTestPumpUntilIdle();
   ASSERT_EQ(WinQueryActiveWindow(HWND_DESKTOP), other);

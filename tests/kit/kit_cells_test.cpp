@@ -29,26 +29,83 @@ TEST_F(KitCellTest, LayoutSharesTheAreaByKindSplitFixedSizeBarAndHiddenPanes) {
     std::vector<LONG> a, b, client;
   };
   const std::vector<Case> cases = {
-      {"half and half with a bar", CELL_SIDEBYSIDE | CELL_BAR | CELL_SPLIT(5), 0, true,
-       {0, 0, 150, 200}, {152, 0, 148, 200}, {150, 0, 2, 200}},
-      {"stacked at 30 percent, first at the bottom", CELL_STACKED | CELL_SPLIT(3), 0, true,
-       {0, 0, 300, 60}, {0, 60, 300, 140}, {0, 0, 0, 0}},
-      {"split bits 0 give 50 percent", CELL_SIDEBYSIDE, 0, true, {0, 0, 150, 200}, {150, 0, 150, 200}, {0, 0, 0, 0}},
-      {"split bits 12 give 50 percent", CELL_SIDEBYSIDE | CELL_SPLIT(12), 0, true,
-       {0, 0, 150, 200}, {150, 0, 150, 200}, {0, 0, 0, 0}},
-      {"90 percent: the second pane gives up the bar", CELL_SIDEBYSIDE | CELL_BAR | CELL_SPLIT(9), 0, true,
-       {0, 0, 270, 200}, {272, 0, 28, 200}, {270, 0, 2, 200}},
-      {"fixed first pane is 2 smaller than its size", CELL_SIDEBYSIDE | CELL_BAR | CELL_FIXED | CELL_FIXFIRST, 80,
-       true, {0, 0, 78, 200}, {80, 0, 220, 200}, {78, 0, 2, 200}},
-      {"fixed second pane on top", CELL_STACKED | CELL_BAR | CELL_FIXED | CELL_FIXSECOND, 50, true,
-       {0, 0, 300, 150}, {0, 152, 300, 48}, {0, 150, 300, 2}},
-      {"fixed without a side stays proportional", CELL_SIDEBYSIDE | CELL_FIXED | CELL_SPLIT(2), 80, true,
-       {0, 0, 60, 200}, {60, 0, 240, 200}, {0, 0, 0, 0}},
-      {"a fixed pane larger than the cell takes it all", CELL_SIDEBYSIDE | CELL_FIXED | CELL_FIXFIRST, 500, true,
-       {0, 0, 300, 200}, {300, 0, 0, 200}, {0, 0, 0, 0}},
-      {"hidden first pane: the second fills the cell", CELL_SIDEBYSIDE | CELL_BAR | CELL_HIDEFIRST, 0, true,
-       {0, 0, 0, 0}, {0, 0, 300, 200}, {0, 0, 300, 0}},
-      {"only a first pane fills the cell", CELL_STACKED | CELL_BAR, 0, false, {0, 0, 300, 200}, {}, {0, 0, 300, 0}},
+      {"half and half with a bar",
+       CELL_SIDEBYSIDE | CELL_BAR | CELL_SPLIT(5),
+       0,
+       true,
+       {0, 0, 150, 200},
+       {152, 0, 148, 200},
+       {150, 0, 2, 200}},
+      {"stacked at 30 percent, first at the bottom",
+       CELL_STACKED | CELL_SPLIT(3),
+       0,
+       true,
+       {0, 0, 300, 60},
+       {0, 60, 300, 140},
+       {0, 0, 0, 0}},
+      {"split bits 0 give 50 percent",
+       CELL_SIDEBYSIDE,
+       0,
+       true,
+       {0, 0, 150, 200},
+       {150, 0, 150, 200},
+       {0, 0, 0, 0}},
+      {"split bits 12 give 50 percent",
+       CELL_SIDEBYSIDE | CELL_SPLIT(12),
+       0,
+       true,
+       {0, 0, 150, 200},
+       {150, 0, 150, 200},
+       {0, 0, 0, 0}},
+      {"90 percent: the second pane gives up the bar",
+       CELL_SIDEBYSIDE | CELL_BAR | CELL_SPLIT(9),
+       0,
+       true,
+       {0, 0, 270, 200},
+       {272, 0, 28, 200},
+       {270, 0, 2, 200}},
+      {"fixed first pane is 2 smaller than its size",
+       CELL_SIDEBYSIDE | CELL_BAR | CELL_FIXED | CELL_FIXFIRST,
+       80,
+       true,
+       {0, 0, 78, 200},
+       {80, 0, 220, 200},
+       {78, 0, 2, 200}},
+      {"fixed second pane on top",
+       CELL_STACKED | CELL_BAR | CELL_FIXED | CELL_FIXSECOND,
+       50,
+       true,
+       {0, 0, 300, 150},
+       {0, 152, 300, 48},
+       {0, 150, 300, 2}},
+      {"fixed without a side stays proportional",
+       CELL_SIDEBYSIDE | CELL_FIXED | CELL_SPLIT(2),
+       80,
+       true,
+       {0, 0, 60, 200},
+       {60, 0, 240, 200},
+       {0, 0, 0, 0}},
+      {"a fixed pane larger than the cell takes it all",
+       CELL_SIDEBYSIDE | CELL_FIXED | CELL_FIXFIRST,
+       500,
+       true,
+       {0, 0, 300, 200},
+       {300, 0, 0, 200},
+       {0, 0, 0, 0}},
+      {"hidden first pane: the second fills the cell",
+       CELL_SIDEBYSIDE | CELL_BAR | CELL_HIDEFIRST,
+       0,
+       true,
+       {0, 0, 0, 0},
+       {0, 0, 300, 200},
+       {0, 0, 300, 0}},
+      {"only a first pane fills the cell",
+       CELL_STACKED | CELL_BAR,
+       0,
+       false,
+       {0, 0, 300, 200},
+       {},
+       {0, 0, 300, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -104,11 +161,11 @@ TEST_F(KitCellTest, FourRotationsWithButtonTwoBringBackTheFirstArrangement) {
   HWND bar = WinWindowFromID(frame, FID_CLIENT), a = WinWindowFromID(frame, 1), b = WinWindowFromID(frame, 2);
   // After each click: a's and b's boxes.
   const std::vector<std::pair<std::vector<LONG>, std::vector<LONG>>> expected = {
-      {{0, 0, 90, 200}, {92, 0, 208, 200}},     // a|b at 30 percent
-      {{0, 62, 300, 138}, {0, 0, 300, 60}},    // a above b: b is the first pane now
-      {{92, 0, 208, 200}, {0, 0, 90, 200}},    // b|a
-      {{0, 0, 300, 60}, {0, 62, 300, 138}},    // b above a
-      {{0, 0, 90, 200}, {92, 0, 208, 200}},    // a|b again
+      {{0, 0, 90, 200}, {92, 0, 208, 200}},  // a|b at 30 percent
+      {{0, 62, 300, 138}, {0, 0, 300, 60}},  // a above b: b is the first pane now
+      {{92, 0, 208, 200}, {0, 0, 90, 200}},  // b|a
+      {{0, 0, 300, 60}, {0, 62, 300, 138}},  // b above a
+      {{0, 0, 90, 200}, {92, 0, 208, 200}},  // a|b again
   };
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
@@ -146,8 +203,10 @@ TEST_F(KitCellTest, FindCellAndFindWindowSearchTheTree) {
   HWND frame = ShowCell(outer, 100, 100, 300, 200);
   HWND innerFrame = WinWindowFromID(frame, 20);
   ASSERT_NE(innerFrame, 0u);
-  auto findCell = [&](ULONG id) { return HWNDFROMMP(WinSendMsg(frame, WKM_FINDCELL, MPFROMLONG(id), nullptr)); };
-  EXPECT_EQ(findCell(10), 0u);   // the frame's own identifier
+  auto findCell = [&](ULONG id) {
+    return HWNDFROMMP(WinSendMsg(frame, WKM_FINDCELL, MPFROMLONG(id), nullptr));
+  };
+  EXPECT_EQ(findCell(10), 0u);  // the frame's own identifier
   EXPECT_EQ(findCell(1), frame);
   EXPECT_EQ(findCell(20), frame);
   EXPECT_EQ(findCell(2), innerFrame);

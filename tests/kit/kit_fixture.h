@@ -46,7 +46,6 @@ class KitTest : public ::testing::Test {
   }
 
  public:
-
   static MRESULT EXPENTRY PaneProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
@@ -111,7 +110,8 @@ class KitTest : public ::testing::Test {
                     [=] { QTest::mousePress(window, Qt::LeftButton, {}, at); },
                     [=] { QTest::mouseRelease(window, Qt::LeftButton, {}, at); }});
     QPointF global = widget->mapToGlobal(QPointF(local));
-    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(local), global, Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(local), global, Qt::LeftButton, Qt::LeftButton,
+                      {});
     QCoreApplication::sendEvent(widget, &twice);
     QMouseEvent up(QEvent::MouseButtonRelease, QPointF(local), global, Qt::LeftButton, Qt::NoButton, {});
     QCoreApplication::sendEvent(widget, &up);

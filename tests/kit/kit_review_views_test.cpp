@@ -51,20 +51,22 @@ ULONG FieldOffset(int id) {
                                   offsetof(KeyRecord, ExpiryDate)};
   return offsets[id];
 }
-PSZ& TextOf(KeyRecord* r, int id) { return *reinterpret_cast<PSZ*>(reinterpret_cast<char*>(r) + FieldOffset(id)); }
+PSZ& TextOf(KeyRecord* r, int id) {
+  return *reinterpret_cast<PSZ*>(reinterpret_cast<char*>(r) + FieldOffset(id));
+}
 
-const char* const kTitles[] = {"", "Icon", "Description", "User", "Password", "URL", "Serial Number", "Memo",
-                               "Last Update", "Expiry Date"};
+const char* const kTitles[] = {"",    "Icon",          "Description", "User",        "Password",
+                               "URL", "Serial Number", "Memo",        "Last Update", "Expiry Date"};
 
-const CellDef kRecordContainer = {CELL_CONTROL, WC_CONTAINER, "", WS_VISIBLE | CCS_SINGLESEL, 1009,
-                                  nullptr, nullptr, nullptr, nullptr, 0};
+const CellDef kRecordContainer = {
+    CELL_CONTROL, WC_CONTAINER, "", WS_VISIBLE | CCS_SINGLESEL, 1009, nullptr, nullptr, nullptr, nullptr, 0};
 
 struct Page {
   ULONG id;
   HWND cell;
   HWND cnr;
   std::string name;
-  std::vector<PFIELDINFO> cols;   // by position 1..9 (index 0 unused)
+  std::vector<PFIELDINFO> cols;  // by position 1..9 (index 0 unused)
   int passwordMode = 0;
 };
 
@@ -126,12 +128,16 @@ class PageViews : public ::testing::Test {
                        {"~Delete Record", 402, MIS_TEXT, 0, {}},
                        {"~CopyTo", 293, MIS_SUBMENU, 0, {{"blank", 2000, MIS_TEXT, 0, {}}}},
                        {"~MoveTo", 294, MIS_SUBMENU, 0, {{"blank", 2100, MIS_TEXT, 0, {}}}}});
-    static const CellDef notebook = {CELL_CONTROL, WC_NOTEBOOK, "", WS_VISIBLE | BKS_TABBEDDIALOG | BKS_MAJORTABTOP,
-                                     1004, nullptr, nullptr, nullptr, nullptr, 0};
-    static const CellDef main = {CELL_SIDEBYSIDE, nullptr, "Key ring", FCF_TITLEBAR | FCF_SIZEBORDER, 1,
-                                 &notebook, nullptr, nullptr, MainProc, 0};
+    static const CellDef notebook = {CELL_CONTROL, WC_NOTEBOOK,
+                                     "",           WS_VISIBLE | BKS_TABBEDDIALOG | BKS_MAJORTABTOP,
+                                     1004,         nullptr,
+                                     nullptr,      nullptr,
+                                     nullptr,      0};
+    static const CellDef main = {
+        CELL_SIDEBYSIDE, nullptr,  "Key ring", FCF_TITLEBAR | FCF_SIZEBORDER, 1, &notebook, nullptr,
+        nullptr,         MainProc, 0};
     pageTemplate_ = {CELL_SIDEBYSIDE, nullptr, "Notebook page", 0, 255, &kRecordContainer,
-                     nullptr, nullptr, PageClientProc, 0};
+                     nullptr,         nullptr, PageClientProc,  0};
     frame_ = CreateCell(0, HWND_DESKTOP, &main);
     ASSERT_NE(frame_, 0u);
     WinSetWindowPos(frame_, 0, 40, 40, 700, 460, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
@@ -168,7 +174,8 @@ class PageViews : public ::testing::Test {
     WinSendMsg(notebook_, BKM_SETSTATUSLINETEXT, MPFROMLONG(p.id), MPFROMP(p.name.c_str()));
     SetView(p.cnr, CV_DETAIL | CV_MINI | CA_DETAILSVIEWTITLES);
     pages_.push_back(p);
-    EXPECT_TRUE(LONGFROMMR(WinSendMsg(notebook_, BKM_SETPAGEWINDOWHWND, MPFROMLONG(p.id), MPFROMHWND(p.cell))));
+    EXPECT_TRUE(
+        LONGFROMMR(WinSendMsg(notebook_, BKM_SETPAGEWINDOWHWND, MPFROMLONG(p.id), MPFROMHWND(p.cell))));
     PmTestPumpUntilIdle();
     return pages_.back();
   }
@@ -265,16 +272,16 @@ class PageViews : public ::testing::Test {
 
   // FillContainer: one chain of records, inserted one at a time at the end, no redraw.
   std::vector<KeyRecord*> Fill(Page& p, const std::vector<std::vector<std::string>>& rows) {
-    auto* rec = static_cast<PRECORDCORE>(WinSendMsg(p.cnr, CM_ALLOCRECORD,
-                                                    MPFROMLONG(sizeof(KeyRecord) - sizeof(RECORDCORE)),
-                                                    MPFROMSHORT(rows.size())));
+    auto* rec = static_cast<PRECORDCORE>(WinSendMsg(
+        p.cnr, CM_ALLOCRECORD, MPFROMLONG(sizeof(KeyRecord) - sizeof(RECORDCORE)), MPFROMSHORT(rows.size())));
     std::vector<KeyRecord*> recs;
     for (const auto& row : rows) {
       EXPECT_NE(rec, nullptr);
       auto* k = reinterpret_cast<KeyRecord*>(rec);
       k->PasswordMask = g_mask;
       k->core.hptrIcon = icon_;
-      for (int id = 2; id <= 9; ++id) TextOf(k, id) = Text(id - 2 < static_cast<int>(row.size()) ? row[id - 2] : "----");
+      for (int id = 2; id <= 9; ++id)
+        TextOf(k, id) = Text(id - 2 < static_cast<int>(row.size()) ? row[id - 2] : "----");
       k->ExpireCheck = 1;
       RECORDINSERT ri{sizeof ri, reinterpret_cast<PRECORDCORE>(CMA_END), nullptr, FALSE, CMA_TOP, 1};
       WinSendMsg(p.cnr, CM_INSERTRECORD, MPFROMP(rec), MPFROMP(&ri));
@@ -286,10 +293,12 @@ class PageViews : public ::testing::Test {
   }
 
   static KeyRecord* Selected(HWND cnr) {
-    return reinterpret_cast<KeyRecord*>(WinSendMsg(cnr, CM_QUERYRECORDEMPHASIS, MPFROMLONG(CMA_FIRST),
-                                                   MPFROMSHORT(CRA_SELECTED)));
+    return reinterpret_cast<KeyRecord*>(
+        WinSendMsg(cnr, CM_QUERYRECORDEMPHASIS, MPFROMLONG(CMA_FIRST), MPFROMSHORT(CRA_SELECTED)));
   }
-  static void InvalidateAll(HWND cnr) { WinSendMsg(cnr, CM_INVALIDATERECORD, nullptr, MPFROM2SHORT(0, CMA_NOREPOSITION)); }
+  static void InvalidateAll(HWND cnr) {
+    WinSendMsg(cnr, CM_INVALIDATERECORD, nullptr, MPFROM2SHORT(0, CMA_NOREPOSITION));
+  }
   static void InsertAtEnd(HWND cnr, KeyRecord* r) {
     RECORDINSERT ri{sizeof ri, reinterpret_cast<PRECORDCORE>(CMA_END), nullptr, TRUE, CMA_TOP, 1};
     ASSERT_NE(LONGFROMMR(WinSendMsg(cnr, CM_INSERTRECORD, MPFROMP(r), MPFROMP(&ri))), 0u);
@@ -307,16 +316,19 @@ class PageViews : public ::testing::Test {
   static std::vector<std::string> Walk(HWND cnr, int id = 2) {
     std::vector<std::string> out;
     auto next = [&](PRECORDCORE r, USHORT cmd) {
-      return static_cast<PRECORDCORE>(WinSendMsg(cnr, CM_QUERYRECORD, MPFROMP(r), MPFROM2SHORT(cmd, CMA_ITEMORDER)));
+      return static_cast<PRECORDCORE>(
+          WinSendMsg(cnr, CM_QUERYRECORD, MPFROMP(r), MPFROM2SHORT(cmd, CMA_ITEMORDER)));
     };
     for (PRECORDCORE r = next(nullptr, CMA_FIRST); r; r = next(r, CMA_NEXT))
-      out.push_back(TextOf(reinterpret_cast<KeyRecord*>(r), id) ? TextOf(reinterpret_cast<KeyRecord*>(r), id) : "");
+      out.push_back(TextOf(reinterpret_cast<KeyRecord*>(r), id) ? TextOf(reinterpret_cast<KeyRecord*>(r), id)
+                                                                : "");
     return out;
   }
   // What a person reads in the row of a record, column by column of the right half.
   static std::string Shown(HWND cnr, int row, int column) {
     for (auto* v : PmTestWidgetOf(cnr)->findChildren<QTreeView*>())
-      if (v->isVisible() && !v->isColumnHidden(column)) return v->model()->index(row, column).data().toString().toStdString();
+      if (v->isVisible() && !v->isColumnHidden(column))
+        return v->model()->index(row, column).data().toString().toStdString();
     return "<hidden>";
   }
   static bool ColumnShown(HWND cnr, int column) {
@@ -342,7 +354,8 @@ class PageViews : public ::testing::Test {
     std::string text = buffer.c_str();
     if (text.empty() || text == " ") text = "----";
     TextOf(rec, id) = Text(text);
-    if (oldPassword != rec->Password || !rec->LastUpdate || !*rec->LastUpdate) rec->LastUpdate = Text("2026/12/22");
+    if (oldPassword != rec->Password || !rec->LastUpdate || !*rec->LastUpdate)
+      rec->LastUpdate = Text("2026/12/22");
   }
 
   // The page client's CN_CONTEXTMENU.
@@ -464,7 +477,7 @@ TEST_F(PageViews, PagesAreCellsThatFillThePageAndOnlyTheTopOneShows) {
   EXPECT_TRUE(WinIsWindowVisible(second.cell));
   EXPECT_FALSE(WinIsWindowVisible(first.cell));
   WinQueryWindowPos(second.cell, &cell);
-  EXPECT_GT(cell.cy, book.cy / 2);   // sized on turning, not only when first shown
+  EXPECT_GT(cell.cy, book.cy / 2);  // sized on turning, not only when first shown
 
   // Page New turns to the new last page.
   Page& fourth = AddBlankPage();
@@ -482,7 +495,7 @@ TEST_F(PageViews, DeletingPagesKeepsOneBlankPageAndFreesTheirRecords) {
   WinSendMsg(notebook_, BKM_SETTABTEXT, MPFROMLONG(only.id), MPFROMP("Money"));
   WinSendMsg(notebook_, BKM_SETSTATUSLINETEXT, MPFROMLONG(only.id), MPFROMP("Money"));
   const ULONG old = only.id;
-  DeleteCurrentPage();   // the only page: a blank one comes first, then the old goes
+  DeleteCurrentPage();  // the only page: a blank one comes first, then the old goes
   ASSERT_EQ(pages_.size(), 1u);
   EXPECT_NE(pages_[0].id, old);
   EXPECT_EQ(QueryPage(0, BKA_FIRST), pages_[0].id);
@@ -493,7 +506,7 @@ TEST_F(PageViews, DeletingPagesKeepsOneBlankPageAndFreesTheirRecords) {
   AddBlankPage();
   AddBlankPage();
   ASSERT_TRUE(PmTestClickNotebookTab(notebook_, pages_[1].id));
-  DeleteCurrentPage();   // one of several: the notebook picks the page shown next
+  DeleteCurrentPage();  // one of several: the notebook picks the page shown next
   ASSERT_EQ(pages_.size(), 2u);
   EXPECT_NE(CurrentPage(), nullptr);
   EXPECT_TRUE(WinIsWindowVisible(CurrentPage()->cell));
@@ -521,7 +534,8 @@ TEST_F(PageViews, TheContainersNotificationsReachItsPageClientNotTheMainWindow) 
   // Enter became "Configure Record" at the main window, once per press.
   EXPECT_EQ(mainCommands_, (std::vector<USHORT>{260, 260}));
   EXPECT_EQ(Selected(b.cnr), recs[1]);
-  for (auto& [id, code] : mainControls_) EXPECT_EQ(id, 1004) << "container note " << code << " at the main window";
+  for (auto& [id, code] : mainControls_)
+    EXPECT_EQ(id, 1004) << "container note " << code << " at the main window";
 }
 
 TEST_F(PageViews, ThePopupMenuListsThePagesAndItsCommandsComeBackToThePage) {
@@ -573,15 +587,15 @@ TEST_F(PageViews, EditingInPlaceIsTakenOverByThePageClient) {
   PmTestPumpUntilIdle();
 
   struct Case {
-    int column;          // position of the column edited
-    std::string typed;   // empty: the text is deleted
+    int column;         // position of the column edited
+    std::string typed;  // empty: the text is deleted
     std::string stored;
     std::string lastUpdate;
   };
   const Case cases[] = {
-      {3, "", "----", "2026/01/01"},               // user emptied: placeholder, date kept
-      {4, "old", "old", "2026/01/01"},             // same password: an edit that changed nothing
-      {4, "n3w", "n3w", "2026/12/22"},             // new password: dated today
+      {3, "", "----", "2026/01/01"},    // user emptied: placeholder, date kept
+      {4, "old", "old", "2026/01/01"},  // same password: an edit that changed nothing
+      {4, "n3w", "n3w", "2026/12/22"},  // new password: dated today
       {2, "Savings bank", "Savings bank", "2026/12/22"},
   };
   for (const Case& c : cases) {
@@ -589,8 +603,10 @@ TEST_F(PageViews, EditingInPlaceIsTakenOverByThePageClient) {
     ASSERT_TRUE(PmTestClickRecord(p.cnr, &recs[0]->core, p.cols[c.column]));
     PmTestPressKey(Qt::Key_F2);
     ASSERT_NE(WinWindowFromID(p.cnr, CID_MLE), 0u);
-    if (c.typed.empty()) PmTestPressKey(Qt::Key_Delete);
-    else PmTestTypeText(c.typed);
+    if (c.typed.empty())
+      PmTestPressKey(Qt::Key_Delete);
+    else
+      PmTestTypeText(c.typed);
     PmTestPressKey(Qt::Key_Return);
     EXPECT_EQ(TextOf(recs[0], c.column), c.stored);
     EXPECT_EQ(recs[0]->LastUpdate, c.lastUpdate);
@@ -623,7 +639,7 @@ TEST_F(PageViews, PasswordModesSortFilterAndMovingBetweenPages) {
   auto recs = Fill(a, {{"zeta", "alice", "pw1", "", "", "", "2026/03/01", "2020/01/01"},
                        {"Alpha", "Zed", "pw2", "", "", "", "2026/01/01", "2999/01/01"},
                        {"mid", "", "pw3", "", "", "", "2026/02/01", "2021/06/01"}});
-  recs[2]->User = nullptr;   // a missing text sorts as the empty text
+  recs[2]->User = nullptr;  // a missing text sorts as the empty text
   recs[0]->ExpireCheck = 0;
   InvalidateAll(a.cnr);
   PmTestPumpUntilIdle();
@@ -696,7 +712,8 @@ TEST_F(PageViews, PasswordModesSortFilterAndMovingBetweenPages) {
   EXPECT_EQ(Shown(b.cnr, 1, 2), "alice");
 
   // Removing with CMA_FREE takes the record out for good.
-  auto gone = static_cast<PRECORDCORE>(WinSendMsg(b.cnr, CM_QUERYRECORD, nullptr, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER)));
+  auto gone = static_cast<PRECORDCORE>(
+      WinSendMsg(b.cnr, CM_QUERYRECORD, nullptr, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER)));
   ASSERT_NE(gone, nullptr);
   WinSendMsg(b.cnr, CM_REMOVERECORD, MPFROMP(&gone), MPFROM2SHORT(1, CMA_FREE | CMA_INVALIDATE));
   EXPECT_EQ(Walk(b.cnr), (std::vector<std::string>{"zeta"}));
@@ -721,8 +738,8 @@ TEST_F(PageViews, RightClickingTheScrollBarsOpensNoForeignMenu) {
   closer.start(100);
   SWP cnr{};
   WinQueryWindowPos(p.cnr, &cnr);
-  PmTestClick(p.cnr, cnr.cx * 3 / 4, 6, 2);   // the right half's horizontal scroll bar
-  PmTestClick(p.cnr, 60, 6, 2);               // the left half's
+  PmTestClick(p.cnr, cnr.cx * 3 / 4, 6, 2);  // the right half's horizontal scroll bar
+  PmTestClick(p.cnr, 60, 6, 2);              // the left half's
   PmTestPumpFor(400);
   EXPECT_FALSE(sawMenu);
   EXPECT_EQ(PmTestShownPopupMenu(), 0u);
@@ -788,6 +805,6 @@ TEST_F(PageViews, TheMenuKeyOpensThePopupMenuOfTheSelectedRecord) {
   EXPECT_EQ(PageCodes(), std::vector<USHORT>{CN_CONTEXTMENU});
   HWND shown = PmTestShownPopupMenu();
   ASSERT_NE(shown, 0u);
-  ASSERT_TRUE(PmTestChooseMenuItem(shown, 3000));   // Copy To its own page: a duplicate at the end
+  ASSERT_TRUE(PmTestChooseMenuItem(shown, 3000));  // Copy To its own page: a duplicate at the end
   EXPECT_EQ(Walk(p.cnr, 3), (std::vector<std::string>{"anna", "bob", "bob"}));
 }

@@ -72,8 +72,10 @@ TEST(KitScreenshot, DemoWithItsToolbarAtEachEdgeAndFloating) {
     HWND button = FindWindowById(frame, kDemoFirstButton + 1);
     SWP b = KitTest::Pos(button);
     PmTestMouseMove(button, b.cx / 2, b.cy / 2);
-    if (HWND bubble = WinWindowFromID(HWND_DESKTOP, TBID_HINT)) shot("demo-bubble.png", {bubble});
-    else failed.push_back("bubble");
+    if (HWND bubble = WinWindowFromID(HWND_DESKTOP, TBID_HINT))
+      shot("demo-bubble.png", {bubble});
+    else
+      failed.push_back("bubble");
     // The button's command reaches the demo's client procedure.
     PmTestPressButton(button);
     char status[64] = "";

@@ -7,9 +7,16 @@ namespace {
 const CellDef kA = {CELL_CONTROL, "Kit.Pane", "", WS_VISIBLE, 1, nullptr, nullptr, nullptr, nullptr, 0};
 const CellDef kB = {CELL_CONTROL, "Kit.Pane", "", WS_VISIBLE, 2, nullptr, nullptr, nullptr, nullptr, 0};
 // A main window of the program's kind: title bar, menu (the demo's menu 100), size border.
-const CellDef kHome = {CELL_SIDEBYSIDE | CELL_BAR, nullptr, "Home",
-                       FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER, kDemoFrame, &kA, &kB,
-                       nullptr, KitTest::ClientProc, 0};
+const CellDef kHome = {CELL_SIDEBYSIDE | CELL_BAR,
+                       nullptr,
+                       "Home",
+                       FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER,
+                       kDemoFrame,
+                       &kA,
+                       &kB,
+                       nullptr,
+                       KitTest::ClientProc,
+                       0};
 const ULONG kButtons[] = {301, 302, TBID_SEPARATOR, 303, 0};
 
 }  // namespace
@@ -29,7 +36,9 @@ class KitToolbarTest : public KitTest {
     PmTestPumpUntilIdle();
     return FindWindowById(home_, id);
   }
-  static ULONG Flags(HWND toolbar) { return LONGFROMMR(WinSendMsg(toolbar, WKM_QUERYTOOLBARFLAGS, nullptr, nullptr)); }
+  static ULONG Flags(HWND toolbar) {
+    return LONGFROMMR(WinSendMsg(toolbar, WKM_QUERYTOOLBARFLAGS, nullptr, nullptr));
+  }
   static HWND Grip(HWND toolbar) { return WinWindowFromID(toolbar, FID_CLIENT); }
   // The natural size of the toolbar as a row or column, from its buttons' own sizes.
   SIZEL Natural(HWND toolbar, bool column, LONG border) {
@@ -42,7 +51,7 @@ class KitToolbarTest : public KitTest {
 };
 
 TEST_F(KitToolbarTest, DockedToolbarsTakeTheirEdgeBeforeThePanesShareTheRest) {
-  const LONG inside = 300 - menu_;   // the menu bar is the frame's; the window manager has the title
+  const LONG inside = 300 - menu_;  // the menu bar is the frame's; the window manager has the title
   struct Case {
     ULONG flags;
     bool column;
@@ -50,15 +59,34 @@ TEST_F(KitToolbarTest, DockedToolbarsTakeTheirEdgeBeforeThePanesShareTheRest) {
     std::function<std::vector<LONG>(SIZEL)> toolbar, pane;
   };
   const std::vector<Case> cases = {
-      {TB_TOP | TB_VERTICAL, false,   // a top toolbar is a row whatever the definition says
-       [&](SIZEL n) { return std::vector<LONG>{0, inside - n.cy, 400, n.cy}; },
-       [&](SIZEL n) { return std::vector<LONG>{0, 0, 200, inside - n.cy}; }},
-      {TB_BOTTOM, false, [&](SIZEL n) { return std::vector<LONG>{0, 0, 400, n.cy}; },
-       [&](SIZEL n) { return std::vector<LONG>{0, n.cy, 200, inside - n.cy}; }},
-      {TB_LEFT | TB_VERTICAL, true, [&](SIZEL n) { return std::vector<LONG>{0, 0, n.cx, inside}; },
-       [&](SIZEL n) { return std::vector<LONG>{n.cx, 0, (400 - n.cx) / 2, inside}; }},
-      {TB_RIGHT | TB_VERTICAL, true, [&](SIZEL n) { return std::vector<LONG>{400 - n.cx, 0, n.cx, inside}; },
-       [&](SIZEL n) { return std::vector<LONG>{0, 0, (400 - n.cx) / 2, inside}; }},
+      {TB_TOP | TB_VERTICAL, false,  // a top toolbar is a row whatever the definition says
+       [&](SIZEL n) {
+         return std::vector<LONG>{0, inside - n.cy, 400, n.cy};
+       },
+       [&](SIZEL n) {
+         return std::vector<LONG>{0, 0, 200, inside - n.cy};
+       }},
+      {TB_BOTTOM, false,
+       [&](SIZEL n) {
+         return std::vector<LONG>{0, 0, 400, n.cy};
+       },
+       [&](SIZEL n) {
+         return std::vector<LONG>{0, n.cy, 200, inside - n.cy};
+       }},
+      {TB_LEFT | TB_VERTICAL, true,
+       [&](SIZEL n) {
+         return std::vector<LONG>{0, 0, n.cx, inside};
+       },
+       [&](SIZEL n) {
+         return std::vector<LONG>{n.cx, 0, (400 - n.cx) / 2, inside};
+       }},
+      {TB_RIGHT | TB_VERTICAL, true,
+       [&](SIZEL n) {
+         return std::vector<LONG>{400 - n.cx, 0, n.cx, inside};
+       },
+       [&](SIZEL n) {
+         return std::vector<LONG>{0, 0, (400 - n.cx) / 2, inside};
+       }},
   };
   HWND a = WinWindowFromID(home_, 1);
   for (const Case& c : cases) {
@@ -73,7 +101,8 @@ TEST_F(KitToolbarTest, DockedToolbarsTakeTheirEdgeBeforeThePanesShareTheRest) {
     // Behind the grip: a row on the bottom edge, a column against the left edge from the top.
     SWP first = Pos(FindWindowById(toolbar, 301)), grip = Pos(Grip(toolbar));
     if (c.column) {
-      EXPECT_EQ((std::vector<LONG>{first.x, first.y + first.cy}), (std::vector<LONG>{1, Pos(toolbar).cy - 1 - 8}));
+      EXPECT_EQ((std::vector<LONG>{first.x, first.y + first.cy}),
+                (std::vector<LONG>{1, Pos(toolbar).cy - 1 - 8}));
       EXPECT_EQ((std::vector<LONG>{grip.y, grip.cy}), (std::vector<LONG>{Pos(toolbar).cy - 1 - 8, 8}));
     } else {
       EXPECT_EQ((std::vector<LONG>{first.x, first.y}), (std::vector<LONG>{9, 1}));
@@ -91,10 +120,10 @@ TEST_F(KitToolbarTest, DockedToolbarsTakeTheirEdgeBeforeThePanesShareTheRest) {
 }
 
 TEST_F(KitToolbarTest, DroppingAFloatingToolbarNearAnEdgeDocksItWithBottomRightTopLeftPrecedence) {
-  const LONG top = 400 - menu_;   // the home frame's top, below its menu bar, on the desktop
+  const LONG top = 400 - menu_;  // the home frame's top, below its menu bar, on the desktop
   struct Case {
     const char* what;
-    LONG x, y;          // where the lower left corner is dropped
+    LONG x, y;  // where the lower left corner is dropped
     ULONG edge;
   };
   const std::vector<Case> cases = {
@@ -115,7 +144,8 @@ TEST_F(KitToolbarTest, DroppingAFloatingToolbarNearAnEdgeDocksItWithBottomRightT
     ASSERT_NE(toolbar, 0u);
     ASSERT_EQ(WinQueryWindow(toolbar, QW_PARENT), HWND_DESKTOP);
     SIZEL n = Natural(toolbar, false, 3);
-    EXPECT_EQ(Box(toolbar), (std::vector<LONG>{104, 104, n.cx, n.cy}));   // 4 right of and above the home frame
+    EXPECT_EQ(Box(toolbar),
+              (std::vector<LONG>{104, 104, n.cx, n.cy}));  // 4 right of and above the home frame
     LONG x = c.x, y = c.y;
     if (c.edge == TB_RIGHT) x = 500 - n.cx + 2;
     if (c.edge == TB_TOP || (c.edge == TB_RIGHT && c.y == 0)) y = top - n.cy - 4;
@@ -124,7 +154,8 @@ TEST_F(KitToolbarTest, DroppingAFloatingToolbarNearAnEdgeDocksItWithBottomRightT
     if (c.edge) {
       EXPECT_EQ(WinQueryWindow(toolbar, QW_PARENT), home_);
       EXPECT_EQ(static_cast<bool>(Flags(toolbar) & TB_VERTICAL), c.edge == TB_LEFT || c.edge == TB_RIGHT);
-      EXPECT_EQ(Pos(toolbar).cx, c.edge == TB_LEFT || c.edge == TB_RIGHT ? Natural(toolbar, true, 1).cx : 400);
+      EXPECT_EQ(Pos(toolbar).cx,
+                c.edge == TB_LEFT || c.edge == TB_RIGHT ? Natural(toolbar, true, 1).cx : 400);
       EXPECT_TRUE(WinIsWindowVisible(toolbar));
     } else {
       EXPECT_EQ(WinQueryWindow(toolbar, QW_PARENT), HWND_DESKTOP);
@@ -144,7 +175,7 @@ TEST_F(KitToolbarTest, ADockedToolbarDraggedAwayFloatsWithItsGripUnderThePointer
   EXPECT_EQ(WinQueryWindow(toolbar, QW_PARENT), HWND_DESKTOP);
   SIZEL n = Natural(toolbar, false, 3);
   EXPECT_EQ(Box(toolbar), (std::vector<LONG>{p.x - 4, p.y - n.cy / 2, n.cx, n.cy}));
-  EXPECT_GT(Pos(a).cy, before);   // the panes took the space back
+  EXPECT_GT(Pos(a).cy, before);  // the panes took the space back
   EXPECT_TRUE(WinIsWindowVisible(toolbar));
 
   // Docked at the top again, then dragged straight to the right edge: a column there.
@@ -168,7 +199,8 @@ TEST_F(KitToolbarTest, DoubleClickOnTheGripTurnsAFloatingToolbarAndLeavesADocked
   DoubleClickThroughTracking(grip, 4, 5);
   SIZEL column = Natural(floating, true, 3);
   ASSERT_TRUE(Flags(floating) & TB_VERTICAL);
-  EXPECT_EQ(Box(floating), (std::vector<LONG>{p.x - column.cx / 2, p.y - column.cy + 4, column.cx, column.cy}));
+  EXPECT_EQ(Box(floating),
+            (std::vector<LONG>{p.x - column.cx / 2, p.y - column.cy + 4, column.cx, column.cy}));
   EXPECT_TRUE(WinIsWindowVisible(floating));
   // The grip of a column is its top: the buttons hang below it.
   grip = Grip(floating);
@@ -197,7 +229,8 @@ TEST_F(KitToolbarTest, ButtonsAreFoundThroughTheCellFrameAndTheirCommandsReachTh
   PmTestPressButton(button);
   EXPECT_EQ(Commands(), std::vector<USHORT>{303});
   // A window that is no cell gets no toolbar.
-  HWND plain = WinCreateWindow(HWND_DESKTOP, "Kit.Pane", "", 0, 0, 0, 10, 10, 0, HWND_TOP, 5, nullptr, nullptr);
+  HWND plain =
+      WinCreateWindow(HWND_DESKTOP, "Kit.Pane", "", 0, 0, 0, 10, 10, 0, HWND_TOP, 5, nullptr, nullptr);
   ToolbarDef def{TB_TOP, 906, kButtons};
   AttachToolbar(plain, &def);
   AttachToolbar(0, &def);
@@ -207,9 +240,10 @@ TEST_F(KitToolbarTest, ButtonsAreFoundThroughTheCellFrameAndTheirCommandsReachTh
 
 TEST_F(KitToolbarTest, FloatingToolbarsStayAboveTheirCellAndGoWithIt) {
   HWND first = Attach(TB_HINTS, 907);
-  HWND second = Attach(TB_HINTS, 908);   // attached last: first in the cell's list
+  HWND second = Attach(TB_HINTS, 908);  // attached last: first in the cell's list
   ULONG flags = FCF_TITLEBAR;
-  HWND other = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Kit.Pane", "", 0, NULLHANDLE, 60, nullptr);
+  HWND other =
+      WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Kit.Pane", "", 0, NULLHANDLE, 60, nullptr);
   WinSetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
   ASSERT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP), other);
   WinSetWindowPos(home_, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);

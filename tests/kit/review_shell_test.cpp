@@ -25,7 +25,7 @@ struct RunState {
   HWND frame = 0;
   HWND toolbar = 0;
   std::vector<USHORT> commands;
-  int saves = 0;          // SaveDocument calls: on exit and on WM_CLOSE
+  int saves = 0;  // SaveDocument calls: on exit and on WM_CLOSE
   bool encrypted = false;
   std::string passphrase;
 };
@@ -38,7 +38,8 @@ HWND Submenu(HWND menu, USHORT id) {
 }
 void EnableMenuItem(HWND frame, USHORT submenu, USHORT item, bool enable) {
   if (HWND sub = Submenu(WinWindowFromID(frame, FID_MENU), submenu))
-    WinSendMsg(sub, MM_SETITEMATTR, MPFROM2SHORT(item, TRUE), MPFROM2SHORT(MIA_DISABLED, enable ? 0 : MIA_DISABLED));
+    WinSendMsg(sub, MM_SETITEMATTR, MPFROM2SHORT(item, TRUE),
+               MPFROM2SHORT(MIA_DISABLED, enable ? 0 : MIA_DISABLED));
 }
 void InsertMenuItem(const char* text, USHORT item, USHORT submenu, HWND menu) {
   if (HWND sub = Submenu(menu, submenu)) {
@@ -65,8 +66,7 @@ MRESULT EXPENTRY MainWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       ++g_run.saves;
       WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
       return nullptr;
-    default:
-      return CallPreviousProc(hwnd, msg, mp1, mp2);
+    default: return CallPreviousProc(hwnd, msg, mp1, mp2);
   }
 }
 
@@ -103,11 +103,14 @@ PmMenuItemDef Item(const char* text, USHORT id, std::vector<PmMenuItemDef> sub =
 }
 
 void AddResources() {
-  PmAddMenuResource(0, 255, {Item("~File", 256, {Item("~Load...", 257), Item("~Save...", 258), Item("~Import", 266),
-                                                 Item("~Export", 267), Item("E~xit...", 264)}),
-                             Item("~Record", 290, {Item("~New", 291), Item("~CopyTo", 293, {Item("blank", 2000)}),
-                                                   Item("~MoveTo", 294, {Item("blank", 2100)})}),
-                             Item("~View", 270, {Item("~Icon", 271), Item("~Detail", 272)}), Item("", 4)});
+  PmAddMenuResource(0, 255,
+                    {Item("~File", 256,
+                          {Item("~Load...", 257), Item("~Save...", 258), Item("~Import", 266),
+                           Item("~Export", 267), Item("E~xit...", 264)}),
+                     Item("~Record", 290,
+                          {Item("~New", 291), Item("~CopyTo", 293, {Item("blank", 2000)}),
+                           Item("~MoveTo", 294, {Item("blank", 2100)})}),
+                     Item("~View", 270, {Item("~Icon", 271), Item("~Detail", 272)}), Item("", 4)});
   PmAddPointerResource(0, 255, Square(Qt::darkGreen, 32));
   for (ULONG id = 257; id <= 265; ++id) {
     PmAddBitmapResource(0, id, Square(QColor::fromHsv(static_cast<int>(id - 257) * 40, 200, 200), 20));
@@ -121,18 +124,20 @@ void AddResources() {
   dlg.items = {
       {WC_STATIC, "~Passphrase:", 0xFFFF, WS_VISIBLE | SS_TEXT | DT_VCENTER, 8, 40, 60, 10},
       {WC_ENTRYFIELD, "", 1201, WS_VISIBLE | WS_TABSTOP | ES_MARGIN | ES_UNREADABLE, 70, 40, 100, 10},
-      {WC_BUTTON, "~Use encryption", DID_OK, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT, 8, 8, 80, 14},
+      {WC_BUTTON, "~Use encryption", DID_OK, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT, 8, 8, 80,
+       14},
       {WC_BUTTON, "~Don't encrypt", DID_CANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 92, 8, 80, 14},
   };
   PmAddDialogResource(0, std::move(dlg));
 }
 
-const CellDef kNotebook = {CELL_CONTROL, WC_NOTEBOOK, "", WS_VISIBLE | BKS_BACKPAGESBR | BKS_MAJORTABTOP,
-                           1004, nullptr, nullptr, nullptr, nullptr, 0};
-const CellDef kMainLayout = {CELL_STACKED, nullptr, kInitialTitle, 0x483F, 255, &kNotebook, nullptr,
-                             nullptr, MainWindowProc, 0};
-const ULONG kButtons[] = {257, 258, 259, TBID_SEPARATOR, 261, 260, 262, 263, TBID_SEPARATOR, 264,
-                          TBID_SEPARATOR, 265, 0};
+const CellDef kNotebook = {
+    CELL_CONTROL, WC_NOTEBOOK, "", WS_VISIBLE | BKS_BACKPAGESBR | BKS_MAJORTABTOP, 1004, nullptr, nullptr,
+    nullptr,      nullptr,     0};
+const CellDef kMainLayout = {CELL_STACKED, nullptr, kInitialTitle, 0x483F,         255,
+                             &kNotebook,   nullptr, nullptr,       MainWindowProc, 0};
+const ULONG kButtons[] = {
+    257, 258, 259, TBID_SEPARATOR, 261, 260, 262, 263, TBID_SEPARATOR, 264, TBID_SEPARATOR, 265, 0};
 const ToolbarDef kToolbar = {0x21, 1001, kButtons};
 
 bool AsksForPassphrase(const std::string& file) {
@@ -164,13 +169,14 @@ int MiniMain() {
   if (frame) {
     g_run.toolbar = FindWindowById(frame, 1001);
     HWND menu = WinWindowFromID(frame, FID_MENU);
-    InsertMenuItem("Blank", 2000, 293, menu);   // the first page's items
+    InsertMenuItem("Blank", 2000, 293, menu);  // the first page's items
     InsertMenuItem("Blank", 2100, 294, menu);
     DeleteMenuItem(2100, 294, menu);
     DeleteMenuItem(2000, 293, menu);
     WinSetWindowPos(frame, 0, desktop.x + desktop.cx / 8, desktop.y + desktop.cy / 8, (desktop.cx / 4) * 3,
                     (desktop.cy / 4) * 3, 0x8B);
-    if (AsksForPassphrase(g_run.commandLineFile)) WinDlgBox(HWND_DESKTOP, frame, PasswordDlgProc, 0, 1200, nullptr);
+    if (AsksForPassphrase(g_run.commandLineFile))
+      WinDlgBox(HWND_DESKTOP, frame, PasswordDlgProc, 0, 1200, nullptr);
     if (!g_run.encrypted) {
       EnableMenuItem(frame, 256, 266, false);
       EnableMenuItem(frame, 256, 267, false);
@@ -257,7 +263,8 @@ TEST_F(ReviewShell, StartUpPlacesTheFrameAsksOverItAndRunsUntilExit) {
     PmTestPressButton(FindWindowById(frame, 263));
     EXPECT_EQ(g_run.commands, (std::vector<USHORT>{2000, 272, 263}));
     // The frame title follows the document's name.
-    for (std::string name : {std::string("TresnikMini-----/home/me/keys/family.crp"), std::string("TresnikMini-----")}) {
+    for (std::string name :
+         {std::string("TresnikMini-----/home/me/keys/family.crp"), std::string("TresnikMini-----")}) {
       WinSetWindowText(frame, name.c_str());
       EXPECT_EQ(ShownTitle(frame), name);
     }
@@ -290,7 +297,7 @@ TEST_F(ReviewShell, EncryptedRunKeepsImportAndExportAndEndsWhenTheWindowIsClosed
     PmTestWidgetOf(g_run.frame)->close();
     PmTestPumpUntilIdle();
     EXPECT_EQ(g_run.saves, 1);
-    EXPECT_TRUE(WinIsWindow(0, g_run.frame));   // the program ends it, not the frame
+    EXPECT_TRUE(WinIsWindow(0, g_run.frame));  // the program ends it, not the frame
   });
   EXPECT_TRUE(ran);
   EXPECT_EQ(rc, 0);
@@ -317,8 +324,8 @@ TEST_F(ReviewShell, AFileNameOtherThanCrpAsksNothing) {
 
 TEST_F(ReviewShell, TheTitleShowsAFileNameWithQtsPlaceholderAsTyped) {
   int rc = PmTestRunMain(MiniMain, [&] {
-    for (std::string name : {std::string("TresnikMini-----/tmp/keys[*].crp"),
-                             std::string("TresnikMini-----a[*][*]b.xml")}) {
+    for (std::string name :
+         {std::string("TresnikMini-----/tmp/keys[*].crp"), std::string("TresnikMini-----a[*][*]b.xml")}) {
       WinSetWindowText(g_run.frame, name.c_str());
       EXPECT_EQ(ShownTitle(g_run.frame), name);
       char back[64] = "";
@@ -340,7 +347,7 @@ TEST_F(ReviewShell, ClosingTheMainWindowWhileTheDialogRunsIsRefused) {
   int rc = PmTestRunMain(MiniMain, [&] { ran = true; });
   EXPECT_EQ(rc, 0);
   EXPECT_TRUE(dialogStillUp);
-  EXPECT_TRUE(ran);   // the program went on into its loop
+  EXPECT_TRUE(ran);  // the program went on into its loop
   EXPECT_EQ(g_run.saves, 0);
 }
 
@@ -364,12 +371,12 @@ TEST_F(ReviewShell, CopiedTextIsMarkedSecretForClipboardManagers) {
 
 TEST_F(ReviewShell, TheMenuBarWorksFromTheKeyboardByItsMnemonics) {
   int rc = PmTestRunMain(MiniMain, [&] {
-    PmTestPressKey(Qt::Key_V, Qt::AltModifier);   // "~View"
-    PmTestPressKey(Qt::Key_D);                    // "~Detail"
+    PmTestPressKey(Qt::Key_V, Qt::AltModifier);  // "~View"
+    PmTestPressKey(Qt::Key_D);                   // "~Detail"
     PmTestPumpUntilIdle();
     EXPECT_EQ(g_run.commands, std::vector<USHORT>{272});
-    PmTestPressKey(Qt::Key_F, Qt::AltModifier);   // "~File"
-    PmTestPressKey(Qt::Key_X);                    // "E~xit..."
+    PmTestPressKey(Qt::Key_F, Qt::AltModifier);  // "~File"
+    PmTestPressKey(Qt::Key_X);                   // "E~xit..."
     PmTestPumpUntilIdle();
   });
   EXPECT_EQ(rc, 0);

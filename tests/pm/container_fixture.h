@@ -64,7 +64,8 @@ class ContainerTest : public ::testing::Test {
   }
 
   static MRESULT EXPENTRY OwnerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg == WM_CONTROL && Current() && SHORT1FROMMP(mp1) == 1009) return Current()->OnNote(SHORT2FROMMP(mp1), mp2);
+    if (msg == WM_CONTROL && Current() && SHORT1FROMMP(mp1) == 1009)
+      return Current()->OnNote(SHORT2FROMMP(mp1), mp2);
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 
@@ -132,7 +133,8 @@ class ContainerTest : public ::testing::Test {
       k->Password = Text("secret");
       k->Memo = Text("");
       recs.push_back(k);
-      RECORDINSERT ri{sizeof(RECORDINSERT), reinterpret_cast<PRECORDCORE>(CMA_END), nullptr, FALSE, CMA_TOP, 1};
+      RECORDINSERT ri{
+          sizeof(RECORDINSERT), reinterpret_cast<PRECORDCORE>(CMA_END), nullptr, FALSE, CMA_TOP, 1};
       Send(CM_INSERTRECORD, MPFROMP(rec), MPFROMP(&ri));
     }
     Send(CM_INVALIDATERECORD, nullptr, MPFROM2SHORT(0, CMA_NOREPOSITION));
@@ -148,7 +150,8 @@ class ContainerTest : public ::testing::Test {
       ULONG off;
     };
     const Def defs[] = {
-        {CFA_BITMAPORICON | CFA_SEPARATOR | CFA_HORZSEPARATOR | CFA_LEFT, "Icon", offsetof(RECORDCORE, hptrIcon)},
+        {CFA_BITMAPORICON | CFA_SEPARATOR | CFA_HORZSEPARATOR | CFA_LEFT, "Icon",
+         offsetof(RECORDCORE, hptrIcon)},
         {CFA_STRING | CFA_HORZSEPARATOR | CFA_LEFT, "Description", offsetof(RECORDCORE, pszIcon)},
         {CFA_STRING | CFA_SEPARATOR | CFA_HORZSEPARATOR | CFA_LEFT, "User", offsetof(KeyRec, User)},
         {CFA_STRING | CFA_SEPARATOR | CFA_HORZSEPARATOR | CFA_LEFT | CFA_FIREADONLY, "Password",
@@ -197,8 +200,9 @@ class ContainerTest : public ::testing::Test {
   }
 
   PRECORDCORE Selected() {
-    return static_cast<PRECORDCORE>(
-        Send(CM_QUERYRECORDEMPHASIS, MPFROMP(reinterpret_cast<PRECORDCORE>(CMA_FIRST)), MPFROMSHORT(CRA_SELECTED)));
+    return static_cast<PRECORDCORE>(Send(CM_QUERYRECORDEMPHASIS,
+                                         MPFROMP(reinterpret_cast<PRECORDCORE>(CMA_FIRST)),
+                                         MPFROMSHORT(CRA_SELECTED)));
   }
 
   HAB hab_ = 0;

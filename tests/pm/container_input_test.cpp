@@ -166,7 +166,8 @@ TEST_F(ContainerInput, BackgroundColourAndItsDefault) {
   WinSetPresParam(cnr_, PP_BACKGROUNDCOLOR, sizeof pink, &pink);
   PmTestPumpUntilIdle();
   EXPECT_EQ(viewport->palette().color(viewport->backgroundRole()), QColor(0xFF, 0xAA, 0xFF));
-  EXPECT_EQ(viewport->grab().toImage().pixelColor(viewport->width() - 3, viewport->height() - 3), QColor(0xFF, 0xAA, 0xFF));
+  EXPECT_EQ(viewport->grab().toImage().pixelColor(viewport->width() - 3, viewport->height() - 3),
+            QColor(0xFF, 0xAA, 0xFF));
   ULONG back = 0xFFFFFFEF;
   WinSetPresParam(cnr_, PP_BACKGROUNDCOLOR, sizeof back, &back);
   PmTestPumpUntilIdle();
@@ -269,7 +270,8 @@ TEST_F(ContainerInput, ColumnsChangedInPlaceShowAtTheNextRedraw) {
   Send(CM_INVALIDATEDETAILFIELDINFO, nullptr, nullptr);
   QAbstractItemView* view = nullptr;
   for (auto* v : PmTestWidgetOf(cnr_)->findChildren<QAbstractItemView*>())
-    if (auto* tree = qobject_cast<QTreeView*>(v); tree && tree->isVisible() && !tree->isColumnHidden(3)) view = v;
+    if (auto* tree = qobject_cast<QTreeView*>(v); tree && tree->isVisible() && !tree->isColumnHidden(3))
+      view = v;
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->model()->index(0, 3).data().toString(), "--------");
   POINTL at;

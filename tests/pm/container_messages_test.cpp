@@ -7,7 +7,8 @@ namespace {
 
 SHORT ByUser(PRECORDCORE a, PRECORDCORE b, PVOID storage) {
   ++*static_cast<int*>(storage);
-  return static_cast<SHORT>(std::strcmp(reinterpret_cast<KeyRec*>(a)->User, reinterpret_cast<KeyRec*>(b)->User));
+  return static_cast<SHORT>(
+      std::strcmp(reinterpret_cast<KeyRec*>(a)->User, reinterpret_cast<KeyRec*>(b)->User));
 }
 
 BOOL StartsWithB(PRECORDCORE rec, PVOID storage) {
@@ -48,7 +49,8 @@ TEST_F(ContainerTest, RemoveKeepsTheRecordUnlessAskedToFreeIt) {
   EXPECT_TRUE(LONGFROMMR(Send(CM_FREERECORD, MPFROMP(&one), MPFROMSHORT(1))));
   PRECORDCORE last = &recs[2]->core;
   EXPECT_FALSE(LONGFROMMR(Send(CM_FREERECORD, MPFROMP(&last), MPFROMSHORT(1))));  // inserted
-  EXPECT_EQ(LONGFROMMR(Send(CM_REMOVERECORD, MPFROMP(&last), MPFROM2SHORT(1, CMA_FREE | CMA_INVALIDATE))), 1u);
+  EXPECT_EQ(LONGFROMMR(Send(CM_REMOVERECORD, MPFROMP(&last), MPFROM2SHORT(1, CMA_FREE | CMA_INVALIDATE))),
+            1u);
   EXPECT_EQ(Walk(), (std::vector<std::string>{"alpha"}));
 }
 

@@ -43,7 +43,9 @@ class ContainerPicture : public ContainerTest {
 }  // namespace
 
 TEST_F(ContainerPicture, SplitDetailView) { Shoot(CV_DETAIL | CA_DETAILSVIEWTITLES, "split_detail"); }
-TEST_F(ContainerPicture, MiniIconDetailView) { Shoot(CV_DETAIL | CV_MINI | CA_DETAILSVIEWTITLES, "mini_detail"); }
+TEST_F(ContainerPicture, MiniIconDetailView) {
+  Shoot(CV_DETAIL | CV_MINI | CA_DETAILSVIEWTITLES, "mini_detail");
+}
 TEST_F(ContainerPicture, IconView) { Shoot(CV_ICON | CA_DETAILSVIEWTITLES, "icon"); }
 TEST_F(ContainerPicture, EditingInPlace) {
   Shoot(CV_DETAIL | CV_MINI | CA_DETAILSVIEWTITLES, "editing", true);

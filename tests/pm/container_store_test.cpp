@@ -79,10 +79,10 @@ TEST(ContainerStore, RefusesRecordsItDoesNotHold) {
   EXPECT_FALSE(store.Insert(foreign, 1, nullptr, false));  // allocated by another container
   EXPECT_FALSE(store.Insert(recs[0], 1, nullptr, false));  // already inserted
   PRECORDCORE loose = store.Allocate(0, 1);
-  EXPECT_FALSE(store.Insert(loose, 1, foreign, false));    // `after` not inserted here
-  EXPECT_FALSE(store.Insert(loose, 2, nullptr, false));    // chain shorter than the count
+  EXPECT_FALSE(store.Insert(loose, 1, foreign, false));  // `after` not inserted here
+  EXPECT_FALSE(store.Insert(loose, 2, nullptr, false));  // chain shorter than the count
   EXPECT_FALSE(store.IsInserted(loose));
-  EXPECT_FALSE(store.Free(&recs[0], 1));                   // still inserted
+  EXPECT_FALSE(store.Free(&recs[0], 1));  // still inserted
   PRECORDCORE twice[] = {loose, loose};
   EXPECT_FALSE(store.Free(twice, 2));
   EXPECT_TRUE(store.Free(&loose, 1));
@@ -99,7 +99,7 @@ TEST(ContainerStore, RemovedRecordsStayAllocatedUntilFreed) {
   EXPECT_EQ(Keys(store.Order()), (std::vector<int>{1, 3}));
   EXPECT_STREQ(R(recs[1])->bytes, "kept");
   EXPECT_EQ(store.Next(recs[0]), recs[2]);
-  EXPECT_FALSE(store.Remove(gone, 2));  // not inserted any more
+  EXPECT_FALSE(store.Remove(gone, 2));                   // not inserted any more
   ASSERT_TRUE(store.Insert(recs[1], 1, nullptr, true));  // and can come back
   EXPECT_EQ(Keys(store.Order()), (std::vector<int>{2, 1, 3}));
   EXPECT_TRUE(store.Free(&recs[3], 1));

@@ -10,8 +10,15 @@ namespace {
 
 constexpr ULONG kDialog = 1500;
 enum : ULONG {
-  kName = 1001, kPass = 1002, kNotes = 1003, kRemember = 1004, kDay = 1005, kList = 1006,
-  kBook = 1007, kUp = 1008, kIcon = 1010
+  kName = 1001,
+  kPass = 1002,
+  kNotes = 1003,
+  kRemember = 1004,
+  kDay = 1005,
+  kList = 1006,
+  kBook = 1007,
+  kUp = 1008,
+  kIcon = 1010
 };
 
 const ULONG kLabel = WS_VISIBLE | SS_TEXT | DT_LEFT | DT_VCENTER | DT_MNEMONIC;
@@ -28,7 +35,8 @@ DLGTEMPLATE EveryControl() {
       {WC_STATIC, "Password", 0, kLabel, 12, 164, 46, 9},
       {WC_ENTRYFIELD, "", kPass, WS_VISIBLE | WS_TABSTOP | ES_MARGIN | ES_UNREADABLE, 62, 164, 98, 9},
       {WC_STATIC, "Notes", 0, WS_VISIBLE | SS_TEXT | DT_LEFT | DT_TOP, 12, 144, 46, 9},
-      {WC_MLE, "", kNotes, WS_VISIBLE | WS_TABSTOP | MLS_BORDER | MLS_WORDWRAP | MLS_VSCROLL, 62, 112, 98, 42},
+      {WC_MLE, "", kNotes, WS_VISIBLE | WS_TABSTOP | MLS_BORDER | MLS_WORDWRAP | MLS_VSCROLL, 62, 112, 98,
+       42},
       {WC_STATIC, "Icon", 0, WS_VISIBLE | SS_GROUPBOX, 176, 150, 80, 52},
       {WC_STATIC, "", kIcon, WS_VISIBLE | SS_ICON, 208, 162, 30, 30},
       {WC_BUTTON, "~Remember me", kRemember, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 176, 132, 80, 11},
@@ -37,7 +45,8 @@ DLGTEMPLATE EveryControl() {
        204, 114, 46, 9},
       {WC_STATIC, "Columns", 0, WS_VISIBLE | SS_GROUPBOX, 6, 26, 110, 76},
       {WC_LISTBOX, "", kList, WS_VISIBLE | WS_TABSTOP, 12, 32, 98, 60},
-      {WC_NOTEBOOK, "", kBook, WS_VISIBLE | WS_TABSTOP | BKS_TABBEDDIALOG | BKS_MAJORTABTOP, 122, 26, 134, 82},
+      {WC_NOTEBOOK, "", kBook, WS_VISIBLE | WS_TABSTOP | BKS_TABBEDDIALOG | BKS_MAJORTABTOP, 122, 26, 134,
+       82},
       {WC_BUTTON, "OK", DID_OK, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT, 6, 6, 44, 14},
       {WC_BUTTON, "Cancel", DID_CANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 56, 6, 44, 14},
       {WC_BUTTON, "#1105", kUp, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_BITMAP, 228, 4, 18, 18},
@@ -80,16 +89,17 @@ MRESULT EXPENTRY AccountDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       for (const char* c : {"User", "Password", "URL", "Serial Number", "Memo"})
         WinSendDlgItemMsg(hwnd, kList, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(c));
       WinSendDlgItemMsg(hwnd, kList, LM_SELECTITEM, MPFROMSHORT(0), MPFROMLONG(TRUE));
-      WinSendDlgItemMsg(hwnd, kIcon, SM_SETHANDLE, MPFROMLONG(WinQuerySysPointer(HWND_DESKTOP, SPTR_FILE, FALSE)),
-                        nullptr);
+      WinSendDlgItemMsg(hwnd, kIcon, SM_SETHANDLE,
+                        MPFROMLONG(WinQuerySysPointer(HWND_DESKTOP, SPTR_FILE, FALSE)), nullptr);
       HWND book = WinWindowFromID(hwnd, kBook);
       const char* tabs[] = {"General", "Advanced"};
       const char* pages[] = {"Settings that every record shares.", "Settings for experts."};
       for (int i = 0; i < 2; ++i) {
-        g_pages[i] = LONGFROMMR(WinSendMsg(book, BKM_INSERTPAGE, nullptr,
-                                           MPFROM2SHORT(BKA_MAJOR | BKA_STATUSTEXTON | BKA_AUTOPAGESIZE, BKA_LAST)));
-        HWND page = WinCreateWindow(book, WC_STATIC, pages[i], SS_TEXT | DT_WORDBREAK | DT_LEFT | DT_TOP, 0, 0, 0,
-                                    0, book, HWND_TOP, 0, nullptr, nullptr);
+        g_pages[i] =
+            LONGFROMMR(WinSendMsg(book, BKM_INSERTPAGE, nullptr,
+                                  MPFROM2SHORT(BKA_MAJOR | BKA_STATUSTEXTON | BKA_AUTOPAGESIZE, BKA_LAST)));
+        HWND page = WinCreateWindow(book, WC_STATIC, pages[i], SS_TEXT | DT_WORDBREAK | DT_LEFT | DT_TOP, 0,
+                                    0, 0, 0, book, HWND_TOP, 0, nullptr, nullptr);
         WinSendMsg(book, BKM_SETPAGEWINDOWHWND, MPFROMLONG(g_pages[i]), MPFROMHWND(page));
         WinSendMsg(book, BKM_SETTABTEXT, MPFROMLONG(g_pages[i]), MPFROMP(tabs[i]));
         WinSendMsg(book, BKM_SETSTATUSLINETEXT, MPFROMLONG(g_pages[i]), MPFROMP(tabs[i]));
@@ -101,19 +111,20 @@ MRESULT EXPENTRY AccountDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         g_block->name = ItemText(hwnd, kName);
         g_block->password = ItemText(hwnd, kPass);
         g_block->notes = ItemText(hwnd, kNotes);
-        g_block->remember = SHORT1FROMMR(WinSendDlgItemMsg(hwnd, kRemember, BM_QUERYCHECK, nullptr, nullptr)) == 1;
-        WinSendDlgItemMsg(hwnd, kDay, SPBM_QUERYVALUE, MPFROMP(&g_block->day), MPFROM2SHORT(0, SPBQ_UPDATEIFVALID));
+        g_block->remember =
+            SHORT1FROMMR(WinSendDlgItemMsg(hwnd, kRemember, BM_QUERYCHECK, nullptr, nullptr)) == 1;
+        WinSendDlgItemMsg(hwnd, kDay, SPBM_QUERYVALUE, MPFROMP(&g_block->day),
+                          MPFROM2SHORT(0, SPBQ_UPDATEIFVALID));
         g_block->column = static_cast<SHORT>(
             SHORT1FROMMR(WinSendDlgItemMsg(hwnd, kList, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr)));
-        g_block->topPage = LONGFROMMR(WinSendDlgItemMsg(hwnd, kBook, BKM_QUERYPAGEID, nullptr,
-                                                        MPFROM2SHORT(BKA_TOP, BKA_MAJOR)));
+        g_block->topPage = LONGFROMMR(
+            WinSendDlgItemMsg(hwnd, kBook, BKM_QUERYPAGEID, nullptr, MPFROM2SHORT(BKA_TOP, BKA_MAJOR)));
         WinDismissDlg(hwnd, DID_OK);
         return nullptr;
       }
-      if (SHORT1FROMMP(mp1) == kUp) return nullptr;   // handled: the dialog goes on
+      if (SHORT1FROMMP(mp1) == kUp) return nullptr;  // handled: the dialog goes on
       break;
-    default:
-      break;
+    default: break;
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
@@ -152,7 +163,8 @@ TEST_F(PmDialogTest, RunsModallyDrivenByInputAndLeavesItsValuesReadable) {
     SWP d, o;
     WinQueryWindowPos(dlg, &d);
     WinQueryWindowPos(frame_, &o);
-    centred = std::abs((d.x + d.cx / 2) - (o.x + o.cx / 2)) <= 1 && std::abs((d.y + d.cy / 2) - (o.y + o.cy / 2)) <= 1;
+    centred = std::abs((d.x + d.cx / 2) - (o.x + o.cx / 2)) <= 1 &&
+              std::abs((d.y + d.cy / 2) - (o.y + o.cy / 2)) <= 1;
     focusFirst = WinQueryFocus(HWND_DESKTOP);
     // A label's mnemonic takes the focus to its field.
     PmTestClick(WinWindowFromID(dlg, kPass), 4, 4);
@@ -168,7 +180,7 @@ TEST_F(PmDialogTest, RunsModallyDrivenByInputAndLeavesItsValuesReadable) {
     PmTestSpin(WinWindowFromID(dlg, kDay), 3);
     PmTestPickListItem(WinWindowFromID(dlg, kList), 3);
     PmTestClickNotebookTab(WinWindowFromID(dlg, kBook), g_pages[1]);
-    PmTestPressButton(WinWindowFromID(dlg, kUp));   // handled by the procedure: stays open
+    PmTestPressButton(WinWindowFromID(dlg, kUp));  // handled by the procedure: stays open
     EXPECT_TRUE(WinIsWindowVisible(dlg));
     PmTestPressButton(WinWindowFromID(dlg, DID_OK));
   });
@@ -237,7 +249,8 @@ TEST_F(PmDialogTest, ScreenshotLooksLikeADesktopDialog) {
     // Labels sit level with their fields, and no control leaves the dialog.
     SWP d;
     WinQueryWindowPos(dlg, &d);
-    for (ULONG id : std::initializer_list<ULONG>{kName, kPass, kNotes, kRemember, kDay, kList, kBook, DID_OK, kUp}) {
+    for (ULONG id :
+         std::initializer_list<ULONG>{kName, kPass, kNotes, kRemember, kDay, kList, kBook, DID_OK, kUp}) {
       SWP s;
       WinQueryWindowPos(WinWindowFromID(dlg, id), &s);
       EXPECT_GE(s.x, 0) << id;
@@ -268,7 +281,7 @@ TEST_F(PmDialogTest, LoadedDialogKeepsItsItemsUntilDestroyed) {
   PmTestAnswerNextDialog(kDialog, [](HWND d) { PmTestPressButton(WinWindowFromID(d, DID_OK)); });
   EXPECT_EQ(WinProcessDlg(dlg), static_cast<ULONG>(DID_OK));
   EXPECT_EQ(block.name, "carol");
-  EXPECT_TRUE(WinIsWindow(hab_, dlg));   // WinProcessDlg only hides it
+  EXPECT_TRUE(WinIsWindow(hab_, dlg));  // WinProcessDlg only hides it
   EXPECT_FALSE(WinIsWindowVisible(dlg));
   WinDestroyWindow(dlg);
   EXPECT_EQ(WinDlgBox(HWND_DESKTOP, client_, AccountDlgProc, 0, 4242, &block), static_cast<ULONG>(DID_ERROR));
@@ -289,7 +302,7 @@ MRESULT EXPENTRY EndsAtOnceProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 TEST_F(PmDialogTest, ADialogDismissedInItsInitialisationEndsAtOnce) {
   EXPECT_EQ(WinDlgBox(HWND_DESKTOP, client_, EndsAtOnceProc, 0, kDialog, nullptr), 7u);
   EXPECT_TRUE(WinIsWindowEnabled(frame_));
-  EXPECT_TRUE(PmTestDialogsShown().empty());   // it never showed
+  EXPECT_TRUE(PmTestDialogsShown().empty());  // it never showed
 }
 
 }  // namespace
@@ -310,7 +323,8 @@ TEST_F(PmDialogTest, ADialogThatPlacesItselfStaysWhereItWasPut) {
     WinQueryWindowPos(dlg, &at);
     PmTestPressKey(Qt::Key_Escape);
   });
-  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, client_, PlacesItselfProc, 0, kDialog, nullptr), static_cast<ULONG>(DID_CANCEL));
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, client_, PlacesItselfProc, 0, kDialog, nullptr),
+            static_cast<ULONG>(DID_CANCEL));
   EXPECT_EQ(at.x, 5);
   EXPECT_EQ(at.y, 7);
 }

@@ -10,16 +10,17 @@ constexpr ULONG kDialog = 1600, kGroup = 1315, kIcon = 1314, kHint = 1316;
 struct Received {
   HWND hwnd;
   ULONG msg;
-  std::vector<std::pair<std::string, std::string>> items;   // folder, name
-  SHORT x, y;             // DM_ message's pointer
-  SHORT xDrop, yDrop;     // the drag information's
+  std::vector<std::pair<std::string, std::string>> items;  // folder, name
+  SHORT x, y;                                              // DM_ message's pointer
+  SHORT xDrop, yDrop;                                      // the drag information's
 };
 std::vector<Received> g_got;
 PFNWP g_iconPrevious = nullptr;
 RECTL g_area;
 
 Received Read(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  Received r{hwnd, msg, {}, static_cast<SHORT>(SHORT1FROMMP(mp2)), static_cast<SHORT>(SHORT2FROMMP(mp2)), 0, 0};
+  Received r{hwnd, msg, {}, static_cast<SHORT>(SHORT1FROMMP(mp2)), static_cast<SHORT>(SHORT2FROMMP(mp2)),
+             0,    0};
   auto* info = static_cast<PDRAGINFO>(PVOIDFROMMP(mp1));
   if (!DrgAccessDraginfo(info)) return r;
   r.xDrop = info->xDrop;
@@ -31,10 +32,11 @@ Received Read(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     DrgQueryStrName(item->hstrSourceName, sizeof name, name);
     r.items.emplace_back(folder, name);
     if (msg == DM_DROP)
-      WinSendMsg(item->hwndItem, DM_ENDCONVERSATION, MPFROMLONG(item->ulItemID), MPFROMLONG(DMFL_TARGETSUCCESSFUL));
+      WinSendMsg(item->hwndItem, DM_ENDCONVERSATION, MPFROMLONG(item->ulItemID),
+                 MPFROMLONG(DMFL_TARGETSUCCESSFUL));
   }
   EXPECT_TRUE(DrgFreeDraginfo(info));
-  EXPECT_FALSE(DrgFreeDraginfo(info));   // once
+  EXPECT_FALSE(DrgFreeDraginfo(info));  // once
   return r;
 }
 
@@ -59,14 +61,12 @@ MRESULT EXPENTRY DropDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       g_got.push_back(Read(hwnd, msg, mp1, mp2));
       POINTL p{static_cast<SHORT>(SHORT1FROMMP(mp2)), static_cast<SHORT>(SHORT2FROMMP(mp2))};
       WinMapWindowPoints(HWND_DESKTOP, hwnd, &p, 1);
-      const bool inside = p.x >= g_area.xLeft && p.x <= g_area.xRight && p.y >= g_area.yBottom && p.y <= g_area.yTop;
+      const bool inside =
+          p.x >= g_area.xLeft && p.x <= g_area.xRight && p.y >= g_area.yBottom && p.y <= g_area.yTop;
       return inside ? MRFROM2SHORT(DOR_DROP, DO_MOVE) : MRFROM2SHORT(DOR_NODROP, 0);
     }
-    case DM_DROP:
-      g_got.push_back(Read(hwnd, msg, mp1, mp2));
-      return nullptr;
-    default:
-      return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    case DM_DROP: g_got.push_back(Read(hwnd, msg, mp1, mp2)); return nullptr;
+    default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
   }
 }
 
@@ -76,7 +76,8 @@ DLGTEMPLATE DropDialog() {
   t.title = "Record Configuration";
   t.cx = 200, t.cy = 120;
   t.items = {
-      {WC_STATIC, "To change icon, drop icon file on box.", kHint, WS_VISIBLE | SS_TEXT | DT_WORDBREAK, 6, 60, 90, 40},
+      {WC_STATIC, "To change icon, drop icon file on box.", kHint, WS_VISIBLE | SS_TEXT | DT_WORDBREAK, 6, 60,
+       90, 40},
       {WC_STATIC, "Icon", kGroup, WS_VISIBLE | SS_GROUPBOX, 110, 50, 80, 60},
       {WC_STATIC, "", kIcon, WS_VISIBLE | SS_ICON, 136, 64, 30, 30},
       {WC_BUTTON, "OK", DID_OK, WS_VISIBLE | BS_PUSHBUTTON | BS_DEFAULT, 6, 6, 40, 14},
@@ -86,12 +87,12 @@ DLGTEMPLATE DropDialog() {
 
 struct Drop {
   const char* what;
-  ULONG where;        // the window whose middle, or corner, the files land on
-  bool corner;        // a point just inside the window's lower left corner
+  ULONG where;  // the window whose middle, or corner, the files land on
+  bool corner;  // a point just inside the window's lower left corner
   std::vector<std::string> paths;
   bool accepted;
-  std::vector<ULONG> seen;   // DM_ messages, in order; the window is told per case
-  ULONG target;       // 0: the dialog
+  std::vector<ULONG> seen;  // DM_ messages, in order; the window is told per case
+  ULONG target;             // 0: the dialog
 };
 
 class PmDropTest : public PmControlsTest {
@@ -105,9 +106,21 @@ class PmDropTest : public PmControlsTest {
 TEST_F(PmDropTest, IconBoxAndDropAreaTakeFilesAndTheRestOfTheDialogRefusesThem) {
   const Drop drops[] = {
       {"on the icon box", kIcon, false, {"/tmp/icons/key.ico"}, true, {DM_DRAGOVER, DM_DROP}, kIcon},
-      {"in the drop area beside the icon", kGroup, true, {"/tmp/icons/key.ico"}, true, {DM_DRAGOVER, DM_DROP}, 0},
+      {"in the drop area beside the icon",
+       kGroup,
+       true,
+       {"/tmp/icons/key.ico"},
+       true,
+       {DM_DRAGOVER, DM_DROP},
+       0},
       {"on the hint text outside the area", kHint, false, {"/tmp/icons/key.ico"}, false, {DM_DRAGOVER}, 0},
-      {"two files on the icon box", kIcon, false, {"/tmp/a/one.ico", "/two.ico"}, true, {DM_DRAGOVER, DM_DROP}, kIcon},
+      {"two files on the icon box",
+       kIcon,
+       false,
+       {"/tmp/a/one.ico", "/two.ico"},
+       true,
+       {DM_DRAGOVER, DM_DROP},
+       kIcon},
   };
   std::vector<std::string> failures;
   PmTestAnswerNextDialog(kDialog, [&](HWND dlg) {
@@ -124,12 +137,13 @@ TEST_F(PmDropTest, IconBoxAndDropAreaTakeFilesAndTheRestOfTheDialogRefusesThem) 
       const HWND target = d.target ? WinWindowFromID(dlg, d.target) : dlg;
       std::vector<ULONG> seen;
       for (const Received& g : g_got) {
-        if (seen.empty() || seen.back() != g.msg) seen.push_back(g.msg);   // DM_DRAGOVER comes on every move
+        if (seen.empty() || seen.back() != g.msg) seen.push_back(g.msg);  // DM_DRAGOVER comes on every move
         EXPECT_EQ(g.hwnd, target) << d.what;
         ASSERT_EQ(g.items.size(), d.paths.size()) << d.what;
         // Folder and name of each file; the pointer in desktop coordinates.
         for (std::size_t i = 0; i < d.paths.size(); ++i)
-          EXPECT_EQ(g.items[i].first + (g.items[i].first == "/" ? "" : "/") + g.items[i].second, d.paths[i]) << d.what;
+          EXPECT_EQ(g.items[i].first + (g.items[i].first == "/" ? "" : "/") + g.items[i].second, d.paths[i])
+              << d.what;
         POINTL p{x, y};
         WinMapWindowPoints(on, HWND_DESKTOP, &p, 1);
         EXPECT_EQ(g.x, p.x) << d.what;
@@ -144,7 +158,8 @@ TEST_F(PmDropTest, IconBoxAndDropAreaTakeFilesAndTheRestOfTheDialogRefusesThem) 
     }
     PmTestPressKey(Qt::Key_Escape);
   });
-  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, client_, DropDlgProc, 0, kDialog, nullptr), static_cast<ULONG>(DID_CANCEL));
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, client_, DropDlgProc, 0, kDialog, nullptr),
+            static_cast<ULONG>(DID_CANCEL));
 }
 
 TEST_F(PmDropTest, WindowsThatDoNotAnswerRefuseDropsAndStringsOutliveNothing) {

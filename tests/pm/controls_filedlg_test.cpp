@@ -40,8 +40,8 @@ TEST_F(PmFileDlgTest, FlagsMakeTheProgramsSum) {
 struct Choice {
   const char* what;
   const char* mask;
-  std::string typed;    // empty: cancel
-  std::string expect;   // relative to the folder, or absolute when it starts with "/"
+  std::string typed;   // empty: cancel
+  std::string expect;  // relative to the folder, or absolute when it starts with "/"
 };
 
 TEST_F(PmFileDlgTest, ChoosesTypedOrExistingNamesAndLeavesTheMaskOnCancel) {
@@ -55,8 +55,10 @@ TEST_F(PmFileDlgTest, ChoosesTypedOrExistingNamesAndLeavesTheMaskOnCancel) {
   };
   for (const Choice& c : choices) {
     PmTestClearFileDialogs();
-    if (c.typed.empty()) PmTestCancelNextFileDialog();
-    else PmTestAnswerNextFileDialog(c.typed);
+    if (c.typed.empty())
+      PmTestCancelNextFileDialog();
+    else
+      PmTestAnswerNextFileDialog(c.typed);
     FILEDLG fd = Dialog(c.mask);
     EXPECT_NE(WinFileDlg(HWND_DESKTOP, client_, &fd), 0u) << c.what;
     const std::string want = c.typed.empty() || c.expect[0] == '/' ? c.expect : (dir_ / c.expect).string();
@@ -81,7 +83,7 @@ TEST_F(PmFileDlgTest, APathThatDoesNotFitIsRefusedNotCut) {
   EXPECT_NE(fd.lReturn, DID_OK);
   EXPECT_EQ(fd.lSRC, FDS_ERR_PATH_TOO_LONG);
   ASSERT_EQ(PmTestFileDialogs().size(), 1u);
-  EXPECT_FALSE(PmTestFileDialogs()[0].cancelled);   // chosen, and still refused
+  EXPECT_FALSE(PmTestFileDialogs()[0].cancelled);  // chosen, and still refused
 }
 
 }  // namespace

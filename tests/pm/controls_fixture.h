@@ -32,13 +32,12 @@ class PmControlsTest : public ::testing::Test {
     WinTerminate(hab_);
   }
 
-
  public:
   // What the owner was told: WM_COMMAND (posted) and WM_CONTROL (sent).
   struct Note {
     ULONG msg;
     USHORT id;
-    USHORT code;   // WM_CONTROL's notification code, WM_COMMAND's source
+    USHORT code;  // WM_CONTROL's notification code, WM_COMMAND's source
     bool sent;
     bool operator==(const Note&) const = default;
   };
@@ -54,7 +53,6 @@ class PmControlsTest : public ::testing::Test {
     if (msg == WM_COMMAND || msg == WM_CONTROL) return nullptr;
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
-
 
  protected:
   HWND Control(PCSZ cls, PCSZ text, ULONG style, ULONG id, LONG x, LONG y, LONG cx, LONG cy) {

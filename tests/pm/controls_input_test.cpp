@@ -19,7 +19,8 @@ TEST_F(PmControlsTest, ButtonsTellTheirOwnerAsPmDoes) {
 
   PmTestPressButton(push);
   PmTestPressButton(box);
-  EXPECT_EQ(Notes(), (NoteList{{WM_COMMAND, 10, CMDSRC_PUSHBUTTON, false}, {WM_CONTROL, 11, BN_CLICKED, true}}));
+  EXPECT_EQ(Notes(),
+            (NoteList{{WM_COMMAND, 10, CMDSRC_PUSHBUTTON, false}, {WM_CONTROL, 11, BN_CLICKED, true}}));
   EXPECT_EQ(SHORT1FROMMR(WinSendMsg(box, BM_QUERYCHECK, nullptr, nullptr)), 1);
 
   // The program's own setting is quiet and answers the previous state.
@@ -53,8 +54,8 @@ TEST_F(PmControlsTest, BitmapButtonAutosizesToItsBitmapAndKeepsFocusAndPressedLo
   def.data.assign(png.begin(), png.end());
   PmAddBitmapResource(0, 257, def);
   HWND b = WinCreateWindow(client_, WC_BUTTON, "#257",
-                           WS_VISIBLE | BS_PUSHBUTTON | BS_BITMAP | BS_NOPOINTERFOCUS | BS_AUTOSIZE, 10, 10, -1,
-                           -1, client_, HWND_TOP, 257, nullptr, nullptr);
+                           WS_VISIBLE | BS_PUSHBUTTON | BS_BITMAP | BS_NOPOINTERFOCUS | BS_AUTOSIZE, 10, 10,
+                           -1, -1, client_, HWND_TOP, 257, nullptr, nullptr);
   ASSERT_NE(b, 0u);
   SWP swp;
   WinQueryWindowPos(b, &swp);
@@ -82,7 +83,7 @@ TEST_F(PmControlsTest, EntryFieldRefusesTypingAndPastingPastItsLimit) {
   PmTestSetText(e, "abcdefgh");
   EXPECT_EQ(Text(e), "abcdef");
   EXPECT_TRUE(WinSendMsg(e, EM_QUERYCHANGED, nullptr, nullptr));
-  EXPECT_FALSE(WinSendMsg(e, EM_QUERYCHANGED, nullptr, nullptr));   // once per change
+  EXPECT_FALSE(WinSendMsg(e, EM_QUERYCHANGED, nullptr, nullptr));  // once per change
 
   // A paste that does not fit is refused whole, not cut.
   PmTestSetText(e, "ab");
@@ -95,13 +96,13 @@ TEST_F(PmControlsTest, EntryFieldRefusesTypingAndPastingPastItsLimit) {
 
   // Every change is sent to the owner as EN_CHANGE.
   Notes().clear();
-  PmTestTypeText("x", e);   // refused: full
+  PmTestTypeText("x", e);  // refused: full
   PmTestPressKey(Qt::Key_Backspace, 0, e);
   EXPECT_EQ(Notes(), (NoteList{{WM_CONTROL, 20, EN_CHANGE, true}}));
   EXPECT_EQ(Text(e), "ab123");
 
   // The limit counts the bytes the program reads back.
-  PmTestSetText(e, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");   // four two-byte letters
+  PmTestSetText(e, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");  // four two-byte letters
   EXPECT_EQ(Text(e), "\xC3\xA9\xC3\xA9\xC3\xA9");
 }
 
@@ -132,7 +133,7 @@ TEST_F(PmControlsTest, MleHoldsLinesAndReportsChanges) {
 // An owner that draws the list's items, as the page dialog's column list does.
 struct DrawLog {
   int measured = 0;
-  std::vector<std::pair<LONG, ULONG>> drawn;   // item, fsState
+  std::vector<std::pair<LONG, ULONG>> drawn;  // item, fsState
   RECTL lastRect{};
 };
 DrawLog g_draw;
@@ -160,8 +161,9 @@ TEST_F(PmControlsTest, ListBoxSelectsByMouseAndKeyboardAndAnswersItsMessages) {
     WinSendMsg(l, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(t));
   EXPECT_EQ(SHORT1FROMMR(WinSendMsg(l, LM_INSERTITEM, MPFROMSHORT(LIT_SORTASCENDING), MPFROMP("Memo"))), 0);
   EXPECT_EQ(SHORT1FROMMR(WinSendMsg(l, LM_QUERYITEMCOUNT, nullptr, nullptr)), 4);
-  EXPECT_EQ(static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(l, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr))),
-            LIT_NONE);
+  EXPECT_EQ(
+      static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(l, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr))),
+      LIT_NONE);
 
   PmTestPickListItem(l, 2);
   EXPECT_EQ(SHORT1FROMMR(WinSendMsg(l, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr)), 2);
@@ -213,9 +215,11 @@ TEST_F(PmControlsTest, SpinButtonWrapsAtItsLimitsAndTakesValidTypedText) {
   EXPECT_TRUE(WinSendMsg(s, SPBM_SETCURRENTVALUE, MPFROMLONG(30), nullptr));
   EXPECT_FALSE(WinSendMsg(s, SPBM_SETCURRENTVALUE, MPFROMLONG(32), nullptr));
   LONG v = 0;
-  auto query = [&] { return WinSendMsg(s, SPBM_QUERYVALUE, MPFROMP(&v), MPFROM2SHORT(0, SPBQ_UPDATEIFVALID)); };
+  auto query = [&] {
+    return WinSendMsg(s, SPBM_QUERYVALUE, MPFROMP(&v), MPFROM2SHORT(0, SPBQ_UPDATEIFVALID));
+  };
 
-  PmTestSpin(s, 2);   // 30, 31, then round to 1
+  PmTestSpin(s, 2);  // 30, 31, then round to 1
   EXPECT_TRUE(query());
   EXPECT_EQ(v, 1);
   PmTestSpin(s, -1);
@@ -227,7 +231,7 @@ TEST_F(PmControlsTest, SpinButtonWrapsAtItsLimitsAndTakesValidTypedText) {
   PmTestSetText(s, "17");
   EXPECT_TRUE(query());
   EXPECT_EQ(v, 17);
-  PmTestSetText(s, "");   // nothing valid typed: the last value stays
+  PmTestSetText(s, "");  // nothing valid typed: the last value stays
   EXPECT_FALSE(query());
   EXPECT_EQ(v, 17);
 }
@@ -249,14 +253,18 @@ TEST_F(PmControlsTest, NotebookTurnsPagesByTabAndByMessageAndShowsEachStatusLine
     std::string status = std::string(names[i]) + " accounts";
     WinSendMsg(nb, BKM_SETSTATUSLINETEXT, MPFROMLONG(ids[i]), MPFROMP(status.c_str()));
   }
-  auto top = [&] { return LONGFROMMR(WinSendMsg(nb, BKM_QUERYPAGEID, nullptr, MPFROM2SHORT(BKA_TOP, BKA_MAJOR))); };
+  auto top = [&] {
+    return LONGFROMMR(WinSendMsg(nb, BKM_QUERYPAGEID, nullptr, MPFROM2SHORT(BKA_TOP, BKA_MAJOR)));
+  };
   auto status = [&] {
     auto* label = PmTestWidgetOf(nb)->findChild<QLabel*>(QStringLiteral("statusLine"));
     return label && label->isVisible() ? label->text().toStdString() : std::string();
   };
   EXPECT_EQ(top(), ids[0]);
   EXPECT_EQ(LONGFROMMR(WinSendMsg(nb, BKM_QUERYPAGECOUNT, nullptr, MPFROMSHORT(BKA_END))), 3u);
-  EXPECT_EQ(LONGFROMMR(WinSendMsg(nb, BKM_QUERYPAGEID, MPFROMLONG(ids[0]), MPFROM2SHORT(BKA_NEXT, BKA_MAJOR))), ids[1]);
+  EXPECT_EQ(
+      LONGFROMMR(WinSendMsg(nb, BKM_QUERYPAGEID, MPFROMLONG(ids[0]), MPFROM2SHORT(BKA_NEXT, BKA_MAJOR))),
+      ids[1]);
   EXPECT_EQ(LONGFROMMR(WinSendMsg(nb, BKM_QUERYPAGEID, nullptr, MPFROM2SHORT(BKA_LAST, BKA_MAJOR))), ids[2]);
   EXPECT_EQ(status(), "Home accounts");
 
@@ -318,10 +326,11 @@ namespace {
 
 TEST_F(PmControlsTest, TabGoesFromTheNotebooksTabsIntoItsPage) {
   HWND nb = Control(WC_NOTEBOOK, "", BKS_TABBEDDIALOG | BKS_MAJORTABTOP, 51, 0, 60, 400, 300);
-  HWND after = Control(WC_ENTRYFIELD, "", ES_MARGIN, 52, 10, 10, 200, 24);   // made before the page
-  const ULONG id = LONGFROMMR(WinSendMsg(nb, BKM_INSERTPAGE, nullptr,
-                                         MPFROM2SHORT(BKA_MAJOR | BKA_AUTOPAGESIZE, BKA_LAST)));
-  HWND field = WinCreateWindow(nb, WC_ENTRYFIELD, "", ES_MARGIN, 0, 0, 10, 10, nb, HWND_TOP, 53, nullptr, nullptr);
+  HWND after = Control(WC_ENTRYFIELD, "", ES_MARGIN, 52, 10, 10, 200, 24);  // made before the page
+  const ULONG id = LONGFROMMR(
+      WinSendMsg(nb, BKM_INSERTPAGE, nullptr, MPFROM2SHORT(BKA_MAJOR | BKA_AUTOPAGESIZE, BKA_LAST)));
+  HWND field =
+      WinCreateWindow(nb, WC_ENTRYFIELD, "", ES_MARGIN, 0, 0, 10, 10, nb, HWND_TOP, 53, nullptr, nullptr);
   WinSendMsg(nb, BKM_SETPAGEWINDOWHWND, MPFROMLONG(id), MPFROMHWND(field));
   WinSendMsg(nb, BKM_SETTABTEXT, MPFROMLONG(id), MPFROMP("Only"));
   WinSetFocus(HWND_DESKTOP, nb);

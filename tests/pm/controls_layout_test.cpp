@@ -20,19 +20,29 @@ DLGTEMPLATE Dense() {
   t.title = "Record Configuration";
   t.x = 16, t.y = 10, t.cx = 246, t.cy = 250;
   t.items = {
-      {WC_STATIC, "To change icon, drop icon file on box.", 0, WS_VISIBLE | SS_TEXT | DT_WORDBREAK, 10, 200, 159, 26},
+      {WC_STATIC, "To change icon, drop icon file on box.", 0, WS_VISIBLE | SS_TEXT | DT_WORDBREAK, 10, 200,
+       159, 26},
       {WC_STATIC, "Icon", 1315, WS_VISIBLE | SS_GROUPBOX, 178, 195, 60, 48},
       {WC_STATIC, "\xC2\xA0\xC2\xA0", 1314, WS_VISIBLE | SS_ICON, 200, 210, 55, 40},
-      {WC_STATIC, "Description", 0, kText, 10, 180, 50, 9},   {WC_ENTRYFIELD, "", 1302, kField, 64, 180, 172, 9},
-      {WC_STATIC, "User", 0, kText, 10, 160, 50, 9},          {WC_ENTRYFIELD, "", 1304, kField, 64, 160, 172, 9},
-      {WC_STATIC, "Password", 0, kText, 10, 140, 50, 9},      {WC_ENTRYFIELD, "", 1306, kField, 64, 140, 172, 9},
-      {WC_STATIC, "Serial Number", 0, kText, 10, 120, 50, 9}, {WC_ENTRYFIELD, "", 1308, kField, 64, 120, 172, 9},
-      {WC_STATIC, "URL", 0, kText, 10, 100, 50, 9},           {WC_ENTRYFIELD, "", 1310, kField, 64, 100, 172, 9},
-      {WC_STATIC, "Memo", 0, kText, 10, 80, 50, 9},           {WC_ENTRYFIELD, "", 1312, kField, 64, 80, 172, 9},
+      {WC_STATIC, "Description", 0, kText, 10, 180, 50, 9},
+      {WC_ENTRYFIELD, "", 1302, kField, 64, 180, 172, 9},
+      {WC_STATIC, "User", 0, kText, 10, 160, 50, 9},
+      {WC_ENTRYFIELD, "", 1304, kField, 64, 160, 172, 9},
+      {WC_STATIC, "Password", 0, kText, 10, 140, 50, 9},
+      {WC_ENTRYFIELD, "", 1306, kField, 64, 140, 172, 9},
+      {WC_STATIC, "Serial Number", 0, kText, 10, 120, 50, 9},
+      {WC_ENTRYFIELD, "", 1308, kField, 64, 120, 172, 9},
+      {WC_STATIC, "URL", 0, kText, 10, 100, 50, 9},
+      {WC_ENTRYFIELD, "", 1310, kField, 64, 100, 172, 9},
+      {WC_STATIC, "Memo", 0, kText, 10, 80, 50, 9},
+      {WC_ENTRYFIELD, "", 1312, kField, 64, 80, 172, 9},
       {WC_STATIC, "Expires on:", 1320, WS_VISIBLE | SS_GROUPBOX, 10, 25, 227, 50},
-      {WC_STATIC, "Day", 0, kText, 16, 50, 20, 9},            {WC_SPINBUTTON, "", 1322, kSpin, 36, 50, 34, 9},
-      {WC_STATIC, "Month", 0, kText, 74, 50, 26, 9},          {WC_SPINBUTTON, "", 1323, kSpin, 102, 50, 36, 9},
-      {WC_STATIC, "Year", 0, kText, 145, 50, 22, 9},          {WC_SPINBUTTON, "", 1324, kSpin, 170, 50, 50, 9},
+      {WC_STATIC, "Day", 0, kText, 16, 50, 20, 9},
+      {WC_SPINBUTTON, "", 1322, kSpin, 36, 50, 34, 9},
+      {WC_STATIC, "Month", 0, kText, 74, 50, 26, 9},
+      {WC_SPINBUTTON, "", 1323, kSpin, 102, 50, 36, 9},
+      {WC_STATIC, "Year", 0, kText, 145, 50, 22, 9},
+      {WC_SPINBUTTON, "", 1324, kSpin, 170, 50, 50, 9},
       {WC_BUTTON, "No Expiry", 1321, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 16, 31, 68, 11},
       {WC_BUTTON, "Today", 1325, kPush, 90, 30, 44, 12},
       {WC_BUTTON, "+30 days", 1326, kPush, 138, 30, 44, 12},
@@ -70,10 +80,12 @@ DLGTEMPLATE Columns() {
 }
 
 MRESULT EXPENTRY ColumnsProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  static const char* titles[] = {"User", "Password", "URL", "Serial Number", "Memo", "Last Update", "Expiry Date"};
+  static const char* titles[] = {"User", "Password",    "URL",        "Serial Number",
+                                 "Memo", "Last Update", "Expiry Date"};
   switch (msg) {
     case WM_INITDLG:
-      for (const char* t : titles) WinSendDlgItemMsg(hwnd, 1104, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(t));
+      for (const char* t : titles)
+        WinSendDlgItemMsg(hwnd, 1104, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(t));
       WinSendDlgItemMsg(hwnd, 1104, LM_SELECTITEM, MPFROMSHORT(0), MPFROMLONG(TRUE));
       WinSendDlgItemMsg(hwnd, 1103, SM_SETHANDLE,
                         MPFROMLONG(WinQuerySysPointer(HWND_DESKTOP, SPTR_PROGRAM, FALSE)), nullptr);
@@ -92,16 +104,15 @@ MRESULT EXPENTRY ColumnsProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       RECTL text = item->rclItem;
       text.xLeft += (item->rclItem.xRight - item->rclItem.xLeft) / 7;
       const bool on = item->fsState != 0;
-      WinDrawText(item->hps, -1, titles[item->idItem], &text, on ? CLR_YELLOW : CLR_BLUE, on ? CLR_BLUE : CLR_WHITE,
-                  DT_VCENTER | DT_ERASERECT);
+      WinDrawText(item->hps, -1, titles[item->idItem], &text, on ? CLR_YELLOW : CLR_BLUE,
+                  on ? CLR_BLUE : CLR_WHITE, DT_VCENTER | DT_ERASERECT);
       RECTL check = item->rclItem;
       check.xRight = text.xLeft;
       WinFillRect(item->hps, &check, CLR_WHITE);
       item->fsState = item->fsStateOld = FALSE;
       return MRFROMLONG(TRUE);
     }
-    default:
-      return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
   }
 }
 
@@ -112,8 +123,8 @@ MRESULT EXPENTRY DenseProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                         MPFROMLONG(id == 1324 ? 2000 : 1));
       WinSendDlgItemMsg(hwnd, id, SPBM_SETCURRENTVALUE, MPFROMLONG(id == 1324 ? 2026 : 12), nullptr);
     }
-    WinSendDlgItemMsg(hwnd, 1314, SM_SETHANDLE, MPFROMLONG(WinQuerySysPointer(HWND_DESKTOP, SPTR_FILE, FALSE)),
-                      nullptr);
+    WinSendDlgItemMsg(hwnd, 1314, SM_SETHANDLE,
+                      MPFROMLONG(WinQuerySysPointer(HWND_DESKTOP, SPTR_FILE, FALSE)), nullptr);
     WinSetDlgItemText(hwnd, 1302, "Mail account");
     WinSetDlgItemText(hwnd, 1310, "https://mail.example.org/");
     return MRFROMLONG(FALSE);
@@ -161,7 +172,8 @@ TEST_P(PmLayoutTest, DenseTemplateKeepsEveryTextWholeAndLabelsLevelWithFields) {
     }
     PmTestPressKey(Qt::Key_Escape);
   });
-  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, client_, GetParam().proc, 0, t.id, nullptr), static_cast<ULONG>(DID_CANCEL));
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, client_, GetParam().proc, 0, t.id, nullptr),
+            static_cast<ULONG>(DID_CANCEL));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, PmLayoutTest,

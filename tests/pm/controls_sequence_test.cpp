@@ -34,23 +34,35 @@ struct Case {
 TEST_F(PmControlsTest, ActionsGiveTheseMessageSequences) {
   const std::vector<ULONG> watched = {WM_BUTTON1DOWN, WM_BUTTON1UP, WM_COMMAND, WM_CONTROL, EM_SETTEXTLIMIT};
   const Case cases[] = {
-      {"push button click", WC_BUTTON, BS_PUSHBUTTON, [](HWND h) { PmTestPressButton(h); },
+      {"push button click",
+       WC_BUTTON,
+       BS_PUSHBUTTON,
+       [](HWND h) { PmTestPressButton(h); },
        {{kCtl, WM_BUTTON1DOWN, true}, {kCtl, WM_BUTTON1UP, true}, {kOwner, WM_COMMAND, true}}},
-      {"check box click", WC_BUTTON, BS_AUTOCHECKBOX, [](HWND h) { PmTestPressButton(h); },
+      {"check box click",
+       WC_BUTTON,
+       BS_AUTOCHECKBOX,
+       [](HWND h) { PmTestPressButton(h); },
        {{kCtl, WM_BUTTON1DOWN, true}, {kCtl, WM_BUTTON1UP, true}, {kOwner, WM_CONTROL, false}}},
-      {"a subclass swallows the press: no click", WC_BUTTON, BS_PUSHBUTTON,
+      {"a subclass swallows the press: no click",
+       WC_BUTTON,
+       BS_PUSHBUTTON,
        [](HWND h) {
          g_previous = WinSubclassWindow(h, SwallowPress);
          PmTestPressButton(h);
        },
        {{kCtl, WM_BUTTON1DOWN, true}, {kCtl, WM_BUTTON1UP, true}}},
-      {"program sets a limit and a text", WC_ENTRYFIELD, ES_MARGIN,
+      {"program sets a limit and a text",
+       WC_ENTRYFIELD,
+       ES_MARGIN,
        [](HWND h) {
          WinSendMsg(h, EM_SETTEXTLIMIT, MPFROMSHORT(10), nullptr);
          WinSetWindowText(h, "abc");
        },
        {{kCtl, EM_SETTEXTLIMIT, false}, {kOwner, WM_CONTROL, false}}},
-      {"list item picked", WC_LISTBOX, 0,
+      {"list item picked",
+       WC_LISTBOX,
+       0,
        [](HWND h) {
          WinSendMsg(h, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP("one"));
          PmTestPickListItem(h, 0);
@@ -67,7 +79,8 @@ TEST_F(PmControlsTest, ActionsGiveTheseMessageSequences) {
       PmTestSpy spy({h, client_});
       c.act(h);
       PmTestPumpUntilIdle();
-      for (const PmTestMsg& m : spy.Take(watched)) got.push_back({m.hwnd == h ? kCtl : kOwner, m.msg, m.posted});
+      for (const PmTestMsg& m : spy.Take(watched))
+        got.push_back({m.hwnd == h ? kCtl : kOwner, m.msg, m.posted});
     }
     EXPECT_EQ(got, c.expect) << c.what;
     WinDestroyWindow(h);

@@ -17,16 +17,16 @@ TEST(PmDemo, RunsShowsItsWindowAndEndsFromTheMenu) {
     WinQueryWindowPos(frame, &swp);
     // Three quarters of the desktop, centred.
     EXPECT_EQ(swp.cx, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) / 4 * 3);
-    PmTestPumpFor(350);   // the timer turns the hand
-    EXPECT_TRUE(PmTestChooseMenuItem(frame, 201));   // View, Red
+    PmTestPumpFor(350);                             // the timer turns the hand
+    EXPECT_TRUE(PmTestChooseMenuItem(frame, 201));  // View, Red
     PmTestAnswerNextMessageBox(MBID_OK);
     PmTestClearMessageBoxes();
     PmTestAnswerNextMessageBox(MBID_OK);
-    EXPECT_TRUE(PmTestChooseMenuItem(frame, 301));   // Help, About
+    EXPECT_TRUE(PmTestChooseMenuItem(frame, 301));  // Help, About
     ASSERT_EQ(PmTestMessageBoxes().size(), 1u);
     EXPECT_EQ(PmTestMessageBoxes()[0].title, "About");
     ASSERT_TRUE(PmTestGrabPng(frame, shot));
-    EXPECT_TRUE(PmTestChooseMenuItem(frame, 101));   // File, Exit
+    EXPECT_TRUE(PmTestChooseMenuItem(frame, 101));  // File, Exit
   });
   EXPECT_EQ(rc, 0);
   EXPECT_FALSE(WinIsWindow(0, frame));

@@ -8,17 +8,17 @@
 namespace {
 
 PFNWP g_frameProc = nullptr;
-HWND g_extra = 0;   // a window the subclass adds to the layout, along the left edge
+HWND g_extra = 0;  // a window the subclass adds to the layout, along the left edge
 
 MRESULT EXPENTRY AddingFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_QUERYFRAMECTLCOUNT:
-      return MRFROMLONG(LONGFROMMR(g_frameProc(hwnd, msg, mp1, mp2)) + 1);
+    case WM_QUERYFRAMECTLCOUNT: return MRFROMLONG(LONGFROMMR(g_frameProc(hwnd, msg, mp1, mp2)) + 1);
     case WM_FORMATFRAME: {
       LONG n = LONGFROMMR(g_frameProc(hwnd, msg, mp1, mp2));
       auto* swp = static_cast<PSWP>(mp1);
       SWP& client = swp[n - 1];
-      swp[n] = SWP{SWP_SIZE | SWP_MOVE | SWP_SHOW, client.cy, 30, client.y, client.x, HWND_TOP, g_extra, 0, 0};
+      swp[n] =
+          SWP{SWP_SIZE | SWP_MOVE | SWP_SHOW, client.cy, 30, client.y, client.x, HWND_TOP, g_extra, 0, 0};
       client.x += 30;
       client.cx -= 30;
       return MRFROMLONG(n + 1);
@@ -58,13 +58,13 @@ TEST_F(PmFrameTest, MainWindowFlagsGiveMenuAndClientAndNoTitleBarChild) {
   EXPECT_EQ(WinWindowFromID(frame, FID_CLIENT), client);
   HWND menu = WinWindowFromID(frame, FID_MENU);
   EXPECT_NE(menu, 0u);
-  EXPECT_EQ(WinWindowFromID(frame, FID_TITLEBAR), 0u);   // the window manager's
+  EXPECT_EQ(WinWindowFromID(frame, FID_TITLEBAR), 0u);  // the window manager's
   EXPECT_TRUE(WinSetWindowPos(frame, 0, 100, 75, 600, 450, 0x8B));
   PmTestPumpUntilIdle();
   SWP c = PosOf(client), m = PosOf(menu);
   LONG menuHeight = WinQuerySysValue(HWND_DESKTOP, SV_CYMENU);
   EXPECT_EQ(m.cy, menuHeight);
-  EXPECT_EQ(m.y + m.cy, 450);   // the menu bar at the top
+  EXPECT_EQ(m.y + m.cy, 450);  // the menu bar at the top
   EXPECT_EQ(m.cx, 600);
   EXPECT_EQ(c.x, 0);
   EXPECT_EQ(c.y, 0);
@@ -124,7 +124,7 @@ TEST_F(PmFrameTest, CommandsAndCloseReachTheClient) {
   PmTestWidgetOf(frame)->close();
   PmTestPumpUntilIdle();
   EXPECT_EQ(Logged({WM_CLOSE}), (std::vector<Entry>{{client, WM_CLOSE, false}}));
-  EXPECT_TRUE(WinIsWindow(hab_, frame));   // the program decides what closing means
+  EXPECT_TRUE(WinIsWindow(hab_, frame));  // the program decides what closing means
   // The logger passed WM_CLOSE to WinDefWindowProc, which posts WM_QUIT.
   QMSG q;
   EXPECT_FALSE(WinGetMsg(hab_, &q, 0, 0, 0));
@@ -205,7 +205,7 @@ TEST_F(PmFrameTest, TopLevelZOrderFollowsInsertBehind) {
   HWND c = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &tool, "Test.Logger", "", 0, 0, 3, nullptr);
   EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP), c);
   WinSetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
-  WinSetWindowPos(b, a, 0, 0, 0, 0, SWP_ZORDER);   // the tool window right below a
+  WinSetWindowPos(b, a, 0, 0, 0, 0, SWP_ZORDER);  // the tool window right below a
   EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP), a);
   EXPECT_EQ(WinQueryWindow(a, QW_NEXT), b);
   EXPECT_EQ(WinQueryWindow(b, QW_NEXT), c);
@@ -244,7 +244,7 @@ TEST_F(PmFrameTest, FramesWithoutTitleBarDrawTheirOwnBorder) {
     std::string path = PmTestScreenshotPath(c.shot);
     ASSERT_TRUE(PmTestGrabPng(frame, path));
     QImage shot(QString::fromStdString(path));
-    ASSERT_EQ(shot.size(), QSize(60, 30));   // no title bar added: the window manager draws none
+    ASSERT_EQ(shot.size(), QSize(60, 30));  // no title bar added: the window manager draws none
     QColor inside = shot.pixelColor(30, 15);
     EXPECT_NE(shot.pixelColor(0, 15), inside);
     EXPECT_NE(shot.pixelColor(59, 15), inside);

@@ -22,8 +22,8 @@ MRESULT EXPENTRY MouseProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if ((msg >= WM_MOUSEMOVE && msg <= WM_BUTTON3DBLCLK) || msg == WM_CHAR)
     MouseLog().push_back({msg, static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1))});
   if (msg == WM_CHAR) {
-    MouseLog().back().x = static_cast<SHORT>(SHORT1FROMMP(mp2));   // the character
-    MouseLog().back().y = static_cast<SHORT>(SHORT2FROMMP(mp2));   // the virtual key
+    MouseLog().back().x = static_cast<SHORT>(SHORT1FROMMP(mp2));  // the character
+    MouseLog().back().y = static_cast<SHORT>(SHORT2FROMMP(mp2));  // the virtual key
     MouseLog().back().msg = (SHORT1FROMMP(mp1) & KC_KEYUP) ? WM_CHAR | 0x10000 : WM_CHAR;
   }
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -92,10 +92,14 @@ TEST_F(PmInputTest, MouseArrivesInPmCoordinatesAtTheWindowUnderThePointer) {
   std::vector<Mouse> buttons;
   for (const Mouse& m : MouseLog())
     if (m.msg != WM_MOUSEMOVE) buttons.push_back(m);
-  EXPECT_EQ(buttons, (std::vector<Mouse>{{WM_BUTTON1DOWN, 5, 7}, {WM_BUTTON1UP, 5, 7},
-                                         {WM_BUTTON1DOWN, 5, 7}, {WM_BUTTON1UP, 5, 7},
-                                         {WM_BUTTON1DBLCLK, 5, 7}, {WM_BUTTON1UP, 5, 7},
-                                         {WM_BUTTON2DOWN, 99, 49}, {WM_BUTTON2UP, 99, 49}}));
+  EXPECT_EQ(buttons, (std::vector<Mouse>{{WM_BUTTON1DOWN, 5, 7},
+                                         {WM_BUTTON1UP, 5, 7},
+                                         {WM_BUTTON1DOWN, 5, 7},
+                                         {WM_BUTTON1UP, 5, 7},
+                                         {WM_BUTTON1DBLCLK, 5, 7},
+                                         {WM_BUTTON1UP, 5, 7},
+                                         {WM_BUTTON2DOWN, 99, 49},
+                                         {WM_BUTTON2UP, 99, 49}}));
   // The parent saw none of it: input does not travel up.
   EXPECT_TRUE(Logged({WM_BUTTON1DOWN, WM_BUTTON2DOWN}).empty());
   // The pane's origin is 20 pixels above the client's bottom, whatever the client's height.
@@ -207,5 +211,5 @@ TEST_F(PmInputTest, QueuedMessagesAreDispatchedWhileTracking) {
   });
   WinStopTimer(hab_, client_, 3);
   EXPECT_GE(timersDuringTracking, 1u);
-  EXPECT_TRUE(g_trackResult);   // released where it started
+  EXPECT_TRUE(g_trackResult);  // released where it started
 }

@@ -34,9 +34,11 @@ class PmMenuTest : public PmCoreTest {
  protected:
   void SetUp() override {
     PmCoreTest::SetUp();
-    PmAddMenuResource(0, 255, {Item("~File", 256, {Item("~Load...", 257), Item("~Import", 266),
-                                                   Item("~CopyTo", 293, {Item("blank", 2000)})}),
-                               Item("~View", 270, {Item("~Icon", 271), Item("~Detail", 272)})});
+    PmAddMenuResource(
+        0, 255,
+        {Item("~File", 256,
+              {Item("~Load...", 257), Item("~Import", 266), Item("~CopyTo", 293, {Item("blank", 2000)})}),
+         Item("~View", 270, {Item("~Icon", 271), Item("~Detail", 272)})});
     PmAddMenuResource(0, 400, {Item("Copy ~Password", 436), Item("Copy ~User", 437)});
     ULONG flags = FCF_TITLEBAR | FCF_MENU;
     frame_ = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "Test.Logger", "", 0, 0, 255, &client_);
@@ -55,7 +57,7 @@ TEST_F(PmMenuTest, ChoosingWithTheMouseDeliversWmCommandToTheClient) {
   ASSERT_NE(menu_, 0u);
   PmTestSpy spy({client_, frame_});
   EXPECT_TRUE(PmTestChooseMenuItem(frame_, 272));
-  EXPECT_TRUE(PmTestChooseMenuItem(frame_, 2000));   // two levels down
+  EXPECT_TRUE(PmTestChooseMenuItem(frame_, 2000));  // two levels down
   auto msgs = spy.Take({WM_COMMAND});
   // Each choice reaches the frame posted, and the frame hands it to its client.
   std::vector<PmTestMsg> atClient;
@@ -94,9 +96,10 @@ TEST_F(PmMenuTest, InsertDeleteTextAndAttributes) {
   EXPECT_STREQ(buf, "Re~named");
   // Disabled items cannot be chosen; enabling them again makes them work.
   WinSendMsg(menu_, MM_SETITEMATTR, MPFROM2SHORT(266, TRUE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED));
-  EXPECT_EQ(SHORT1FROMMR(WinSendMsg(menu_, MM_QUERYITEMATTR, MPFROM2SHORT(266, TRUE), MPFROMSHORT(MIA_DISABLED))),
-            MIA_DISABLED);
-  PmTestSpy spy({frame_});   // the menu bar posts to its owner, the frame
+  EXPECT_EQ(
+      SHORT1FROMMR(WinSendMsg(menu_, MM_QUERYITEMATTR, MPFROM2SHORT(266, TRUE), MPFROMSHORT(MIA_DISABLED))),
+      MIA_DISABLED);
+  PmTestSpy spy({frame_});  // the menu bar posts to its owner, the frame
   EXPECT_FALSE(PmTestChooseMenuItem(frame_, 266));
   PmTestPumpUntilIdle();
   EXPECT_TRUE(spy.Take({WM_COMMAND}).empty());
@@ -104,8 +107,9 @@ TEST_F(PmMenuTest, InsertDeleteTextAndAttributes) {
   EXPECT_TRUE(PmTestChooseMenuItem(frame_, 266));
   EXPECT_EQ(Commands(spy.Take({WM_COMMAND})), (std::vector<USHORT>{266}));
   WinSendMsg(menu_, MM_SETITEMATTR, MPFROM2SHORT(271, TRUE), MPFROM2SHORT(MIA_CHECKED, MIA_CHECKED));
-  EXPECT_EQ(SHORT1FROMMR(WinSendMsg(menu_, MM_QUERYITEMATTR, MPFROM2SHORT(271, TRUE), MPFROMSHORT(MIA_CHECKED))),
-            MIA_CHECKED);
+  EXPECT_EQ(
+      SHORT1FROMMR(WinSendMsg(menu_, MM_QUERYITEMATTR, MPFROM2SHORT(271, TRUE), MPFROMSHORT(MIA_CHECKED))),
+      MIA_CHECKED);
   // Unknown items change nothing.
   EXPECT_FALSE(WinSendMsg(menu_, MM_SETITEMATTR, MPFROM2SHORT(999, TRUE), MPFROM2SHORT(MIA_DISABLED, 0)));
 }

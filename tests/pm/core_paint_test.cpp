@@ -15,7 +15,7 @@ MRESULT EXPENTRY PainterProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_ERASEBACKGROUND:
       g_erased = true;
-      return MRFROMLONG(TRUE);   // the frame erases with the window colour
+      return MRFROMLONG(TRUE);  // the frame erases with the window colour
     case WM_PAINT: {
       HPS hps = WinBeginPaint(hwnd, 0, nullptr);
       RECTL all;
@@ -51,7 +51,7 @@ TEST_F(PmCoreTest, PaintingUsesPmCoordinatesWithYUpward) {
   WinRegisterClass(hab_, "Test.Painter", PainterProc, 0, 0);
   QPixmap green(8, 4);
   green.fill(Qt::green);
-  g_bitmap = GpiLoadBitmap(0, 0, 0, 0, 0);   // no such resource
+  g_bitmap = GpiLoadBitmap(0, 0, 0, 0, 0);  // no such resource
   EXPECT_EQ(g_bitmap, 0u);
   PmImageDef def;
   QImage img(8, 4, QImage::Format_ARGB32);
@@ -74,14 +74,14 @@ TEST_F(PmCoreTest, PaintingUsesPmCoordinatesWithYUpward) {
   QImage shot(QString::fromStdString(path));
   ASSERT_EQ(shot.size(), QSize(100, 50));
   auto at = [&](int x, int pmY) { return shot.pixelColor(x, 49 - pmY); };
-  EXPECT_EQ(at(10, 10), QColor(255, 0, 0));   // inclusive at the left and bottom
+  EXPECT_EQ(at(10, 10), QColor(255, 0, 0));  // inclusive at the left and bottom
   EXPECT_EQ(at(29, 19), QColor(255, 0, 0));
-  EXPECT_NE(at(30, 19), QColor(255, 0, 0));   // exclusive at the right and top
+  EXPECT_NE(at(30, 19), QColor(255, 0, 0));  // exclusive at the right and top
   EXPECT_NE(at(29, 20), QColor(255, 0, 0));
-  EXPECT_EQ(at(0, 0), QColor(0, 0, 255));     // the line along the bottom row
+  EXPECT_EQ(at(0, 0), QColor(0, 0, 255));  // the line along the bottom row
   EXPECT_EQ(at(99, 0), QColor(0, 0, 255));
-  EXPECT_EQ(at(42, 42), QColor(0, 255, 0));   // RGB after the colour table switch
-  EXPECT_EQ(at(60, 5), QColor(0, 0, 128));    // the bitmap's lower left at the point
+  EXPECT_EQ(at(42, 42), QColor(0, 255, 0));  // RGB after the colour table switch
+  EXPECT_EQ(at(60, 5), QColor(0, 0, 128));   // the bitmap's lower left at the point
   EXPECT_EQ(at(67, 8), QColor(0, 0, 128));
   EXPECT_NE(at(67, 9), QColor(0, 0, 128));
   EXPECT_TRUE(g_erased);
@@ -105,6 +105,6 @@ TEST_F(PmCoreTest, DrawTextAlignsAndQueriesItsExtent) {
   WinDrawText(hps, 5, "Hello there", &right, 0, 0, DT_QUERYEXTENT | DT_RIGHT | DT_TOP);
   EXPECT_EQ(right.xRight, 200);
   EXPECT_EQ(right.yTop, 40);
-  EXPECT_NEAR(right.xRight - right.xLeft, width, 1);   // only the first five characters
+  EXPECT_NEAR(right.xRight - right.xLeft, width, 1);  // only the first five characters
   EXPECT_TRUE(WinReleasePS(hps));
 }

@@ -11,7 +11,8 @@ TEST_F(PmCoreTest, DesktopIsTheScreenAndFramesArePlacedFromItsBottom) {
   ULONG flags = 0x483F & ~FCF_MENU & ~FCF_ICON;
   HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "Test.Logger", "", 0, 0, 1, nullptr);
   // The main window's placement: an eighth in, three quarters in size.
-  WinSetWindowPos(frame, 0, desk.x + desk.cx / 8, desk.y + desk.cy / 8, desk.cx / 4 * 3, desk.cy / 4 * 3, 0x8B);
+  WinSetWindowPos(frame, 0, desk.x + desk.cx / 8, desk.y + desk.cy / 8, desk.cx / 4 * 3, desk.cy / 4 * 3,
+                  0x8B);
   SWP swp;
   WinQueryWindowPos(frame, &swp);
   EXPECT_EQ((std::vector<LONG>{swp.x, swp.y, swp.cx, swp.cy}), (std::vector<LONG>{100, 75, 600, 450}));

@@ -16,7 +16,8 @@ namespace {
 bool CopyToClipboard(HAB hab, const std::string& text) {
   if (!WinOpenClipbrd(hab)) return false;
   void* block = nullptr;
-  if (DosAllocSharedMem(&block, nullptr, static_cast<ULONG>(text.size() + 1), PAG_COMMIT | OBJ_GIVEABLE | PAG_WRITE)) {
+  if (DosAllocSharedMem(&block, nullptr, static_cast<ULONG>(text.size() + 1),
+                        PAG_COMMIT | OBJ_GIVEABLE | PAG_WRITE)) {
     WinCloseClipbrd(hab);
     return false;
   }
@@ -143,14 +144,16 @@ TEST_F(PmCoreTest, QueryPathInfoGivesTheFullName) {
   QTemporaryDir dir;
   std::string folder = dir.path().toStdString();
   char buf[260];
-  ASSERT_EQ(DosQueryPathInfo(folder.c_str(), FIL_QUERYFULLNAME, buf, sizeof buf), static_cast<APIRET>(NO_ERROR));
+  ASSERT_EQ(DosQueryPathInfo(folder.c_str(), FIL_QUERYFULLNAME, buf, sizeof buf),
+            static_cast<APIRET>(NO_ERROR));
   EXPECT_EQ(std::string(buf), folder);
   char tiny[4];
   EXPECT_EQ(DosQueryPathInfo(folder.c_str(), FIL_QUERYFULLNAME, tiny, sizeof tiny),
             static_cast<APIRET>(ERROR_BUFFER_OVERFLOW));
   char cwd[4096];
   ASSERT_TRUE(getcwd(cwd, sizeof cwd));
-  ASSERT_EQ(DosQueryPathInfo("no-such-file", FIL_QUERYFULLNAME, buf, sizeof buf), static_cast<APIRET>(NO_ERROR));
+  ASSERT_EQ(DosQueryPathInfo("no-such-file", FIL_QUERYFULLNAME, buf, sizeof buf),
+            static_cast<APIRET>(NO_ERROR));
   EXPECT_EQ(std::string(buf), std::string(cwd) + "/no-such-file");
 }
 
@@ -173,7 +176,7 @@ TEST_F(PmCoreTest, ResourcesLoadStringsMessagesAndImages) {
   char buf[80];
   EXPECT_EQ(WinLoadString(hab_, 0, 257, sizeof buf, buf), 20);
   EXPECT_STREQ(buf, "Load a key ring file");
-  EXPECT_EQ(WinLoadString(hab_, 0, 257, 5, buf), 4);   // cut to the buffer
+  EXPECT_EQ(WinLoadString(hab_, 0, 257, 5, buf), 4);  // cut to the buffer
   EXPECT_STREQ(buf, "Load");
   EXPECT_EQ(WinLoadString(hab_, 0, 999, sizeof buf, buf), 0);
   EXPECT_STREQ(buf, "");

@@ -40,16 +40,20 @@ TEST_F(PmCoreTest, CreateAndDestroySendTheirMessagesInOrder) {
   HWND top = Child(HWND_DESKTOP, 1, 0, 0, 200, 200);
   HWND a = Child(top, 2, 0, 0, 50, 50);
   HWND b = Child(top, 3, 50, 0, 50, 50);
-  HWND owned = WinCreateWindow(HWND_DESKTOP, "Test.Logger", "", 0, 0, 0, 10, 10, top, HWND_TOP, 4,
-                               nullptr, nullptr);
+  HWND owned =
+      WinCreateWindow(HWND_DESKTOP, "Test.Logger", "", 0, 0, 0, 10, 10, top, HWND_TOP, 4, nullptr, nullptr);
   ASSERT_TRUE(a && b && owned);
-  EXPECT_EQ(Logged({WM_CREATE}), (std::vector<Entry>{{top, WM_CREATE, true}, {a, WM_CREATE, true},
-                                                     {b, WM_CREATE, true}, {owned, WM_CREATE, true}}));
+  EXPECT_EQ(
+      Logged({WM_CREATE}),
+      (std::vector<Entry>{
+          {top, WM_CREATE, true}, {a, WM_CREATE, true}, {b, WM_CREATE, true}, {owned, WM_CREATE, true}}));
   Log().clear();
   EXPECT_TRUE(WinDestroyWindow(top));
   // The window itself first, then its children topmost first, then the windows it owns.
-  EXPECT_EQ(Logged({WM_DESTROY}), (std::vector<Entry>{{top, WM_DESTROY, true}, {b, WM_DESTROY, true},
-                                                      {a, WM_DESTROY, true}, {owned, WM_DESTROY, true}}));
+  EXPECT_EQ(
+      Logged({WM_DESTROY}),
+      (std::vector<Entry>{
+          {top, WM_DESTROY, true}, {b, WM_DESTROY, true}, {a, WM_DESTROY, true}, {owned, WM_DESTROY, true}}));
   for (HWND h : {top, a, b, owned}) EXPECT_FALSE(WinIsWindow(hab_, h));
   // A destroyed handle never resolves again, not even for a new window.
   HWND fresh = Child(HWND_DESKTOP, 1, 0, 0, 10, 10);
@@ -77,8 +81,8 @@ TEST_F(PmCoreTest, WindowWordsHoldPointersAndStyleAndId) {
   EXPECT_EQ(WinQueryWindowPtr(top, 0), &data);
   EXPECT_TRUE(WinSetWindowULong(top, 4, 0xdeadbeef));
   EXPECT_EQ(WinQueryWindowULong(top, 4), 0xdeadbeefu);
-  EXPECT_EQ(WinQueryWindowPtr(top, 0), &data);   // slots do not overlap
-  EXPECT_FALSE(WinSetWindowULong(top, 8, 1));    // beyond the class's 8 bytes
+  EXPECT_EQ(WinQueryWindowPtr(top, 0), &data);  // slots do not overlap
+  EXPECT_FALSE(WinSetWindowULong(top, 8, 1));   // beyond the class's 8 bytes
   EXPECT_EQ(WinQueryWindowUShort(top, QWS_ID), 77);
   EXPECT_TRUE(WinSetWindowBits(top, QWL_STYLE, 0x0005, 0x000F));
   EXPECT_EQ(WinQueryWindowULong(top, QWL_STYLE) & 0xF, 0x5u);
@@ -109,7 +113,7 @@ TEST_F(PmCoreTest, RelationsAndZOrder) {
   QWidget* parent = PmTestWidgetOf(top);
   auto kids = parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
   ASSERT_EQ(kids.size(), 3);
-  EXPECT_EQ(kids.back(), PmTestWidgetOf(b));   // Qt lists the topmost last
+  EXPECT_EQ(kids.back(), PmTestWidgetOf(b));  // Qt lists the topmost last
 }
 
 TEST_F(PmCoreTest, EventTranslatorsOfOtherFilesSeeThePlainWindowsEvents) {

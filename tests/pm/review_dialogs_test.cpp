@@ -40,20 +40,29 @@ DLGTEMPLATE RecordTemplate() {
   t.title = "Record Configuration";
   t.x = 16, t.y = 10, t.cx = 246, t.cy = 250;
   t.items = {
-      {WC_STATIC, "To change icon, drop icon file on box.", 0, WS_VISIBLE | SS_TEXT | DT_WORDBREAK | DT_TOP, 10,
-       178, 159, 48},
+      {WC_STATIC, "To change icon, drop icon file on box.", 0, WS_VISIBLE | SS_TEXT | DT_WORDBREAK | DT_TOP,
+       10, 178, 159, 48},
       {WC_STATIC, "Icon", 1315, kGroup, 178, 195, 60, 48},
       {WC_STATIC, kNbsp2, 1314, kIcon, 200, 210, 55, 40},
-      {WC_STATIC, "Description", 0, kLabel, 10, 180, 50, 9},   {WC_ENTRYFIELD, "", 1302, kField, 64, 180, 172, 9},
-      {WC_STATIC, "User", 0, kLabel, 10, 160, 50, 9},          {WC_ENTRYFIELD, "", 1304, kField, 64, 160, 172, 9},
-      {WC_STATIC, "Password", 0, kLabel, 10, 140, 50, 9},      {WC_ENTRYFIELD, "", 1306, kField, 64, 140, 172, 9},
-      {WC_STATIC, "Serial Number", 0, kLabel, 10, 120, 50, 9}, {WC_ENTRYFIELD, "", 1308, kField, 64, 120, 172, 9},
-      {WC_STATIC, "URL", 0, kLabel, 10, 100, 50, 9},           {WC_ENTRYFIELD, "", 1310, kField, 64, 100, 172, 9},
-      {WC_STATIC, "Memo", 0, kLabel, 10, 80, 50, 9},           {WC_ENTRYFIELD, "", 1312, kField, 64, 80, 172, 9},
+      {WC_STATIC, "Description", 0, kLabel, 10, 180, 50, 9},
+      {WC_ENTRYFIELD, "", 1302, kField, 64, 180, 172, 9},
+      {WC_STATIC, "User", 0, kLabel, 10, 160, 50, 9},
+      {WC_ENTRYFIELD, "", 1304, kField, 64, 160, 172, 9},
+      {WC_STATIC, "Password", 0, kLabel, 10, 140, 50, 9},
+      {WC_ENTRYFIELD, "", 1306, kField, 64, 140, 172, 9},
+      {WC_STATIC, "Serial Number", 0, kLabel, 10, 120, 50, 9},
+      {WC_ENTRYFIELD, "", 1308, kField, 64, 120, 172, 9},
+      {WC_STATIC, "URL", 0, kLabel, 10, 100, 50, 9},
+      {WC_ENTRYFIELD, "", 1310, kField, 64, 100, 172, 9},
+      {WC_STATIC, "Memo", 0, kLabel, 10, 80, 50, 9},
+      {WC_ENTRYFIELD, "", 1312, kField, 64, 80, 172, 9},
       {WC_STATIC, "Expires on:", 1320, kGroup, 10, 25, 227, 50},
-      {WC_STATIC, "Day", 0, kLabel, 10, 50, 20, 9},            {WC_SPINBUTTON, "", 1322, kSpin, 30, 50, 40, 9},
-      {WC_STATIC, "Month", 0, kLabel, 70, 50, 30, 9},          {WC_SPINBUTTON, "", 1323, kSpin, 100, 50, 40, 9},
-      {WC_STATIC, "Year", 0, kLabel, 145, 50, 30, 9},          {WC_SPINBUTTON, "", 1324, kSpin, 170, 50, 40, 9},
+      {WC_STATIC, "Day", 0, kLabel, 10, 50, 20, 9},
+      {WC_SPINBUTTON, "", 1322, kSpin, 30, 50, 40, 9},
+      {WC_STATIC, "Month", 0, kLabel, 70, 50, 30, 9},
+      {WC_SPINBUTTON, "", 1323, kSpin, 100, 50, 40, 9},
+      {WC_STATIC, "Year", 0, kLabel, 145, 50, 30, 9},
+      {WC_SPINBUTTON, "", 1324, kSpin, 170, 50, 40, 9},
       {WC_BUTTON, "No Expiry", 1321, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 16, 31, 68, 11},
       {WC_BUTTON, "Today", 1325, kPush, 90, 30, 40, 12},
       {WC_BUTTON, "+30 days", 1326, kPush, 140, 30, 40, 12},
@@ -112,9 +121,11 @@ PmImageDef Picture(QColor colour, int shape) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(colour, 5));
   p.setBrush(colour);
-  if (shape == 0) p.drawPolygon(QPolygon({{16, 3}, {29, 17}, {20, 17}, {20, 29}, {12, 29}, {12, 17}, {3, 17}}));
+  if (shape == 0)
+    p.drawPolygon(QPolygon({{16, 3}, {29, 17}, {20, 17}, {20, 29}, {12, 29}, {12, 17}, {3, 17}}));
   if (shape == 1) p.drawLine(6, 6, 26, 26), p.drawLine(26, 6, 6, 26);
-  if (shape == 2) p.drawPolygon(QPolygon({{16, 29}, {29, 15}, {20, 15}, {20, 3}, {12, 3}, {12, 15}, {3, 15}}));
+  if (shape == 2)
+    p.drawPolygon(QPolygon({{16, 29}, {29, 15}, {20, 15}, {20, 3}, {12, 3}, {12, 15}, {3, 15}}));
   if (shape == 3) p.drawEllipse(4, 4, 24, 24);
   p.end();
   QByteArray png;
@@ -185,7 +196,7 @@ MRESULT DragOverArea(HWND dlg, const RECTL& area, MPARAM mp2) {
 
 struct RecordDialogBlock {
   HPOINTER IconHandle = 0;
-  char text[10][4096] = {};   // 1 IconPath ... 9 ExpiryDate
+  char text[10][4096] = {};  // 1 IconPath ... 9 ExpiryDate
   BOOL HasExpiry = FALSE;
 };
 
@@ -254,7 +265,8 @@ MRESULT EXPENTRY RecordDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       g_boxPrevious = WinSubclassWindow(WinWindowFromID(hwnd, 1314), IconBoxProc);
       g_recordArea = AreaOf(hwnd, 1315);
       WinSendDlgItemMsg(hwnd, 1314, SM_SETHANDLE, MPFROMP(g_record->IconHandle), nullptr);
-      const std::pair<ULONG, int> fields[] = {{1302, 2}, {1304, 3}, {1306, 4}, {1310, 5}, {1308, 6}, {1312, 7}};
+      const std::pair<ULONG, int> fields[] = {{1302, 2}, {1304, 3}, {1306, 4},
+                                              {1310, 5}, {1308, 6}, {1312, 7}};
       for (auto [id, n] : fields) SetEntryText(hwnd, id, g_record->text[n]);
       WinSendDlgItemMsg(hwnd, 1321, BM_SETCHECK, MPFROMSHORT(g_record->HasExpiry ? 0 : 1), nullptr);
       WinSendDlgItemMsg(hwnd, 1324, SPBM_SETLIMITS, MPFROMLONG(2032), MPFROMLONG(2000));
@@ -268,34 +280,25 @@ MRESULT EXPENTRY RecordDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_COMMAND:
       switch (SHORT1FROMMP(mp1)) {
         case DID_OK: {
-          const std::pair<ULONG, int> fields[] = {{1302, 2}, {1304, 3}, {1306, 4}, {1310, 5}, {1308, 6}, {1312, 7}};
+          const std::pair<ULONG, int> fields[] = {{1302, 2}, {1304, 3}, {1306, 4},
+                                                  {1310, 5}, {1308, 6}, {1312, 7}};
           for (auto [id, n] : fields) WinQueryDlgItemText(hwnd, id, 4096, g_record->text[n]);
           ReadDate(hwnd);
-          g_record->HasExpiry = SHORT1FROMMR(WinSendDlgItemMsg(hwnd, 1321, BM_QUERYCHECK, nullptr, nullptr)) == 0;
+          g_record->HasExpiry =
+              SHORT1FROMMR(WinSendDlgItemMsg(hwnd, 1321, BM_QUERYCHECK, nullptr, nullptr)) == 0;
           Copy(g_record->text[9], tn::DateToStr(g_working));
           Copy(g_record->text[8], tn::DateToStr(tn::Date()));
           WinDismissDlg(hwnd, 1);
           return nullptr;
         }
-        case DID_CANCEL:
-          WinDismissDlg(hwnd, 0);
-          return nullptr;
-        case 1325:
-          ShowDate(hwnd, tn::Date());
-          return nullptr;
-        case 1326:
-          ShowDate(hwnd, tn::IncDay(g_working, 30));
-          return nullptr;
-        case 1327:
-          ShowDate(hwnd, tn::IncDay(g_working, -30));
-          return nullptr;
+        case DID_CANCEL: WinDismissDlg(hwnd, 0); return nullptr;
+        case 1325: ShowDate(hwnd, tn::Date()); return nullptr;
+        case 1326: ShowDate(hwnd, tn::IncDay(g_working, 30)); return nullptr;
+        case 1327: ShowDate(hwnd, tn::IncDay(g_working, -30)); return nullptr;
       }
       break;
-    case DM_DRAGOVER:
-      return DragOverArea(hwnd, g_recordArea, mp2);
-    case DM_DROP:
-      IconFileDropped(hwnd, static_cast<PDRAGINFO>(PVOIDFROMMP(mp1)));
-      return nullptr;
+    case DM_DRAGOVER: return DragOverArea(hwnd, g_recordArea, mp2);
+    case DM_DROP: IconFileDropped(hwnd, static_cast<PDRAGINFO>(PVOIDFROMMP(mp1))); return nullptr;
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
@@ -312,7 +315,7 @@ struct PageDialogBlock {
   char PageInfo[4096] = {};
   char Application[4096] = {};
   HPOINTER AppIcon = 0;
-  ColumnSlot Columns[10] = {};   // positions 1 to 9
+  ColumnSlot Columns[10] = {};  // positions 1 to 9
 };
 
 PageDialogBlock* g_page = nullptr;
@@ -326,7 +329,8 @@ std::vector<Drawn> g_drawn;
 LONG g_measured = 0;
 
 LONG Selected(HWND dlg) {
-  return static_cast<SHORT>(SHORT1FROMMR(WinSendDlgItemMsg(dlg, 1104, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr)));
+  return static_cast<SHORT>(
+      SHORT1FROMMR(WinSendDlgItemMsg(dlg, 1104, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr)));
 }
 
 void ProgramIconShown(HWND dlg, HPOINTER icon) {
@@ -350,7 +354,8 @@ MRESULT EXPENTRY ProgramBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 void SwapColumns(HWND dlg, LONG sel, LONG other) {
   std::swap(g_page->Columns[sel + 3].ColumnId, g_page->Columns[other + 3].ColumnId);
   for (LONG i : {sel, other})
-    WinSendDlgItemMsg(dlg, 1104, LM_SETITEMTEXT, MPFROMSHORT(i), MPFROMP(kTitles[g_page->Columns[i + 3].ColumnId]));
+    WinSendDlgItemMsg(dlg, 1104, LM_SETITEMTEXT, MPFROMSHORT(i),
+                      MPFROMP(kTitles[g_page->Columns[i + 3].ColumnId]));
   WinSendDlgItemMsg(dlg, 1104, LM_SELECTITEM, MPFROMSHORT(other), MPFROMLONG(TRUE));
 }
 
@@ -366,7 +371,8 @@ MRESULT EXPENTRY PageDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       WinSetDlgItemText(hwnd, 1110, g_page->PageInfo);
       WinSendDlgItemMsg(hwnd, 1103, SM_SETHANDLE, MPFROMP(g_page->AppIcon), nullptr);
       for (int p = 3; p <= 9; ++p)
-        WinSendDlgItemMsg(hwnd, 1104, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(kTitles[g_page->Columns[p].ColumnId]));
+        WinSendDlgItemMsg(hwnd, 1104, LM_INSERTITEM, MPFROMSHORT(LIT_END),
+                          MPFROMP(kTitles[g_page->Columns[p].ColumnId]));
       WinSendDlgItemMsg(hwnd, 1104, LM_SELECTITEM, MPFROMSHORT(0), MPFROMLONG(TRUE));
       return MRFROMLONG(FALSE);
     case WM_MEASUREITEM: {
@@ -428,14 +434,11 @@ MRESULT EXPENTRY PageDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
           WinQueryDlgItemText(hwnd, 1110, 4096, g_page->PageInfo);
           WinDismissDlg(hwnd, 1);
           return nullptr;
-        case DID_CANCEL:
-          WinDismissDlg(hwnd, 0);
-          return nullptr;
+        case DID_CANCEL: WinDismissDlg(hwnd, 0); return nullptr;
       }
       break;
     }
-    case DM_DRAGOVER:
-      return DragOverArea(hwnd, g_pageArea, mp2);
+    case DM_DRAGOVER: return DragOverArea(hwnd, g_pageArea, mp2);
     case DM_DROP: {
       const std::string path = DroppedFileName(static_cast<PDRAGINFO>(PVOIDFROMMP(mp1)));
       if (path.empty()) return nullptr;
@@ -509,13 +512,18 @@ class ReviewDialogsTest : public PmControlsTest {
   RecordDialogBlock Record() {
     RecordDialogBlock b;
     b.IconHandle = WinLoadPointer(HWND_DESKTOP, 0, 240);
-    const char* texts[10] = {"", "", "Mail", "alice", "s3cret!", "https://mail.example.org/", "SN-1",
-                             "family account", "2005/12/01", "2006/01/01"};
+    const char* texts[10] = {"",           "",
+                             "Mail",       "alice",
+                             "s3cret!",    "https://mail.example.org/",
+                             "SN-1",       "family account",
+                             "2005/12/01", "2006/01/01"};
     for (int i = 1; i <= 9; ++i) Copy(b.text[i], texts[i]);
     b.HasExpiry = TRUE;
     return b;
   }
-  ULONG RunRecord(RecordDialogBlock& b) { return WinDlgBox(HWND_DESKTOP, client_, RecordDlgProc, 0, 1300, &b); }
+  ULONG RunRecord(RecordDialogBlock& b) {
+    return WinDlgBox(HWND_DESKTOP, client_, RecordDlgProc, 0, 1300, &b);
+  }
 
   PageDialogBlock Page() {
     PageDialogBlock b;
@@ -552,7 +560,7 @@ TEST_F(ReviewDialogsTest, RecordDialogShowsTheBlockStepsTheDateAndReturnsWhatWas
       date.push_back(v);
     }
     PmTestSetText(WinWindowFromID(dlg, 1304), "bob");
-    PmTestPressButton(WinWindowFromID(dlg, 1321));   // "No Expiry"
+    PmTestPressButton(WinWindowFromID(dlg, 1321));  // "No Expiry"
     PmTestPressButton(WinWindowFromID(dlg, DID_OK));
   });
   EXPECT_EQ(RunRecord(b), 1u);
@@ -577,10 +585,10 @@ TEST_F(ReviewDialogsTest, RecordDialogTakesTypedDatesAndEndsAsThePersonChose) {
   const std::string today = tn::DateToStr(tn::Date());
   struct Case {
     const char* what;
-    const char* expiry;   // the block's
+    const char* expiry;  // the block's
     std::function<void(HWND)> act;
     ULONG result;
-    const char* returned;   // the block's expiry afterwards; null: today
+    const char* returned;  // the block's expiry afterwards; null: today
   };
   const Case cases[] = {
       {"typed day, month and year", "2006/01/01",
@@ -601,7 +609,7 @@ TEST_F(ReviewDialogsTest, RecordDialogTakesTypedDatesAndEndsAsThePersonChose) {
        [](HWND dlg) {
          PmTestPressButton(WinWindowFromID(dlg, 1327));
          PmTestPressButton(WinWindowFromID(dlg, 1326));
-         PmTestPressKey(Qt::Key_Return, 0, WinWindowFromID(dlg, 1302));   // Enter: the default button
+         PmTestPressKey(Qt::Key_Return, 0, WinWindowFromID(dlg, 1302));  // Enter: the default button
        },
        1, nullptr},
       {"Today then OK", "----",
@@ -654,18 +662,24 @@ TEST_F(ReviewDialogsTest, AnIconFileDroppedOnTheRecordDialogBecomesItsIconPath) 
   const std::string key = Path("icons/key.ico");
   struct Case {
     const char* what;
-    ULONG on;   // the window the files land on
+    ULONG on;  // the window the files land on
     bool corner;
     std::vector<std::string> files;
     bool accepted;
-    std::string iconPath;   // afterwards
+    std::string iconPath;  // afterwards
     bool iconChanges;
   };
   const Case cases[] = {
       {"on the icon box", 1314, false, {key}, true, key, true},
       {"inside the group box, beside the icon", 1315, true, {key}, true, key, true},
       {"two files: the first counts", 1314, false, {key, Path("tool.sh")}, true, key, true},
-      {"a file that is no icon", 1314, false, {Path("icons/notes.txt")}, true, Path("icons/notes.txt"), false},
+      {"a file that is no icon",
+       1314,
+       false,
+       {Path("icons/notes.txt")},
+       true,
+       Path("icons/notes.txt"),
+       false},
       {"on a field outside the group box", 1304, false, {key}, false, "", false},
   };
   for (const Case& c : cases) {
@@ -676,14 +690,16 @@ TEST_F(ReviewDialogsTest, AnIconFileDroppedOnTheRecordDialogBecomesItsIconPath) 
     PmTestForgetConversations();
     PmTestAnswerNextDialog(1300, [&](HWND dlg) {
       HWND box = WinWindowFromID(dlg, 1314), on = WinWindowFromID(dlg, c.on);
-      before = static_cast<HPOINTER>(reinterpret_cast<uintptr_t>(WinSendMsg(box, SM_QUERYHANDLE, nullptr, nullptr)));
+      before = static_cast<HPOINTER>(
+          reinterpret_cast<uintptr_t>(WinSendMsg(box, SM_QUERYHANDLE, nullptr, nullptr)));
       SWP s;
       WinQueryWindowPos(on, &s);
       PmTestSpy spy({box});
       r = PmTestDropFiles(on, c.corner ? 2 : s.cx / 2, c.corner ? 2 : s.cy / 2, c.files);
       for (const PmTestMsg& m : spy.Take({SM_SETHANDLE}))
         set.push_back(static_cast<HPOINTER>(reinterpret_cast<uintptr_t>(m.mp1)));
-      after = static_cast<HPOINTER>(reinterpret_cast<uintptr_t>(WinSendMsg(box, SM_QUERYHANDLE, nullptr, nullptr)));
+      after = static_cast<HPOINTER>(
+          reinterpret_cast<uintptr_t>(WinSendMsg(box, SM_QUERYHANDLE, nullptr, nullptr)));
       if (c.iconChanges && c.on == 1314 && c.files.size() == 1) {
         EXPECT_TRUE(PmTestGrabPng(dlg, PmTestScreenshotPath("review_record_dialog_dropped.png")));
       }
@@ -703,7 +719,8 @@ TEST_F(ReviewDialogsTest, AnIconFileDroppedOnTheRecordDialogBecomesItsIconPath) 
   }
   // The path in capitals, as the platform's icon test leaves it, names no file here.
   std::string upper = key;
-  std::transform(upper.begin(), upper.end(), upper.begin(), [](char ch) { return ch >= 'a' && ch <= 'z' ? ch - 32 : ch; });
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](char ch) { return ch >= 'a' && ch <= 'z' ? ch - 32 : ch; });
   EXPECT_EQ(WinLoadFileIcon(upper.c_str(), FALSE), 0u);
 }
 
@@ -753,17 +770,17 @@ TEST_F(ReviewDialogsTest, PageDialogMovesColumnsAndSwitchesTheirDisplay) {
     EXPECT_GT(blueOnWhite, 100);
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(dlg, 1101));
     EXPECT_EQ(Selected(dlg), 0);
-    PmTestPressButton(WinWindowFromID(dlg, 1105));   // up on the first: nothing
+    PmTestPressButton(WinWindowFromID(dlg, 1105));  // up on the first: nothing
     selAfterUpOnFirst = Selected(dlg);
-    PmTestPressButton(WinWindowFromID(dlg, 1107));   // "User" down once
+    PmTestPressButton(WinWindowFromID(dlg, 1107));  // "User" down once
     selAfterDown = Selected(dlg);
     moved = ListTexts(dlg);
     afterMoves.assign(b.Columns + 1, b.Columns + 10);
     PmTestPickListItem(WinWindowFromID(dlg, 1104), 6);
-    PmTestPressButton(WinWindowFromID(dlg, 1107));   // down on the last: nothing
+    PmTestPressButton(WinWindowFromID(dlg, 1107));  // down on the last: nothing
     selAfterDownOnLast = Selected(dlg);
     PmTestPickListItem(WinWindowFromID(dlg, 1104), 3);
-    PmTestPressButton(WinWindowFromID(dlg, 1105));   // "Serial Number" up to third
+    PmTestPressButton(WinWindowFromID(dlg, 1105));  // "Serial Number" up to third
     EXPECT_TRUE(PmTestGrabPng(dlg, PmTestScreenshotPath("review_page_dialog_moved.png")));
     PmTestSetText(WinWindowFromID(dlg, 1101), "");
     PmTestPressButton(WinWindowFromID(dlg, DID_OK));
@@ -772,8 +789,8 @@ TEST_F(ReviewDialogsTest, PageDialogMovesColumnsAndSwitchesTheirDisplay) {
   EXPECT_EQ(selAfterUpOnFirst, 0);
   EXPECT_EQ(selAfterDown, 1);
   EXPECT_EQ(selAfterDownOnLast, 6);
-  EXPECT_EQ(moved, (std::vector<std::string>{"Password", "User", "URL", "Serial Number", "Memo", "Last Update",
-                                              "Expiry Date"}));
+  EXPECT_EQ(moved, (std::vector<std::string>{"Password", "User", "URL", "Serial Number", "Memo",
+                                             "Last Update", "Expiry Date"}));
   EXPECT_EQ(afterMoves[2].ColumnId, 4u);
   EXPECT_EQ(afterMoves[3].ColumnId, 3u);
   // The check marks stay with their positions while the titles move.
@@ -804,7 +821,7 @@ TEST_F(ReviewDialogsTest, TheDisplayButtonRedrawsTheSelectedItemWithOrWithoutIts
       PmTestPressKey(Qt::Key_Escape);
     });
     EXPECT_EQ(RunPage(b), 0u) << sel;
-    EXPECT_FALSE(b.Columns[sel + 3].Displayed) << sel;   // changed in the block; the caller drops it
+    EXPECT_FALSE(b.Columns[sel + 3].Displayed) << sel;  // changed in the block; the caller drops it
     const bool again = std::any_of(redrawn.begin(), redrawn.end(),
                                    [&](const Drawn& d) { return d.item == sel && d.selected; });
     EXPECT_TRUE(again) << "item " << sel << " is not redrawn after its display switch";
@@ -823,10 +840,12 @@ TEST_F(ReviewDialogsTest, APersonCannotLeaveTheColumnListWithoutASelection) {
     PmTestPickListItem(list, 2);
     PmTestPressKey(Qt::Key_Space, Qt::ControlModifier, list);
     selections.push_back(Selected(dlg));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, view->visualItemRect(view->item(2)).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      view->visualItemRect(view->item(2)).center());
     PmTestPumpUntilIdle();
     selections.push_back(Selected(dlg));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, view->viewport()->height() - 3));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(10, view->viewport()->height() - 3));
     PmTestPumpUntilIdle();
     selections.push_back(Selected(dlg));
     // The program itself may still clear it.
@@ -876,7 +895,8 @@ TEST_F(ReviewDialogsTest, AProgramDroppedOnThePageDialogBecomesItsApplication) {
       ASSERT_EQ(PmTestEndedConversations().size(), 1u) << c.what;
       const bool taken = c.application != "/bin/prog" || c.on == 1103;
       EXPECT_EQ(PmTestEndedConversations()[0].second,
-                static_cast<ULONG>(taken ? DMFL_TARGETSUCCESSFUL : DMFL_TARGETFAIL)) << c.what;
+                static_cast<ULONG>(taken ? DMFL_TARGETSUCCESSFUL : DMFL_TARGETFAIL))
+          << c.what;
     }
   }
 }
@@ -887,7 +907,7 @@ TEST_F(ReviewDialogsTest, PasswordDialogSetsTheFlagOnlyForANonBlankPassphrase) {
   struct Case {
     const char* what;
     std::string typed;
-    int button;   // 1, 2, 0 for closing the window, 'U' or 'D' for the mnemonic, 'E' for Enter
+    int button;  // 1, 2, 0 for closing the window, 'U' or 'D' for the mnemonic, 'E' for Enter
     ULONG result;
     bool encrypted;
     std::string passphrase;
@@ -919,10 +939,14 @@ TEST_F(ReviewDialogsTest, PasswordDialogSetsTheFlagOnlyForANonBlankPassphrase) {
         hidden = with == other;
         PmTestSetText(WinWindowFromID(dlg, 1202), c.typed);
       }
-      if (c.button == 'E') PmTestPressKey(Qt::Key_Return, 0, WinWindowFromID(dlg, 1202));
-      else if (c.button == 'U' || c.button == 'D') PmTestPressKey(c.button == 'U' ? Qt::Key_U : Qt::Key_D, Qt::AltModifier);
-      else if (c.button) PmTestPressButton(WinWindowFromID(dlg, static_cast<ULONG>(c.button)));
-      else PmTestWidgetOf(dlg)->close();
+      if (c.button == 'E')
+        PmTestPressKey(Qt::Key_Return, 0, WinWindowFromID(dlg, 1202));
+      else if (c.button == 'U' || c.button == 'D')
+        PmTestPressKey(c.button == 'U' ? Qt::Key_U : Qt::Key_D, Qt::AltModifier);
+      else if (c.button)
+        PmTestPressButton(WinWindowFromID(dlg, static_cast<ULONG>(c.button)));
+      else
+        PmTestWidgetOf(dlg)->close();
     });
     EXPECT_EQ(WinDlgBox(HWND_DESKTOP, frame_, PasswordDlgProc, 0, 1200, nullptr), c.result) << c.what;
     EXPECT_EQ(g_useEncryption != 0, c.encrypted) << c.what;
@@ -939,7 +963,7 @@ TEST_F(ReviewDialogsTest, APassphraseOfFourThousandNinetyFiveCharactersIsTakenWh
   std::string afterLongPaste;
   PmTestAnswerNextDialog(1200, [&](HWND dlg) {
     HWND field = WinWindowFromID(dlg, 1202);
-    PmTestPressKey(Qt::Key_V, Qt::ControlModifier, field);   // one past the limit: refused
+    PmTestPressKey(Qt::Key_V, Qt::ControlModifier, field);  // one past the limit: refused
     afterLongPaste = ItemText(dlg, 1202, 8192);
     PmTestSetClipboardText(full);
     PmTestPressKey(Qt::Key_V, Qt::ControlModifier, field);

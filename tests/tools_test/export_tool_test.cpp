@@ -36,256 +36,258 @@ const char* const kKeyRing =
     "</TresnikData>\n";
 
 struct Result {
-    int status = -1;
-    std::string out, err;
+  int status = -1;
+  std::string out, err;
 };
 
 std::string ReadAll(int fd) {
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
-    return text;
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  return text;
 }
 
 std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 class ExportTool : public testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tn-export-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        document_ = tn::ReadXmlText(kKeyRing, "<Test>");
-        expected_ = tn::WriteXmlText(*document_);
-    }
-    void TearDown() override {
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir_);
-    }
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tn-export-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    document_ = tn::ReadXmlText(kKeyRing, "<Test>");
+    expected_ = tn::WriteXmlText(*document_);
+  }
+  void TearDown() override {
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir_);
+  }
 
-    void SaveContainer(const std::string& passphrase) {
-        tn::SaveEncrypted(std::make_unique<tn::TFileStream>((dir_ / "test1.crp").string(), tn::FileMode::Create),
-                          passphrase, *document_);
-    }
+  void SaveContainer(const std::string& passphrase) {
+    tn::SaveEncrypted(std::make_unique<tn::TFileStream>((dir_ / "test1.crp").string(), tn::FileMode::Create),
+                      passphrase, *document_);
+  }
 
-    // Runs the tool in the directory; passphrase goes to TNPAD_PASSPHRASE unless unset,
-    // input to its standard input.
-    Result Run(std::optional<std::string> passphrase, const std::string& input = "",
-               std::vector<std::string> arguments = {}) {
-        int in[2], out[2], err[2];
-        EXPECT_EQ(pipe(in), 0);
-        EXPECT_EQ(pipe(out), 0);
-        EXPECT_EQ(pipe(err), 0);
-        const pid_t child = fork();
-        if (child == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            dup2(err[1], 2);
-            for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-            if (chdir(dir_.c_str()) != 0) _exit(120);
-            umask(0);  // the key ring's mode must not depend on the umask
-            if (passphrase) setenv("TNPAD_PASSPHRASE", passphrase->c_str(), 1);
-            else unsetenv("TNPAD_PASSPHRASE");
-            std::vector<char*> argv{const_cast<char*>(TN_EXPORT_TOOL)};
-            for (auto& a : arguments) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(TN_EXPORT_TOOL, argv.data());
-            _exit(121);
-        }
-        close(in[0]);
-        close(out[1]);
-        close(err[1]);
-        if (!input.empty()) {
-            EXPECT_EQ(write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
-        }
-        close(in[1]);
-        Result result;
-        result.out = ReadAll(out[0]);
-        result.err = ReadAll(err[0]);
-        close(out[0]);
-        close(err[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+  // Runs the tool in the directory; passphrase goes to TNPAD_PASSPHRASE unless unset,
+  // input to its standard input.
+  Result Run(std::optional<std::string> passphrase, const std::string& input = "",
+             std::vector<std::string> arguments = {}) {
+    int in[2], out[2], err[2];
+    EXPECT_EQ(pipe(in), 0);
+    EXPECT_EQ(pipe(out), 0);
+    EXPECT_EQ(pipe(err), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      dup2(err[1], 2);
+      for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+      if (chdir(dir_.c_str()) != 0) _exit(120);
+      umask(0);  // the key ring's mode must not depend on the umask
+      if (passphrase)
+        setenv("TNPAD_PASSPHRASE", passphrase->c_str(), 1);
+      else
+        unsetenv("TNPAD_PASSPHRASE");
+      std::vector<char*> argv{const_cast<char*>(TN_EXPORT_TOOL)};
+      for (auto& a : arguments) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(TN_EXPORT_TOOL, argv.data());
+      _exit(121);
     }
-
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    if (!input.empty()) {
+      EXPECT_EQ(write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
     }
+    close(in[1]);
+    Result result;
+    result.out = ReadAll(out[0]);
+    result.err = ReadAll(err[0]);
+    close(out[0]);
+    close(err[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+  }
 
-    // A failed run: one line with the error's class and message, a non-zero status, and
-    // no file of its own left behind.
-    void ExpectFailure(const Result& r, const std::string& firstLinePrefix) {
-        EXPECT_NE(r.status, 0);
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err.rfind(firstLinePrefix, 0), 0u) << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-        for (const auto& name : Entries()) EXPECT_EQ(name.find(".test1.xml"), std::string::npos) << name;
-    }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
-    fs::path dir_;
-    std::unique_ptr<tn::TXMLDocument> document_;
-    std::string expected_;
+  // A failed run: one line with the error's class and message, a non-zero status, and
+  // no file of its own left behind.
+  void ExpectFailure(const Result& r, const std::string& firstLinePrefix) {
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind(firstLinePrefix, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    for (const auto& name : Entries()) EXPECT_EQ(name.find(".test1.xml"), std::string::npos) << name;
+  }
+
+  fs::path dir_;
+  std::unique_ptr<tn::TXMLDocument> document_;
+  std::string expected_;
 };
 
 TEST_F(ExportTool, WritesTheKeyRingForTheOwnerOnlyAndSaysNothing) {
-    SaveContainer("open sesame");
-    const Result r = Run("open sesame");
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(FileText(dir_ / "test1.xml"), expected_);
-    EXPECT_EQ(fs::status(dir_ / "test1.xml").permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write);
-    // And the desktop program can read it as a plain key ring.
-    EXPECT_EQ(tn::WriteXmlText(*tn::ReadXmlText(FileText(dir_ / "test1.xml"), "test1.xml")), expected_);
+  SaveContainer("open sesame");
+  const Result r = Run("open sesame");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(FileText(dir_ / "test1.xml"), expected_);
+  EXPECT_EQ(fs::status(dir_ / "test1.xml").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  // And the desktop program can read it as a plain key ring.
+  EXPECT_EQ(tn::WriteXmlText(*tn::ReadXmlText(FileText(dir_ / "test1.xml"), "test1.xml")), expected_);
 }
 
 TEST_F(ExportTool, RunTwiceReplacesTheFileWithTheSameContent) {
-    SaveContainer("twice");
-    std::ofstream(dir_ / "test1.xml") << "an older export";
-    fs::permissions(dir_ / "test1.xml", fs::perms::all);
-    for (int run = 0; run < 2; ++run) {
-        const Result r = Run("twice");
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(FileText(dir_ / "test1.xml"), expected_);
-        EXPECT_EQ(fs::status(dir_ / "test1.xml").permissions() & fs::perms::all,
-                  fs::perms::owner_read | fs::perms::owner_write);
-    }
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"test1.crp", "test1.xml"}));
+  SaveContainer("twice");
+  std::ofstream(dir_ / "test1.xml") << "an older export";
+  fs::permissions(dir_ / "test1.xml", fs::perms::all);
+  for (int run = 0; run < 2; ++run) {
+    const Result r = Run("twice");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(FileText(dir_ / "test1.xml"), expected_);
+    EXPECT_EQ(fs::status(dir_ / "test1.xml").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+  }
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"test1.crp", "test1.xml"}));
 }
 
 TEST_F(ExportTool, EmptyPassphraseIsAPassphrase) {
-    SaveContainer("");
-    const Result r = Run("");
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(FileText(dir_ / "test1.xml"), expected_);
+  SaveContainer("");
+  const Result r = Run("");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(FileText(dir_ / "test1.xml"), expected_);
 }
 
 TEST_F(ExportTool, WrongPassphraseCreatesNothing) {
-    SaveContainer("right");
-    ExpectFailure(Run("wrong"), "EXMLReadError: In <Stream> (line ");
-    EXPECT_FALSE(fs::exists(dir_ / "test1.xml"));
+  SaveContainer("right");
+  ExpectFailure(Run("wrong"), "EXMLReadError: In <Stream> (line ");
+  EXPECT_FALSE(fs::exists(dir_ / "test1.xml"));
 }
 
 TEST_F(ExportTool, WrongPassphraseLeavesAnEarlierExportAsItWas) {
-    SaveContainer("right");
-    std::ofstream(dir_ / "test1.xml") << "earlier export";
-    ExpectFailure(Run("wrong"), "EXMLReadError: ");
-    EXPECT_EQ(FileText(dir_ / "test1.xml"), "earlier export");
+  SaveContainer("right");
+  std::ofstream(dir_ / "test1.xml") << "earlier export";
+  ExpectFailure(Run("wrong"), "EXMLReadError: ");
+  EXPECT_EQ(FileText(dir_ / "test1.xml"), "earlier export");
 }
 
 TEST_F(ExportTool, MissingContainer) {
-    const Result r = Run("x");
-    ExpectFailure(r, "EFOpenError: Cannot open file test1.crp");
-    EXPECT_EQ(r.err, "EFOpenError: Cannot open file test1.crp\n");
-    EXPECT_TRUE(Entries().empty());
+  const Result r = Run("x");
+  ExpectFailure(r, "EFOpenError: Cannot open file test1.crp");
+  EXPECT_EQ(r.err, "EFOpenError: Cannot open file test1.crp\n");
+  EXPECT_TRUE(Entries().empty());
 }
 
 TEST_F(ExportTool, ShortContainers) {
-    const std::pair<std::size_t, const char*> cases[] = {
-        {0, "EReadError: Stream read error\n"},
-        {15, "EReadError: Stream read error\n"},
-        {16, "EKeyRingError: test1.crp holds no key ring: it is empty\n"},
-    };
-    for (const auto& [size, message] : cases) {
-        std::ofstream(dir_ / "test1.crp", std::ios::binary) << std::string(size, 'A');
-        const Result r = Run("x");
-        ExpectFailure(r, message);
-        EXPECT_EQ(r.err, message) << size;
-        EXPECT_FALSE(fs::exists(dir_ / "test1.xml")) << size;
-    }
+  const std::pair<std::size_t, const char*> cases[] = {
+      {0, "EReadError: Stream read error\n"},
+      {15, "EReadError: Stream read error\n"},
+      {16, "EKeyRingError: test1.crp holds no key ring: it is empty\n"},
+  };
+  for (const auto& [size, message] : cases) {
+    std::ofstream(dir_ / "test1.crp", std::ios::binary) << std::string(size, 'A');
+    const Result r = Run("x");
+    ExpectFailure(r, message);
+    EXPECT_EQ(r.err, message) << size;
+    EXPECT_FALSE(fs::exists(dir_ / "test1.xml")) << size;
+  }
 }
 
 TEST_F(ExportTool, OutputThatCannotBeWrittenLeavesItAsItWas) {
-    SaveContainer("p");
-    // A directory where the key ring should go cannot be replaced by a file, even by root.
-    fs::create_directory(dir_ / "test1.xml");
-    std::ofstream(dir_ / "test1.xml" / "keep") << "x";
-    const Result r = Run("p");
-    ExpectFailure(r, "EFCreateError: Cannot create file test1.xml");
-    EXPECT_TRUE(fs::is_directory(dir_ / "test1.xml"));
-    EXPECT_EQ(FileText(dir_ / "test1.xml" / "keep"), "x");
+  SaveContainer("p");
+  // A directory where the key ring should go cannot be replaced by a file, even by root.
+  fs::create_directory(dir_ / "test1.xml");
+  std::ofstream(dir_ / "test1.xml" / "keep") << "x";
+  const Result r = Run("p");
+  ExpectFailure(r, "EFCreateError: Cannot create file test1.xml");
+  EXPECT_TRUE(fs::is_directory(dir_ / "test1.xml"));
+  EXPECT_EQ(FileText(dir_ / "test1.xml" / "keep"), "x");
 }
 
 TEST_F(ExportTool, OutputInADirectoryWithoutWritePermission) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes regardless of permissions";
-    SaveContainer("p");
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    ExpectFailure(Run("p"), "EFCreateError: Cannot create file test1.xml");
-    EXPECT_FALSE(fs::exists(dir_ / "test1.xml"));
+  if (geteuid() == 0) GTEST_SKIP() << "root writes regardless of permissions";
+  SaveContainer("p");
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  ExpectFailure(Run("p"), "EFCreateError: Cannot create file test1.xml");
+  EXPECT_FALSE(fs::exists(dir_ / "test1.xml"));
 }
 
 TEST_F(ExportTool, PassphraseFromTheFirstLineOfStandardInput) {
-    SaveContainer("piped secret");
-    for (const char* input : {"piped secret\nsecond line\n", "piped secret\r\n", "piped secret"}) {
-        fs::remove(dir_ / "test1.xml");
-        const Result r = Run(std::nullopt, input);
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(FileText(dir_ / "test1.xml"), expected_);
-    }
+  SaveContainer("piped secret");
+  for (const char* input : {"piped secret\nsecond line\n", "piped secret\r\n", "piped secret"}) {
+    fs::remove(dir_ / "test1.xml");
+    const Result r = Run(std::nullopt, input);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(FileText(dir_ / "test1.xml"), expected_);
+  }
 }
 
 TEST_F(ExportTool, RefusesArgumentsSoNoPassphraseLandsInTheProcessList) {
-    SaveContainer("p");
-    const Result r = Run("p", "", {"p"});
-    EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.err.find("TNPAD_PASSPHRASE"), std::string::npos) << r.err;
-    EXPECT_FALSE(fs::exists(dir_ / "test1.xml"));
+  SaveContainer("p");
+  const Result r = Run("p", "", {"p"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("TNPAD_PASSPHRASE"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir_ / "test1.xml"));
 }
 
 // On a terminal the tool asks, and what is typed does not appear.
 TEST_F(ExportTool, PromptsOnTheTerminalWithoutEcho) {
-    SaveContainer("typed secret");
-    int terminal = -1;
-    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-    if (child < 0) GTEST_SKIP() << "no pseudo-terminal available";
-    if (child == 0) {
-        if (chdir(dir_.c_str()) != 0) _exit(120);
-        unsetenv("TNPAD_PASSPHRASE");
-        execl(TN_EXPORT_TOOL, TN_EXPORT_TOOL, static_cast<char*>(nullptr));
-        _exit(121);
+  SaveContainer("typed secret");
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child < 0) GTEST_SKIP() << "no pseudo-terminal available";
+  if (child == 0) {
+    if (chdir(dir_.c_str()) != 0) _exit(120);
+    unsetenv("TNPAD_PASSPHRASE");
+    execl(TN_EXPORT_TOOL, TN_EXPORT_TOOL, static_cast<char*>(nullptr));
+    _exit(121);
+  }
+  std::string seen;
+  auto readUntil = [&](const std::string& wanted) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (seen.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      pollfd p{terminal, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      char buffer[256];
+      const ssize_t n = read(terminal, buffer, sizeof buffer);
+      if (n <= 0) break;
+      seen.append(buffer, static_cast<std::size_t>(n));
     }
-    std::string seen;
-    auto readUntil = [&](const std::string& wanted) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (seen.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            pollfd p{terminal, POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) continue;
-            char buffer[256];
-            const ssize_t n = read(terminal, buffer, sizeof buffer);
-            if (n <= 0) break;
-            seen.append(buffer, static_cast<std::size_t>(n));
-        }
-    };
-    readUntil("Passphrase: ");
-    ASSERT_NE(seen.find("Passphrase: "), std::string::npos) << seen;
-    // Echo is switched off before the prompt is complete: wait for it to settle.
-    for (int i = 0; i < 200; ++i) {
-        termios mode{};
-        if (tcgetattr(terminal, &mode) == 0 && !(mode.c_lflag & ECHO)) break;
-        usleep(10000);
-    }
-    const std::string typed = "typed secret\n";
-    ASSERT_EQ(write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-    readUntil("\n");
-    int status = 0;
-    waitpid(child, &status, 0);
-    readUntil("~never~");  // whatever else came, until the terminal closed
-    close(terminal);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
-    EXPECT_EQ(seen.find("typed secret"), std::string::npos) << seen;
-    EXPECT_EQ(FileText(dir_ / "test1.xml"), expected_);
+  };
+  readUntil("Passphrase: ");
+  ASSERT_NE(seen.find("Passphrase: "), std::string::npos) << seen;
+  // Echo is switched off before the prompt is complete: wait for it to settle.
+  for (int i = 0; i < 200; ++i) {
+    termios mode{};
+    if (tcgetattr(terminal, &mode) == 0 && !(mode.c_lflag & ECHO)) break;
+    usleep(10000);
+  }
+  const std::string typed = "typed secret\n";
+  ASSERT_EQ(write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  readUntil("\n");
+  int status = 0;
+  waitpid(child, &status, 0);
+  readUntil("~never~");  // whatever else came, until the terminal closed
+  close(terminal);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
+  EXPECT_EQ(seen.find("typed secret"), std::string::npos) << seen;
+  EXPECT_EQ(FileText(dir_ / "test1.xml"), expected_);
 }
 
 }  // namespace

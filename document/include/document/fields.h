@@ -7,15 +7,15 @@
 namespace tn {
 
 enum : std::int32_t {
-    FieldIcon = 1,
-    FieldDescription = 2,
-    FieldUser = 3,
-    FieldPassword = 4,
-    FieldURL = 5,
-    FieldSerialNumber = 6,
-    FieldMemo = 7,
-    FieldLastUpdate = 8,
-    FieldExpiryDate = 9,
+  FieldIcon = 1,
+  FieldDescription = 2,
+  FieldUser = 3,
+  FieldPassword = 4,
+  FieldURL = 5,
+  FieldSerialNumber = 6,
+  FieldMemo = 7,
+  FieldLastUpdate = 8,
+  FieldExpiryDate = 9,
 };
 
 inline constexpr std::int32_t FirstField = FieldIcon;

@@ -9,11 +9,11 @@ namespace tn {
 
 // One detail-view position: the field shown there and whether it is shown.
 struct ColumnSlot {
-    std::int32_t ColumnId;
-    std::uint8_t Displayed;
+  std::int32_t ColumnId;
+  std::uint8_t Displayed;
 };
 inline bool operator==(const ColumnSlot& a, const ColumnSlot& b) {
-    return a.ColumnId == b.ColumnId && a.Displayed == b.Displayed;
+  return a.ColumnId == b.ColumnId && a.Displayed == b.Displayed;
 }
 
 // Nine slots; slot p (1 to 9) is element p - 1. Slots 1 and 2 are always icon and

@@ -10,51 +10,51 @@
 namespace tn {
 
 class TnXMLDocClass {
-public:
-    TnXMLDocClass();
-    // Releases the tree and wipes the passphrase.
-    ~TnXMLDocClass();
-    TnXMLDocClass(const TnXMLDocClass&) = delete;
-    TnXMLDocClass& operator=(const TnXMLDocClass&) = delete;
+ public:
+  TnXMLDocClass();
+  // Releases the tree and wipes the passphrase.
+  ~TnXMLDocClass();
+  TnXMLDocClass(const TnXMLDocClass&) = delete;
+  TnXMLDocClass& operator=(const TnXMLDocClass&) = delete;
 
-    bool Encrypted = false;      // the file is an encrypted container, not plain XML
-    std::string FilePassphrase;  // used only when Encrypted is set
-    std::string FileName;        // empty: no file
-    std::unique_ptr<TXMLDocument> Tree;  // only while a load or a save is in progress
+  bool Encrypted = false;              // the file is an encrypted container, not plain XML
+  std::string FilePassphrase;          // used only when Encrypted is set
+  std::string FileName;                // empty: no file
+  std::unique_ptr<TXMLDocument> Tree;  // only while a load or a save is in progress
 
-    // Reads the key ring file, a container or plain XML by Encrypted alone. On success Tree
-    // holds it and FileName is the name; on failure the user has been told why (in an error
-    // message box) and FileName and Tree are as they were.
-    bool Load(const std::string& fileName);
-    // Writes Tree to FileName, a container or plain XML by Encrypted alone, keeping the
-    // earlier versions as backups; the old file stays whole until the new one is on the
-    // disk. Without a file name, or when the file cannot be written (the user is then told),
-    // the tree goes to "NOW-WORK" in the current directory. True only when the tree reached
-    // FileName, or "NOW-WORK" when there is no file name.
-    bool Save();
+  // Reads the key ring file, a container or plain XML by Encrypted alone. On success Tree
+  // holds it and FileName is the name; on failure the user has been told why (in an error
+  // message box) and FileName and Tree are as they were.
+  bool Load(const std::string& fileName);
+  // Writes Tree to FileName, a container or plain XML by Encrypted alone, keeping the
+  // earlier versions as backups; the old file stays whole until the new one is on the
+  // disk. Without a file name, or when the file cannot be written (the user is then told),
+  // the tree goes to "NOW-WORK" in the current directory. True only when the tree reached
+  // FileName, or "NOW-WORK" when there is no file name.
+  bool Save();
 
-    // Tree becomes a new document with an empty TresnikData root (a previous one goes).
-    void NewTree();
-    void FreeTree();
-    // False, and nothing else, without a file name; otherwise makes sure there is a tree.
-    bool PrepareSave();
+  // Tree becomes a new document with an empty TresnikData root (a previous one goes).
+  void NewTree();
+  void FreeTree();
+  // False, and nothing else, without a file name; otherwise makes sure there is a tree.
+  bool PrepareSave();
 
-    // The first Page of the document element, or none (also without a tree).
-    TDOMElement* FirstPage() const;
-    // For none: 1. Otherwise the nodes from the page's first Item to its last child.
-    std::int32_t CountItems(const TDOMElement* page) const;
-    // A Page with name and info (in that order) at the end of the TresnikData element;
-    // makes the tree, or its root, when there is none.
-    TDOMElement* AddPage(const std::string& pageName, const std::string& pageInfo);
-    TDOMElement* AddChildElement(TDOMElement* parent, const std::string& elementName);
+  // The first Page of the document element, or none (also without a tree).
+  TDOMElement* FirstPage() const;
+  // For none: 1. Otherwise the nodes from the page's first Item to its last child.
+  std::int32_t CountItems(const TDOMElement* page) const;
+  // A Page with name and info (in that order) at the end of the TresnikData element;
+  // makes the tree, or its root, when there is none.
+  TDOMElement* AddPage(const std::string& pageName, const std::string& pageInfo);
+  TDOMElement* AddChildElement(TDOMElement* parent, const std::string& elementName);
 
-    // Makes the tree when there is none, then sets the file name.
-    void AssignFileName(const std::string& fileName);
-    const std::string& GetFileName() const { return FileName; }
-    std::int32_t FieldCount() const { return fieldCount_; }
+  // Makes the tree when there is none, then sets the file name.
+  void AssignFileName(const std::string& fileName);
+  const std::string& GetFileName() const { return FileName; }
+  std::int32_t FieldCount() const { return fieldCount_; }
 
-private:
-    std::int32_t fieldCount_;
+ private:
+  std::int32_t fieldCount_;
 };
 
 }  // namespace tn

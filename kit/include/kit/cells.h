@@ -17,7 +17,7 @@
 #define CELL_FIXSECOND 0x20
 #define CELL_HIDEFIRST 0x40
 #define CELL_HIDESECOND 0x80
-#define CELL_SPLIT(tenths) (((ULONG)(tenths) & 0xF) << 8)
+#define CELL_SPLIT(tenths) (((ULONG)(tenths)&0xF) << 8)
 
 // The kit's private messages; mp2 is always 0.
 #define WKM_FINDWINDOW 0x2000         // mp1 identifier -> the window with it inside the tree, or 0
@@ -56,12 +56,12 @@ struct ToolbarEntry {
 
 // Kept for every cell frame, pointed to by the frame's first window word.
 struct CellData {
-  PFNWP previous;        // the frame procedure the kit's subclass forwards to
-  RECTL area;            // the client area left after docked toolbars, frame coordinates
-  ULONG flags;           // low 8 bits of the definition's flags; rotation changes them
-  ULONG split;           // percent of the area given to the first pane
+  PFNWP previous;  // the frame procedure the kit's subclass forwards to
+  RECTL area;      // the client area left after docked toolbars, frame coordinates
+  ULONG flags;     // low 8 bits of the definition's flags; rotation changes them
+  ULONG split;     // percent of the area given to the first pane
   ULONG fixedSize;
-  HWND client;           // the cell's client window, which is also its bar
+  HWND client;  // the cell's client window, which is also its bar
   HWND first;
   HWND second;
   ToolbarEntry* toolbars;

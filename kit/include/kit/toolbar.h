@@ -10,10 +10,10 @@
 #define TB_TOP 0x20
 #define TB_RIGHT 0x40
 #define TB_BOTTOM 0x80
-#define TB_EDGEMASK 0xF8   // none set: the toolbar floats
+#define TB_EDGEMASK 0xF8  // none set: the toolbar floats
 
-#define TBID_SEPARATOR 28673   // in a button list: a separator
-#define TBID_HINT 28674        // the bubble window
+#define TBID_SEPARATOR 28673  // in a button list: a separator
+#define TBID_HINT 28674       // the bubble window
 
 // A toolbar: flags, frame id and the button identifiers, ended by 0. Button n shows
 // bitmap resource n and has string resource n as its hint.
@@ -26,18 +26,18 @@ struct ToolbarDef {
 // One per button, pointed to by the button's first window word.
 struct ButtonHintData {
   PFNWP previous;
-  char hint[32];   // empty until the hint is first needed
+  char hint[32];  // empty until the hint is first needed
 };
 
 // Kept for every toolbar frame, pointed to by the frame's first window word.
 struct ToolbarData {
   PFNWP previous;
-  HWND home;            // the cell frame it docks against
+  HWND home;  // the cell frame it docks against
   ULONG flags;
-  ULONG count;          // entries of the button list, separators included
+  ULONG count;  // entries of the button list, separators included
   bool hintsOn;
   HWND bubble;
-  HWND hintButton;      // the button the last bubble was shown for
+  HWND hintButton;  // the button the last bubble was shown for
   std::vector<HWND> buttons;
   std::vector<ButtonHintData> hints;
 };

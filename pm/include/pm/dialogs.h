@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#define DID_OK      1
-#define DID_CANCEL  2
-#define DID_ERROR   0xFFFF
+#define DID_OK 1
+#define DID_CANCEL 2
+#define DID_ERROR 0xFFFF
 
 struct DLGITEMTEMPLATE {
   PCSZ pszClass = nullptr;  // WC_* or a registered class name (kept as given)
@@ -32,8 +32,8 @@ struct DLGTEMPLATE {
   ULONG flStyle = 0;        // WS_* | FS_* of the dialog frame
   ULONG flCreateFlags = 0;  // FCF_*; 0 gives FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER
   SHORT x = 0, y = 0, cx = 0, cy = 0;
-  std::string font;         // "size.name"; empty for the default "9.WarpSans"
-  std::vector<DLGITEMTEMPLATE> items;   // in tab order
+  std::string font;                    // "size.name"; empty for the default "9.WarpSans"
+  std::vector<DLGITEMTEMPLATE> items;  // in tab order
 };
 typedef const DLGTEMPLATE* PCDLGTEMPLATE;
 
@@ -48,17 +48,17 @@ void WinQueryDlgUnits(PCSZ pszFont, LONG* cxChar, LONG* cyChar);
 BOOL WinMapDlgPoints(HWND hwndDlg, PPOINTL prgwptl, ULONG cwpt, BOOL fCalcWindowCoords);
 
 // The template is looked up in the resources of hmod (0: the program's).
-HWND    WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
-                   ULONG idDlg, PVOID pCreateParams);
-HWND    WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc,
-                     PCDLGTEMPLATE pdlgt, PVOID pCreateParams);
-ULONG   WinProcessDlg(HWND hwndDlg);
-ULONG   WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
-                  ULONG idDlg, PVOID pCreateParams);
-BOOL    WinDismissDlg(HWND hwndDlg, ULONG usResult);
+HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg,
+                PVOID pCreateParams);
+HWND WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, PCDLGTEMPLATE pdlgt,
+                  PVOID pCreateParams);
+ULONG WinProcessDlg(HWND hwndDlg);
+ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg,
+                PVOID pCreateParams);
+BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult);
 MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2);
 
-ULONG   WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, PSZ pchBuffer);
-ULONG   WinQueryDlgItemTextLength(HWND hwndDlg, ULONG idItem);
-BOOL    WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText);
+ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, PSZ pchBuffer);
+ULONG WinQueryDlgItemTextLength(HWND hwndDlg, ULONG idItem);
+BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText);
 MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2);

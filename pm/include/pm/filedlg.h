@@ -3,39 +3,39 @@
 
 #include "pm/types.h"
 
-#define FDS_CENTER           0x00000001UL
-#define FDS_PRELOAD_VOLINFO  0x00000020UL
-#define FDS_OPEN_DIALOG      0x00000100UL
-#define FDS_SAVEAS_DIALOG    0x00000200UL
+#define FDS_CENTER 0x00000001UL
+#define FDS_PRELOAD_VOLINFO 0x00000020UL
+#define FDS_OPEN_DIALOG 0x00000100UL
+#define FDS_SAVEAS_DIALOG 0x00000200UL
 
-#define FDS_SUCCESSFUL          0
-#define FDS_ERR_PATH_TOO_LONG   8
+#define FDS_SUCCESSFUL 0
+#define FDS_ERR_PATH_TOO_LONG 8
 
 #ifndef CCHMAXPATH
 #define CCHMAXPATH 260
 #endif
 
 struct FILEDLG {
-  ULONG   cbSize;
-  ULONG   fl;
-  ULONG   ulUser;
-  LONG    lReturn;          // DID_OK or DID_CANCEL
-  LONG    lSRC;             // FDS_SUCCESSFUL or FDS_ERR_*
-  PSZ     pszTitle;
-  PSZ     pszOKButton;
-  PFNWP   pfnDlgProc;
-  PSZ     pszIType;
-  PSZ*    papszITypeList;
-  PSZ     pszIDrive;
-  PSZ*    papszIDriveList;
+  ULONG cbSize;
+  ULONG fl;
+  ULONG ulUser;
+  LONG lReturn;  // DID_OK or DID_CANCEL
+  LONG lSRC;     // FDS_SUCCESSFUL or FDS_ERR_*
+  PSZ pszTitle;
+  PSZ pszOKButton;
+  PFNWP pfnDlgProc;
+  PSZ pszIType;
+  PSZ* papszITypeList;
+  PSZ pszIDrive;
+  PSZ* papszIDriveList;
   HMODULE hMod;
-  CHAR    szFullFile[CCHMAXPATH];
-  PSZ*    papszFQFilename;
-  ULONG   ulFQFCount;
-  USHORT  usDlgId;
-  SHORT   x;
-  SHORT   y;
-  SHORT   sEAType;
+  CHAR szFullFile[CCHMAXPATH];
+  PSZ* papszFQFilename;
+  ULONG ulFQFCount;
+  USHORT usDlgId;
+  SHORT x;
+  SHORT y;
+  SHORT sEAType;
 };
 typedef FILEDLG* PFILEDLG;
 

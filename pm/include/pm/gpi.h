@@ -72,8 +72,7 @@
 #define LCOLF_CONSECRGB 0x0002L
 #define LCOLF_RGB 0x0003L
 #define LCOLF_INDRGB 0x0001L
-BOOL GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat, LONG lStart, LONG lCount,
-                            PLONG alTable);
+BOOL GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat, LONG lStart, LONG lCount, PLONG alTable);
 
 HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint);
 BOOL WinEndPaint(HPS hps);
@@ -112,8 +111,7 @@ BOOL WinFillRect(HPS hps, PRECTL prcl, LONG lColor);
 #define DT_ERASERECT 0x00008000
 // Draws text in prcl (cchText -1: up to the terminating zero). With DT_QUERYEXTENT prcl is
 // set to the text's extent instead. Returns the number of characters drawn.
-LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore, LONG clrBack,
-                 ULONG flCmd);
+LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore, LONG clrBack, ULONG flCmd);
 
 #define DBM_NORMAL 0x0000
 #define DBM_INVERT 0x0001
@@ -121,8 +119,8 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
 #define DBM_STRETCH 0x0004
 #define DBM_IMAGEATTRS 0x0008
 // pptlDst is a point, or with DBM_STRETCH a PRECTL to stretch into; pwrcSrc may be null.
-BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, PRECTL pwrcSrc, PPOINTL pptlDst, LONG clrFore,
-                   LONG clrBack, ULONG fl);
+BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, PRECTL pwrcSrc, PPOINTL pptlDst, LONG clrFore, LONG clrBack,
+                   ULONG fl);
 #define DP_NORMAL 0x0000
 #define DP_HALFTONED 0x0001
 #define DP_INVERTED 0x0002

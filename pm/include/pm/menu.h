@@ -34,24 +34,24 @@ using PMENUITEM = MENUITEM*;
 
 // Menu messages. Unless said otherwise, the high word of an identifier argument is the
 // include-submenus flag.
-#define MM_INSERTITEM 0x0180        // mp1 PMENUITEM, mp2 text; result: position or MIT_ERROR
-#define MM_DELETEITEM 0x0181        // mp1 (id, fIncludeSubmenus); the first such item
-#define MM_QUERYITEM 0x0182         // mp1 (id, fIncludeSubmenus), mp2 PMENUITEM; result TRUE if found
-#define MM_SETITEM 0x0183           // mp1 (0, fIncludeSubmenus), mp2 PMENUITEM
-#define MM_QUERYITEMCOUNT 0x0184    // result: number of items
+#define MM_INSERTITEM 0x0180      // mp1 PMENUITEM, mp2 text; result: position or MIT_ERROR
+#define MM_DELETEITEM 0x0181      // mp1 (id, fIncludeSubmenus); the first such item
+#define MM_QUERYITEM 0x0182       // mp1 (id, fIncludeSubmenus), mp2 PMENUITEM; result TRUE if found
+#define MM_SETITEM 0x0183         // mp1 (0, fIncludeSubmenus), mp2 PMENUITEM
+#define MM_QUERYITEMCOUNT 0x0184  // result: number of items
 #define MM_STARTMENUMODE 0x0185
 #define MM_ENDMENUMODE 0x0186
-#define MM_REMOVEITEM 0x0188        // as MM_DELETEITEM, but a submenu survives
+#define MM_REMOVEITEM 0x0188  // as MM_DELETEITEM, but a submenu survives
 #define MM_SELECTITEM 0x0189
 #define MM_QUERYSELITEMID 0x018A
-#define MM_QUERYITEMTEXT 0x018B     // mp1 (id, cch), mp2 buffer; result: length
+#define MM_QUERYITEMTEXT 0x018B  // mp1 (id, cch), mp2 buffer; result: length
 #define MM_QUERYITEMTEXTLENGTH 0x018C
 #define MM_SETITEMHANDLE 0x018D
-#define MM_SETITEMTEXT 0x018E       // mp1 id, mp2 text
+#define MM_SETITEMTEXT 0x018E  // mp1 id, mp2 text
 #define MM_ITEMPOSITIONFROMID 0x018F
 #define MM_ITEMIDFROMPOSITION 0x0190
-#define MM_QUERYITEMATTR 0x0191     // mp1 (id, fIncludeSubmenus), mp2 mask; result attr & mask
-#define MM_SETITEMATTR 0x0192       // mp1 (id, fIncludeSubmenus), mp2 (mask, data)
+#define MM_QUERYITEMATTR 0x0191  // mp1 (id, fIncludeSubmenus), mp2 mask; result attr & mask
+#define MM_SETITEMATTR 0x0192    // mp1 (id, fIncludeSubmenus), mp2 (mask, data)
 #define MM_ISITEMVALID 0x0193
 
 // WinPopupMenu flags.
@@ -71,8 +71,7 @@ using PMENUITEM = MENUITEM*;
 // A menu window from menu resource idMenu, owned by hwndFrame (choices go there as WM_COMMAND).
 HWND WinLoadMenu(HWND hwndFrame, HMODULE hmod, ULONG idMenu);
 // Shows a pop-up menu at (x, y) in hwndParent's coordinates; returns at once.
-BOOL WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG x, LONG y, LONG idItem,
-                  ULONG fs);
+BOOL WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG x, LONG y, LONG idItem, ULONG fs);
 
 // Menu styles.
 #define MS_ACTIONBAR 0x00000001UL

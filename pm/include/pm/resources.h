@@ -19,7 +19,7 @@
 struct PmMenuItemDef {
   std::string text;
   USHORT id = 0;
-  USHORT style = 0x0001;   // MIS_TEXT
+  USHORT style = 0x0001;  // MIS_TEXT
   USHORT attribute = 0;
   std::vector<PmMenuItemDef> submenu;
 };

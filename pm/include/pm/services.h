@@ -84,12 +84,12 @@ BOOL WinFreeFileIcon(HPOINTER hptr);
 #define EXEC_TRACE 3
 #define EXEC_BACKGROUND 4
 struct RESULTCODES {
-  ULONG codeTerminate;   // the process id for asynchronous starts
+  ULONG codeTerminate;  // the process id for asynchronous starts
   ULONG codeResult;
 };
 using PRESULTCODES = RESULTCODES*;
-APIRET DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag, PCSZ pArg, PCSZ pEnv,
-                  PRESULTCODES pRes, PCSZ pName);
+APIRET DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag, PCSZ pArg, PCSZ pEnv, PRESULTCODES pRes,
+                  PCSZ pName);
 
 #define FIL_STANDARD 1
 #define FIL_QUERYEASIZE 2

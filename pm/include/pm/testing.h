@@ -29,7 +29,7 @@ struct PmTestMsg {
   ULONG msg;
   MPARAM mp1;
   MPARAM mp2;
-  bool posted;   // from the queue or from input; false for WinSendMsg
+  bool posted;  // from the queue or from input; false for WinSendMsg
 };
 // Records the deliveries to the given windows (all windows when empty) while it lives.
 class PmTestSpy {
@@ -82,7 +82,7 @@ struct PmTestMessageBox {
   std::string title;
   std::string text;
   std::vector<std::string> buttons;
-  ULONG style;    // the MB_ style it was asked for
+  ULONG style;  // the MB_ style it was asked for
   ULONG answer;
 };
 // The next message box is answered with button mbid (MBID_OK, MBID_CANCEL ...) by a
@@ -128,7 +128,7 @@ struct PmTestFileDialog {
   std::string title;
   std::string folder;
   std::vector<std::string> filters;
-  std::string typed;        // the name typed in; empty when cancelled
+  std::string typed;  // the name typed in; empty when cancelled
   bool cancelled = false;
 };
 // The next file dialog gets name typed into its name field and Enter (then its accept
@@ -142,8 +142,8 @@ void PmTestClearFileDialogs();
 // Drags files (absolute paths) from outside onto point (x, y) of the window, in its PM
 // coordinates, and lets them go there when the window under the point accepts them.
 struct PmTestDropResult {
-  bool accepted = false;   // the DM_DRAGOVER answer let the drop happen
-  bool dropped = false;    // the drop was delivered
+  bool accepted = false;  // the DM_DRAGOVER answer let the drop happen
+  bool dropped = false;   // the drop was delivered
 };
 PmTestDropResult PmTestDropFiles(HWND hwnd, LONG x, LONG y, const std::vector<std::string>& paths);
 // The DM_ENDCONVERSATION messages targets sent back to the drag's source: (item, DMFL_*).

@@ -105,10 +105,10 @@ using PQMSG = QMSG*;
 #define MPFROMHWND(h) ((MPARAM)(std::uintptr_t)(h))
 #define MPFROMCHAR(c) ((MPARAM)(std::uintptr_t)(UCHAR)(c))
 #define MPFROMSHORT(s) ((MPARAM)(std::uintptr_t)(USHORT)(s))
-#define MPFROM2SHORT(s1, s2) \
-  ((MPARAM)(std::uintptr_t)(((ULONG)(USHORT)(s1)) | (((ULONG)(USHORT)(s2)) << 16)))
-#define MPFROMSH2CH(s, c1, c2) \
-  ((MPARAM)(std::uintptr_t)(((ULONG)(USHORT)(s)) | (((ULONG)(UCHAR)(c1)) << 16) | (((ULONG)(UCHAR)(c2)) << 24)))
+#define MPFROM2SHORT(s1, s2) ((MPARAM)(std::uintptr_t)(((ULONG)(USHORT)(s1)) | (((ULONG)(USHORT)(s2)) << 16)))
+#define MPFROMSH2CH(s, c1, c2)                                                    \
+  ((MPARAM)(std::uintptr_t)(((ULONG)(USHORT)(s)) | (((ULONG)(UCHAR)(c1)) << 16) | \
+                            (((ULONG)(UCHAR)(c2)) << 24)))
 #define MPFROMLONG(l) ((MPARAM)(std::uintptr_t)(ULONG)(l))
 
 #define PVOIDFROMMP(mp) ((void*)(mp))

@@ -49,22 +49,26 @@ Container::Container(QWidget* parent, ULONG style, Notify notify)
   split_->setStretchFactor(1, 1);
   left_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // Both halves of the split view scroll together.
-  QObject::connect(left_->verticalScrollBar(), &QScrollBar::valueChanged, right_->verticalScrollBar(), &QScrollBar::setValue);
-  QObject::connect(right_->verticalScrollBar(), &QScrollBar::valueChanged, left_->verticalScrollBar(), &QScrollBar::setValue);
+  QObject::connect(left_->verticalScrollBar(), &QScrollBar::valueChanged, right_->verticalScrollBar(),
+                   &QScrollBar::setValue);
+  QObject::connect(right_->verticalScrollBar(), &QScrollBar::valueChanged, left_->verticalScrollBar(),
+                   &QScrollBar::setValue);
   QObject::connect(split_, &QSplitter::splitterMoved, context_.get(), [this] {
     if (left_->isVisible()) info_.xVertSplitbar = left_->width();
   });
   for (DetailView* half : {left_, right_}) {
-    QObject::connect(half->header(), &QHeaderView::sectionResized, context_.get(), [this](int column, int, int) {
-      // Only a width the user dragged is kept; the views resize sections themselves too.
-      if (!fitting_ && (QApplication::mouseButtons() & Qt::LeftButton))
-        if (PFIELDINFO field = model_->FieldAt(column)) userSized_.insert(field);
-    });
+    QObject::connect(half->header(), &QHeaderView::sectionResized, context_.get(),
+                     [this](int column, int, int) {
+                       // Only a width the user dragged is kept; the views resize sections themselves too.
+                       if (!fitting_ && (QApplication::mouseButtons() & Qt::LeftButton))
+                         if (PFIELDINFO field = model_->FieldAt(column)) userSized_.insert(field);
+                     });
   }
   icons_ = new IconView(*model_, *this, nullptr);
   // The toolkit's own scroll bar menu is foreign to the program and would run a modal loop.
-  for (QAbstractScrollArea* view : {static_cast<QAbstractScrollArea*>(left_), static_cast<QAbstractScrollArea*>(right_),
-                                    static_cast<QAbstractScrollArea*>(icons_)})
+  for (QAbstractScrollArea* view :
+       {static_cast<QAbstractScrollArea*>(left_), static_cast<QAbstractScrollArea*>(right_),
+        static_cast<QAbstractScrollArea*>(icons_)})
     for (QScrollBar* bar : {view->horizontalScrollBar(), view->verticalScrollBar()})
       bar->setContextMenuPolicy(Qt::NoContextMenu);
   stack_->addWidget(split_);
@@ -72,7 +76,8 @@ Container::Container(QWidget* parent, ULONG style, Notify notify)
   editTimer_ = std::make_unique<QTimer>();
   editTimer_->setSingleShot(true);
   QObject::connect(editTimer_.get(), &QTimer::timeout, context_.get(), [this] {
-    if (slowClickRecord_ && records_.IsInserted(slowClickRecord_) && (slowClickRecord_->flRecordAttr & CRA_SELECTED))
+    if (slowClickRecord_ && records_.IsInserted(slowClickRecord_) &&
+        (slowClickRecord_->flRecordAttr & CRA_SELECTED))
       BeginEdit(slowClickRecord_, slowClickField_);
     slowClickRecord_ = nullptr;
   });
@@ -110,41 +115,32 @@ MRESULT Container::Message(ULONG msg, MPARAM mp1, MPARAM mp2, bool* handled) {
     }
     case CM_INSERTRECORD:
       return InsertRecord(static_cast<PRECORDCORE>(mp1), static_cast<const RECORDINSERT*>(mp2));
-    case CM_REMOVERECORD:
-      return RemoveRecord(static_cast<PRECORDCORE const*>(mp1), low2, high2);
+    case CM_REMOVERECORD: return RemoveRecord(static_cast<PRECORDCORE const*>(mp1), low2, high2);
     case CM_FREERECORD:
       if (!mp1 && low2) return FromLong(FALSE);
       return FromLong(records_.Free(static_cast<PRECORDCORE const*>(mp1), low2) ? TRUE : FALSE);
-    case CM_QUERYRECORD:
-      return QueryRecord(static_cast<const RECORDCORE*>(mp1), low2);
+    case CM_QUERYRECORD: return QueryRecord(static_cast<const RECORDCORE*>(mp1), low2);
     case CM_QUERYRECORDEMPHASIS: {
       const auto* after = static_cast<const RECORDCORE*>(mp1);
       if (after == Placement(CMA_FIRST)) after = nullptr;
       return FromPointer(records_.FindEmphasis(after, low2));
     }
-    case CM_SETRECORDEMPHASIS:
-      return SetEmphasis(static_cast<PRECORDCORE>(mp1), low2 != 0, high2, false);
-    case CM_INVALIDATERECORD:
-      return InvalidateRecords(static_cast<PRECORDCORE const*>(mp1), low2);
-    case CM_SETCNRINFO:
-      return SetInfo(static_cast<const CNRINFO*>(mp1), static_cast<ULONG>(u2));
-    case CM_QUERYCNRINFO:
-      return QueryInfo(static_cast<CNRINFO*>(mp1), low2);
+    case CM_SETRECORDEMPHASIS: return SetEmphasis(static_cast<PRECORDCORE>(mp1), low2 != 0, high2, false);
+    case CM_INVALIDATERECORD: return InvalidateRecords(static_cast<PRECORDCORE const*>(mp1), low2);
+    case CM_SETCNRINFO: return SetInfo(static_cast<const CNRINFO*>(mp1), static_cast<ULONG>(u2));
+    case CM_QUERYCNRINFO: return QueryInfo(static_cast<CNRINFO*>(mp1), low2);
     case CM_ARRANGE:
       if (!IsDetail()) icons_->UpdateGrid();
       return FromLong(TRUE);
-    case CM_ALLOCDETAILFIELDINFO:
-      return FromPointer(fields_.Allocate(static_cast<USHORT>(u1 & 0xFFFF)));
+    case CM_ALLOCDETAILFIELDINFO: return FromPointer(fields_.Allocate(static_cast<USHORT>(u1 & 0xFFFF)));
     case CM_INSERTDETAILFIELDINFO:
       return InsertFields(static_cast<PFIELDINFO>(mp1), static_cast<const FIELDINFOINSERT*>(mp2));
-    case CM_QUERYDETAILFIELDINFO:
-      return QueryField(static_cast<const FIELDINFO*>(mp1), low2);
+    case CM_QUERYDETAILFIELDINFO: return QueryField(static_cast<const FIELDINFO*>(mp1), low2);
     case CM_INVALIDATEDETAILFIELDINFO:
       ApplyColumns();
       model_->NoteChanged();
       return FromLong(TRUE);
-    case CM_REMOVEDETAILFIELDINFO:
-      return RemoveFields(static_cast<PFIELDINFO const*>(mp1), low2, high2);
+    case CM_REMOVEDETAILFIELDINFO: return RemoveFields(static_cast<PFIELDINFO const*>(mp1), low2, high2);
     case CM_FREEDETAILFIELDINFO:
       if (!mp1 && low2) return FromLong(FALSE);
       return FromLong(fields_.Free(static_cast<PFIELDINFO const*>(mp1), low2) ? TRUE : FALSE);
@@ -172,12 +168,8 @@ MRESULT Container::Message(ULONG msg, MPARAM mp1, MPARAM mp2, bool* handled) {
       BeginEdit(data->pRecord, data->pFieldInfo);
       return FromLong(editor_ ? TRUE : FALSE);
     }
-    case CM_CLOSEEDIT:
-      EndEdit(true);
-      return FromLong(TRUE);
-    default:
-      *handled = false;
-      return nullptr;
+    case CM_CLOSEEDIT: EndEdit(true); return FromLong(TRUE);
+    default: *handled = false; return nullptr;
   }
 }
 
@@ -200,15 +192,20 @@ MRESULT Container::InsertRecord(PRECORDCORE first, const RECORDINSERT* insert) {
         if (!(rec->flRecordAttr & flag)) continue;
         PRECORDCORE other = flag == CRA_CURSORED ? records_.Cursored() : records_.FindEmphasis(nullptr, flag);
         while (other == rec) other = records_.FindEmphasis(other, flag);
-        if (other) rec->flRecordAttr &= ~flag;
-        else if (flag == CRA_CURSORED) records_.AdoptCursor(rec);
+        if (other)
+          rec->flRecordAttr &= ~flag;
+        else if (flag == CRA_CURSORED)
+          records_.AdoptCursor(rec);
       }
     }
   }
   if (!append) model_->EndReset();
   if (!ok) return FromLong(0);
   if (append) {
-    if (insert->fInvalidateRecord) model_->Flush(); else model_->NoteAppended();
+    if (insert->fInvalidateRecord)
+      model_->Flush();
+    else
+      model_->NoteAppended();
   }
   if (insert->fInvalidateRecord) Repaint();
   return FromLong(static_cast<long>(records_.Count()));
@@ -238,10 +235,12 @@ MRESULT Container::RemoveRecord(PRECORDCORE const* recs, USHORT count, USHORT fl
   // The record that had the cursor hands it on to the one that takes its place.
   PRECORDCORE cursored = Cursored();
   int cursorRow = -1;
-  if (cursored && std::find(recs, recs + count, cursored) != recs + count) cursorRow = model_->RowOf(cursored);
+  if (cursored && std::find(recs, recs + count, cursored) != recs + count)
+    cursorRow = model_->RowOf(cursored);
   model_->BeginReset();
   const bool ok = records_.Remove(recs, count);
-  for (USHORT i = 0; ok && i < count; ++i) recs[i]->flRecordAttr &= ~(CRA_SELECTED | CRA_CURSORED | CRA_SOURCE);
+  for (USHORT i = 0; ok && i < count; ++i)
+    recs[i]->flRecordAttr &= ~(CRA_SELECTED | CRA_CURSORED | CRA_SOURCE);
   model_->EndReset();
   if (!ok) return FromLong(-1);
   if (slowClickRecord_ && !records_.IsInserted(slowClickRecord_)) slowClickRecord_ = nullptr;
@@ -289,7 +288,8 @@ MRESULT Container::InvalidateRecords(PRECORDCORE const* recs, USHORT count) {
   } else {
     for (USHORT i = 0; i < count; ++i) {
       const int row = model_->RowOf(recs[i]);
-      if (row >= 0) emit model_->dataChanged(model_->index(row, 0), model_->index(row, model_->columnCount() - 1));
+      if (row >= 0)
+        emit model_->dataChanged(model_->index(row, 0), model_->index(row, model_->columnCount() - 1));
     }
   }
   Repaint();
@@ -372,7 +372,8 @@ MRESULT Container::QueryField(const FIELDINFO* base, USHORT command) const {
       const int at = fields_.IndexOf(base);
       if (at < 0) return nullptr;
       const int to = command == CMA_NEXT ? at + 1 : at - 1;
-      return to >= 0 && to < static_cast<int>(order.size()) ? FromPointer(order[static_cast<size_t>(to)]) : nullptr;
+      return to >= 0 && to < static_cast<int>(order.size()) ? FromPointer(order[static_cast<size_t>(to)])
+                                                            : nullptr;
     }
     default: return nullptr;
   }
@@ -450,7 +451,8 @@ void Container::FitColumns() {
       option.fontMetrics = view->fontMetrics();
       const QModelIndex top = view->indexAt(QPoint(1, 1));
       const int from = top.isValid() ? top.row() : 0;
-      const int sample = std::max(40, view->viewport()->height() / std::max(1, view->fontMetrics().height()) + 2);
+      const int sample =
+          std::max(40, view->viewport()->height() / std::max(1, view->fontMetrics().height()) + 2);
       for (int r = from; r < std::min(rows, from + sample); ++r)
         width = std::max(width, view->itemDelegate()->sizeHint(option, model_->index(r, c)).width());
       width = std::min(width + 8, kWidestAutoColumn);
@@ -462,8 +464,9 @@ void Container::FitColumns() {
 }
 
 void Container::Repaint() {
-  for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(left_), static_cast<QAbstractItemView*>(right_),
-                                  static_cast<QAbstractItemView*>(icons_)})
+  for (QAbstractItemView* view :
+       {static_cast<QAbstractItemView*>(left_), static_cast<QAbstractItemView*>(right_),
+        static_cast<QAbstractItemView*>(icons_)})
     if (view->isVisible()) view->viewport()->update();
 }
 
@@ -489,7 +492,9 @@ int Container::CursorRow() const {
   return model_->RowOf(rec);
 }
 
-void Container::SelectAndCursor(PRECORDCORE rec) { SetEmphasis(rec, true, CRA_SELECTED | CRA_CURSORED, true); }
+void Container::SelectAndCursor(PRECORDCORE rec) {
+  SetEmphasis(rec, true, CRA_SELECTED | CRA_CURSORED, true);
+}
 
 void Container::CursorTo(int row) {
   if (PRECORDCORE rec = model_->RecordAt(row)) SelectAndCursor(rec);
@@ -552,15 +557,12 @@ bool Container::KeyPressed(int key, Qt::KeyboardModifiers modifiers) {
         if ((field || !IsDetail()) && CanEdit(rec, field)) BeginEdit(rec, field);
       }
       return true;
-    case Qt::Key_Menu:
-      ContextMenu(rec, true);
-      return true;
+    case Qt::Key_Menu: ContextMenu(rec, true); return true;
     case Qt::Key_F10:
       if (!(modifiers & Qt::ShiftModifier)) return false;
       ContextMenu(rec, true);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -589,7 +591,8 @@ bool Container::CanEdit(const RECORDCORE* rec, const FIELDINFO* field) const {
   if (!rec || (rec->flRecordAttr & CRA_RECORDREADONLY)) return false;
   if (!field) return true;  // the icon text
   return fields_.IsInserted(field) && (field->flData & CFA_STRING) &&
-         !(field->flData & (CFA_FIREADONLY | CFA_INVISIBLE)) && FieldTextSlot(const_cast<PRECORDCORE>(rec), field);
+         !(field->flData & (CFA_FIREADONLY | CFA_INVISIBLE)) &&
+         FieldTextSlot(const_cast<PRECORDCORE>(rec), field);
 }
 
 // F2 edits the column last clicked (nothing when that one is read-only), else the
@@ -631,8 +634,13 @@ void Container::BeginEdit(PRECORDCORE rec, PFIELDINFO field) {
   EndEdit(true);
   if (!CanEdit(rec, field)) return;
   PSZ* slot = field ? FieldTextSlot(rec, field) : &rec->pszIcon;
-  editData_ = CNREDITDATA{sizeof(CNREDITDATA), hwnd_, rec, field, slot,
-                          static_cast<ULONG>((*slot ? std::strlen(*slot) : 0) + 1), 0};
+  editData_ = CNREDITDATA{sizeof(CNREDITDATA),
+                          hwnd_,
+                          rec,
+                          field,
+                          slot,
+                          static_cast<ULONG>((*slot ? std::strlen(*slot) : 0) + 1),
+                          0};
   Notice(CN_BEGINEDIT, &editData_);
   if (!records_.IsInserted(rec)) return;  // the owner took it away
   QRect cell;

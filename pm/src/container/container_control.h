@@ -109,11 +109,11 @@ class Container : public ViewInput {
   std::set<const FIELDINFO*> userSized_;  // columns whose width the user chose
   bool fitting_ = false;
   bool ending_ = false;
-  PFIELDINFO lastField_ = nullptr;        // column of the last click, for F2
+  PFIELDINFO lastField_ = nullptr;  // column of the last click, for F2
   PRECORDCORE slowClickRecord_ = nullptr;
   PFIELDINFO slowClickField_ = nullptr;
   std::unique_ptr<InPlaceEditor> editor_;
-  QString typed_;                         // letters typed in quick succession
+  QString typed_;  // letters typed in quick succession
   qint64 typedAt_ = 0;
   CNREDITDATA editData_{};
 };

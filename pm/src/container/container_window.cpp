@@ -17,9 +17,9 @@ namespace {
 class ContainerControl : public Control {
  public:
   ContainerControl(Window& w, const CREATESTRUCT& cs)
-      : hwnd_(w.hwnd),
-        cnr_(nullptr, cs.flStyle,
-             [hwnd = w.hwnd](USHORT code, PVOID data) { return NotifyOwner(hwnd, code, MPFROMP(data)); }) {
+      : hwnd_(w.hwnd), cnr_(nullptr, cs.flStyle, [hwnd = w.hwnd](USHORT code, PVOID data) {
+          return NotifyOwner(hwnd, code, MPFROMP(data));
+        }) {
     cnr_.SetWindow(w.hwnd);
     cnr_.SetIconSource([](HPOINTER icon, int size) { return PixmapOf(icon, size); });
     cnr_.SetEditorFactory([this](const QString& text, const QRect& place) { return OpenEditor(text, place); },
@@ -45,8 +45,9 @@ class ContainerControl : public Control {
     if (!w || !w->widget) return nullptr;
     const LONG height = w->widget->height();
     const std::string bytes = FromQt(text);
-    editor_ = WinCreateWindow(hwnd_, WC_MLE, bytes.c_str(), MLS_BORDER, place.left(), height - place.bottom() - 1,
-                              place.width(), place.height(), hwnd_, HWND_TOP, CID_MLE, nullptr, nullptr);
+    editor_ =
+        WinCreateWindow(hwnd_, WC_MLE, bytes.c_str(), MLS_BORDER, place.left(), height - place.bottom() - 1,
+                        place.width(), place.height(), hwnd_, HWND_TOP, CID_MLE, nullptr, nullptr);
     Window* mle = Find(editor_);
     auto* edit = mle ? qobject_cast<QPlainTextEdit*>(mle->widget) : nullptr;
     if (!edit) {

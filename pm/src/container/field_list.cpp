@@ -16,7 +16,10 @@ PFIELDINFO FieldList::Allocate(ULONG count) {
     auto* f = new FIELDINFO{};
     f->cb = sizeof(FIELDINFO);
     allocated_.push_back(f);
-    if (prev) prev->pNextFieldInfo = f; else first = f;
+    if (prev)
+      prev->pNextFieldInfo = f;
+    else
+      first = f;
     prev = f;
   }
   return first;
@@ -38,8 +41,7 @@ bool FieldList::Insert(PFIELDINFO first, size_t count, PFIELDINFO after, bool at
   std::vector<PFIELDINFO> batch;
   PFIELDINFO f = first;
   for (size_t i = 0; i < count; ++i, f = f->pNextFieldInfo) {
-    if (!Owns(f) || IsInserted(f) || std::find(batch.begin(), batch.end(), f) != batch.end())
-      return false;
+    if (!Owns(f) || IsInserted(f) || std::find(batch.begin(), batch.end(), f) != batch.end()) return false;
     batch.push_back(f);
     if (i + 1 < count && !f->pNextFieldInfo) return false;
   }
@@ -62,8 +64,7 @@ bool FieldList::Remove(PFIELDINFO const* fields, size_t count) {
 
 bool FieldList::Free(PFIELDINFO const* fields, size_t count) {
   for (size_t i = 0; i < count; ++i)
-    if (!Owns(fields[i]) || IsInserted(fields[i]) ||
-        std::find(fields, fields + i, fields[i]) != fields + i)
+    if (!Owns(fields[i]) || IsInserted(fields[i]) || std::find(fields, fields + i, fields[i]) != fields + i)
       return false;
   for (size_t i = 0; i < count; ++i) {
     allocated_.erase(std::find(allocated_.begin(), allocated_.end(), fields[i]));

@@ -53,9 +53,8 @@ int RecordModel::RowOf(const RECORDCORE* rec) const {
   size_t row = records_.IndexOf(rec);
   if (records_.AnyHidden()) {
     const auto& shown = records_.Visible();
-    auto it = std::lower_bound(shown.begin(), shown.end(), row, [this](PRECORDCORE r, size_t i) {
-      return records_.IndexOf(r) < i;
-    });
+    auto it = std::lower_bound(shown.begin(), shown.end(), row,
+                               [this](PRECORDCORE r, size_t i) { return records_.IndexOf(r) < i; });
     row = static_cast<size_t>(it - shown.begin());
   }
   return row < static_cast<size_t>(published_) ? static_cast<int>(row) : -1;

@@ -27,8 +27,7 @@ struct RecordStore::Block {
 };
 
 RecordStore::Header* RecordStore::HeaderOf(const RECORDCORE* rec) {
-  return reinterpret_cast<Header*>(const_cast<char*>(reinterpret_cast<const char*>(rec)) -
-                                   sizeof(Header));
+  return reinterpret_cast<Header*>(const_cast<char*>(reinterpret_cast<const char*>(rec)) - sizeof(Header));
 }
 
 PRECORDCORE RecordStore::RecordOf(Header* h) {
@@ -59,7 +58,10 @@ PRECORDCORE RecordStore::Allocate(ULONG extraBytes, ULONG count) {
     h->block = block;
     PRECORDCORE rec = RecordOf(h);
     rec->cb = sizeof(RECORDCORE);
-    if (prev) prev->preccNextRecord = rec; else first = rec;
+    if (prev)
+      prev->preccNextRecord = rec;
+    else
+      first = rec;
     prev = rec;
   }
   return first;
@@ -188,9 +190,7 @@ PRECORDCORE RecordStore::Prev(const RECORDCORE* rec) const {
 
 size_t RecordStore::IndexOf(const RECORDCORE* rec) const { return HeaderOf(rec)->index; }
 
-bool RecordStore::IsHidden(const RECORDCORE* rec) const {
-  return IsInserted(rec) && HeaderOf(rec)->hidden;
-}
+bool RecordStore::IsHidden(const RECORDCORE* rec) const { return IsInserted(rec) && HeaderOf(rec)->hidden; }
 
 void RecordStore::Filter(PFNCNRFILTER test, PVOID storage) {
   filtered_ = false;
@@ -213,9 +213,8 @@ void RecordStore::Filter(PFNCNRFILTER test, PVOID storage) {
 
 void RecordStore::Sort(PFNCNRSORT compare, PVOID storage) {
   if (!compare) return;
-  std::stable_sort(order_.begin(), order_.end(), [&](PRECORDCORE a, PRECORDCORE b) {
-    return compare(a, b, storage) < 0;
-  });
+  std::stable_sort(order_.begin(), order_.end(),
+                   [&](PRECORDCORE a, PRECORDCORE b) { return compare(a, b, storage) < 0; });
   Reindex(0);
   if (filtered_) RebuildVisible();
 }
@@ -245,8 +244,10 @@ bool RecordStore::SetEmphasis(PRECORDCORE rec, bool on, ULONG mask, bool exclusi
   const ULONG before = rec->flRecordAttr;
   rec->flRecordAttr = on ? (before | mask) : (before & ~mask);
   if (mask & CRA_CURSORED) {
-    if (on && exclusive) cursor_ = rec;
-    else if (!on && cursor_ == rec) cursor_ = nullptr;
+    if (on && exclusive)
+      cursor_ = rec;
+    else if (!on && cursor_ == rec)
+      cursor_ = nullptr;
   }
   if (changed && rec->flRecordAttr != before) changed->push_back(rec);
   return true;

@@ -59,8 +59,7 @@ class RecordStore {
   // Sets or clears emphasis bits. With `exclusive`, setting CRA_SELECTED or CRA_CURSORED
   // on one record clears it on all others; the records whose flags changed are added
   // to `changed`. False when rec is not inserted.
-  bool SetEmphasis(PRECORDCORE rec, bool on, ULONG mask, bool exclusive,
-                   std::vector<PRECORDCORE>* changed);
+  bool SetEmphasis(PRECORDCORE rec, bool on, ULONG mask, bool exclusive, std::vector<PRECORDCORE>* changed);
   // The record with the cursor (CRA_CURSORED given by SetEmphasis), without a search.
   PRECORDCORE Cursored() const;
   // An inserted record that arrived with CRA_CURSORED set takes the cursor.

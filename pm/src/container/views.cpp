@@ -40,11 +40,13 @@ void DetailDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelI
   option->decorationSize = QSize(model_.IconSize(), model_.IconSize());
   if (!option->icon.isNull()) {
     PFIELDINFO field = model_.FieldAt(index.column());
-    if (field && !(field->flData & (CFA_RIGHT | CFA_CENTER))) option->decorationAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    if (field && !(field->flData & (CFA_RIGHT | CFA_CENTER)))
+      option->decorationAlignment = Qt::AlignLeft | Qt::AlignVCenter;
   }
 }
 
-void DetailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void DetailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                           const QModelIndex& index) const {
   QStyledItemDelegate::paint(painter, option, index);
   PFIELDINFO field = model_.FieldAt(index.column());
   if (field && (field->flData & CFA_SEPARATOR)) {
@@ -72,7 +74,8 @@ QSize IconDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInd
   return CellSize(option.font);
 }
 
-void IconDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void IconDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
   PRECORDCORE rec = model_.RecordAt(index.row());
   if (!rec) return;
   QStyleOptionViewItem opt(option);
@@ -112,7 +115,8 @@ void IconDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
   int y = textRect.top() + 1;
   for (const QString& line : lines) {
-    painter->drawText(QRect(cell.left(), y, cell.width(), metrics.lineSpacing()), Qt::AlignHCenter | Qt::AlignTop, line);
+    painter->drawText(QRect(cell.left(), y, cell.width(), metrics.lineSpacing()),
+                      Qt::AlignHCenter | Qt::AlignTop, line);
     y += metrics.lineSpacing();
   }
   if (opt.state & QStyle::State_HasFocus) {
@@ -160,8 +164,14 @@ bool MoveCursor(ViewInput& input, int key, int rows, int across, int page) {
   switch (key) {
     case Qt::Key_Up: to = at < 0 ? 0 : at - across; break;
     case Qt::Key_Down: to = at < 0 ? 0 : at + across; break;
-    case Qt::Key_Left: if (across == 1) return false; to = at < 0 ? 0 : at - 1; break;
-    case Qt::Key_Right: if (across == 1) return false; to = at < 0 ? 0 : at + 1; break;
+    case Qt::Key_Left:
+      if (across == 1) return false;
+      to = at < 0 ? 0 : at - 1;
+      break;
+    case Qt::Key_Right:
+      if (across == 1) return false;
+      to = at < 0 ? 0 : at + 1;
+      break;
     case Qt::Key_PageUp: to = at < 0 ? 0 : at - page; break;
     case Qt::Key_PageDown: to = at < 0 ? 0 : at + page; break;
     case Qt::Key_Home: to = 0; break;

@@ -31,7 +31,8 @@ class ViewInput {
 
 class DetailDelegate : public QStyledItemDelegate {
  public:
-  explicit DetailDelegate(const RecordModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+  explicit DetailDelegate(const RecordModel& model, QObject* parent)
+      : QStyledItemDelegate(parent), model_(model) {}
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
@@ -44,7 +45,8 @@ class DetailDelegate : public QStyledItemDelegate {
 
 class IconDelegate : public QStyledItemDelegate {
  public:
-  explicit IconDelegate(const RecordModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+  explicit IconDelegate(const RecordModel& model, QObject* parent)
+      : QStyledItemDelegate(parent), model_(model) {}
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize CellSize(const QFont& font) const;

@@ -47,26 +47,33 @@ class ButtonControl : public Control {
       w.cx = natural.width();
       w.cy = natural.height();
     }
-    QObject::connect(push_, &QPushButton::clicked, [h = hwnd_] {
-      pm::internal::PostCommandToOwner(h, CMDSRC_PUSHBUTTON);
-    });
+    QObject::connect(push_, &QPushButton::clicked,
+                     [h = hwnd_] { pm::internal::PostCommandToOwner(h, CMDSRC_PUSHBUTTON); });
   }
 
   QWidget* Widget() override { return box_ ? static_cast<QWidget*>(box_) : push_; }
 
   void TextChanged(Window& w) override {
-    if (box_) box_->setText(MnemonicText(w.text));
-    else ShowText(w);
+    if (box_)
+      box_->setText(MnemonicText(w.text));
+    else
+      ShowText(w);
   }
 
   bool IsCheckBox() const { return box_ != nullptr; }
   bool Checked() const { return box_ && box_->isChecked(); }
-  void SetChecked(bool on) { if (box_) box_->setChecked(on); }
-  void Click() {
-    if (box_) box_->click();
-    else push_->click();
+  void SetChecked(bool on) {
+    if (box_) box_->setChecked(on);
   }
-  void SetDefault(bool on) { if (push_) push_->setDefault(on); }
+  void Click() {
+    if (box_)
+      box_->click();
+    else
+      push_->click();
+  }
+  void SetDefault(bool on) {
+    if (push_) push_->setDefault(on);
+  }
 
  private:
   // A bitmap button shows bitmap n for the text "#n", fitted inside the button
@@ -100,22 +107,18 @@ MRESULT EXPENTRY ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   ButtonControl* b = ControlOf<ButtonControl>(hwnd);
   if (!b) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   switch (msg) {
-    case BM_QUERYCHECK:
-      return MRFROMSHORT(b->Checked() ? 1 : 0);
+    case BM_QUERYCHECK: return MRFROMSHORT(b->Checked() ? 1 : 0);
     case BM_SETCHECK: {
       const bool was = b->Checked();
       b->SetChecked(SHORT1FROMMP(mp1) != 0);
       return MRFROMSHORT(was ? 1 : 0);
     }
-    case BM_CLICK:
-      b->Click();
-      return nullptr;
+    case BM_CLICK: b->Click(); return nullptr;
     case BM_SETDEFAULT:
       b->SetDefault(SHORT1FROMMP(mp1) != 0);
       WinSetWindowBits(hwnd, QWL_STYLE, SHORT1FROMMP(mp1) ? BS_DEFAULT : 0, BS_DEFAULT);
       return MRFROMLONG(TRUE);
-    default:
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 
@@ -129,5 +132,7 @@ bool IsPushButton(HWND hwnd) {
 }  // namespace pm::controls
 
 namespace pm::internal {
-void RegisterButtonClass() { pm::controls::RegisterControlClass<pm::controls::ButtonControl>(WC_BUTTON, pm::controls::ButtonProc); }
+void RegisterButtonClass() {
+  pm::controls::RegisterControlClass<pm::controls::ButtonControl>(WC_BUTTON, pm::controls::ButtonProc);
+}
 }  // namespace pm::internal

@@ -32,7 +32,7 @@ void RegisterControlClass(PCSZ code, PFNWP proc) {
   pm::internal::WindowClass cls;
   cls.name = pm::internal::ClassKey(code);
   cls.proc = proc;
-  cls.cbWindowData = 8;   // QWL_USER for the program, as on every system class
+  cls.cbWindowData = 8;  // QWL_USER for the program, as on every system class
   cls.factory = [](Window& w, const CREATESTRUCT& cs) -> std::unique_ptr<Control> {
     return std::make_unique<T>(w, cs);
   };

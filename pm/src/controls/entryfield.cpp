@@ -30,8 +30,10 @@ class EntryFieldControl : public Control {
     edit_->setFrame(true);
     if (cs.flStyle & ES_UNREADABLE) edit_->setEchoMode(QLineEdit::Password);
     edit_->setReadOnly((cs.flStyle & ES_READONLY) != 0);
-    if (cs.flStyle & ES_RIGHT) edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    else if (cs.flStyle & ES_CENTER) edit_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    if (cs.flStyle & ES_RIGHT)
+      edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    else if (cs.flStyle & ES_CENTER)
+      edit_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     edit_->setText(pm::internal::ToQt(w.text));
     edit_->setCursorPosition(0);
     QObject::connect(edit_, &QLineEdit::textChanged, [this] {
@@ -47,7 +49,7 @@ class EntryFieldControl : public Control {
     const QString text = pm::internal::ToQt(w.text);
     if (text == edit_->text()) return;
     edit_->setText(text);
-    edit_->setCursorPosition(0);   // a long text shows from its beginning
+    edit_->setCursorPosition(0);  // a long text shows from its beginning
   }
 
   bool QueryText(Window&, std::string& text) override {
@@ -55,9 +57,7 @@ class EntryFieldControl : public Control {
     return true;
   }
 
-  void SetLimit(int bytes) {
-    limit_->limit = bytes < 0 ? 0 : bytes;
-  }
+  void SetLimit(int bytes) { limit_->limit = bytes < 0 ? 0 : bytes; }
   bool TakeChanged() {
     const bool was = changed_;
     changed_ = false;
@@ -77,19 +77,11 @@ MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   EntryFieldControl* e = ControlOf<EntryFieldControl>(hwnd);
   if (!e) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   switch (msg) {
-    case EM_SETTEXTLIMIT:
-      e->SetLimit(SHORT1FROMMP(mp1));
-      return MRFROMLONG(TRUE);
-    case EM_QUERYCHANGED:
-      return MRFROMLONG(e->TakeChanged() ? TRUE : FALSE);
-    case EM_SETREADONLY:
-      e->SetReadOnly(SHORT1FROMMP(mp1) != 0);
-      return MRFROMLONG(TRUE);
-    case EM_SETSEL:
-      e->Select(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
-      return MRFROMLONG(TRUE);
-    default:
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case EM_SETTEXTLIMIT: e->SetLimit(SHORT1FROMMP(mp1)); return MRFROMLONG(TRUE);
+    case EM_QUERYCHANGED: return MRFROMLONG(e->TakeChanged() ? TRUE : FALSE);
+    case EM_SETREADONLY: e->SetReadOnly(SHORT1FROMMP(mp1) != 0); return MRFROMLONG(TRUE);
+    case EM_SETSEL: e->Select(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)); return MRFROMLONG(TRUE);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 

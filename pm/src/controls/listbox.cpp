@@ -20,7 +20,8 @@ class ListBoxControl;
 // keeps it. The program may still clear it (LM_SELECTITEM).
 class ListWidget : public QListWidget {
  protected:
-  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override {
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event) const override {
     const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
     if (selectionMode() != QAbstractItemView::SingleSelection) return flags;
     if (!index.isValid() || (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)))
@@ -47,15 +48,14 @@ class ListBoxControl : public Control {
                                                           : QAbstractItemView::SingleSelection);
     list_->setUniformItemSizes(true);
     list_->setHorizontalScrollBarPolicy((cs.flStyle & LS_HORZSCROLL) ? Qt::ScrollBarAsNeeded
-                                                                      : Qt::ScrollBarAlwaysOff);
+                                                                     : Qt::ScrollBarAlwaysOff);
     if (cs.flStyle & LS_OWNERDRAW) list_->setItemDelegate(new OwnerDrawDelegate(this, list_));
     pm::internal::TranslateInput(w.hwnd, list_->viewport());
     QObject::connect(list_, &QListWidget::itemSelectionChanged, [this] {
       if (!quiet_) pm::internal::NotifyOwner(hwnd_, LN_SELECT, MPFROMHWND(hwnd_));
     });
-    QObject::connect(list_, &QListWidget::itemActivated, [this] {
-      pm::internal::NotifyOwner(hwnd_, LN_ENTER, MPFROMHWND(hwnd_));
-    });
+    QObject::connect(list_, &QListWidget::itemActivated,
+                     [this] { pm::internal::NotifyOwner(hwnd_, LN_ENTER, MPFROMHWND(hwnd_)); });
   }
 
   QWidget* Widget() override { return list_; }
@@ -70,7 +70,7 @@ class ListBoxControl : public Control {
     int at = where;
     if (where == LIT_SORTASCENDING) {
       at = 0;
-      while (at < list_->count() && TextOf(at) <= text) ++at;   // byte order, stable
+      while (at < list_->count() && TextOf(at) <= text) ++at;  // byte order, stable
     } else if (where < 0 || where > list_->count()) {
       at = list_->count();
     }
@@ -127,8 +127,8 @@ class ListBoxControl : public Control {
   int ItemHeight(const QStyleOptionViewItem& option) {
     if (itemHeight_ <= 0) {
       Window* w = pm::internal::Find(hwnd_);
-      MRESULT r = w && w->owner ? WinSendMsg(w->owner, WM_MEASUREITEM, MPFROMSHORT(w->id), MPFROMSHORT(0))
-                                : nullptr;
+      MRESULT r =
+          w && w->owner ? WinSendMsg(w->owner, WM_MEASUREITEM, MPFROMSHORT(w->id), MPFROMSHORT(0)) : nullptr;
       itemHeight_ = SHORT1FROMMR(r);
       if (itemHeight_ <= 0) itemHeight_ = option.fontMetrics.height() + 2;
     }
@@ -148,7 +148,7 @@ class ListBoxControl : public Control {
     item.fsState = (option.state & QStyle::State_Selected) ? TRUE : FALSE;
     item.fsStateOld = FALSE;
     painter->save();
-    painter->setClipRect(r, Qt::IntersectClip);   // the owner draws this item only
+    painter->setClipRect(r, Qt::IntersectClip);  // the owner draws this item only
     item.hps = pm::internal::CreatePaintPS(hwnd_, painter, height);
     MRESULT drawn = WinSendMsg(w->owner, WM_DRAWITEM, MPFROMSHORT(w->id), MPFROMP(&item));
     pm::internal::DestroyPaintPS(item.hps);
@@ -187,21 +187,15 @@ MRESULT EXPENTRY ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (!l) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   const int index = static_cast<SHORT>(SHORT1FROMMP(mp1));
   switch (msg) {
-    case LM_QUERYITEMCOUNT:
-      return MRFROMSHORT(l->Count());
+    case LM_QUERYITEMCOUNT: return MRFROMSHORT(l->Count());
     case LM_INSERTITEM: {
       auto* text = static_cast<PCSZ>(PVOIDFROMMP(mp2));
       return MRFROMSHORT(l->Insert(index, text ? text : ""));
     }
-    case LM_DELETEITEM:
-      return MRFROMSHORT(l->Delete(index));
-    case LM_DELETEALL:
-      l->Clear();
-      return MRFROMLONG(TRUE);
-    case LM_SELECTITEM:
-      return MRFROMLONG(l->Select(index, SHORT1FROMMP(mp2) != 0) ? TRUE : FALSE);
-    case LM_QUERYSELECTION:
-      return MRFROMSHORT(l->Selection(index));
+    case LM_DELETEITEM: return MRFROMSHORT(l->Delete(index));
+    case LM_DELETEALL: l->Clear(); return MRFROMLONG(TRUE);
+    case LM_SELECTITEM: return MRFROMLONG(l->Select(index, SHORT1FROMMP(mp2) != 0) ? TRUE : FALSE);
+    case LM_QUERYSELECTION: return MRFROMSHORT(l->Selection(index));
     case LM_SETITEMTEXT: {
       if (!l->Valid(index)) return MRFROMLONG(FALSE);
       auto* text = static_cast<PCSZ>(PVOIDFROMMP(mp2));
@@ -213,14 +207,9 @@ MRESULT EXPENTRY ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case LM_QUERYITEMTEXT:
       if (!l->Valid(index)) return MRFROMSHORT(0);
       return MRFROMSHORT(CopyOut(l->TextOf(index), SHORT2FROMMP(mp1), static_cast<PCH>(PVOIDFROMMP(mp2))));
-    case LM_SETTOPINDEX:
-      l->SetTop(index);
-      return MRFROMLONG(TRUE);
-    case LM_SETITEMHEIGHT:
-      l->SetItemHeight(static_cast<int>(LONGFROMMP(mp1)));
-      return MRFROMLONG(TRUE);
-    default:
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case LM_SETTOPINDEX: l->SetTop(index); return MRFROMLONG(TRUE);
+    case LM_SETITEMHEIGHT: l->SetItemHeight(static_cast<int>(LONGFROMMP(mp1))); return MRFROMLONG(TRUE);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 

@@ -12,13 +12,13 @@ class MleControl : public Control {
   MleControl(Window& w, const CREATESTRUCT& cs) : hwnd_(w.hwnd) {
     edit_ = new QPlainTextEdit;
     edit_->setLineWrapMode((cs.flStyle & MLS_WORDWRAP) ? QPlainTextEdit::WidgetWidth
-                                                        : QPlainTextEdit::NoWrap);
+                                                       : QPlainTextEdit::NoWrap);
     edit_->setReadOnly((cs.flStyle & MLS_READONLY) != 0);
     edit_->setFrameShape((cs.flStyle & MLS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
     edit_->setVerticalScrollBarPolicy((cs.flStyle & MLS_VSCROLL) ? Qt::ScrollBarAsNeeded
-                                                                  : Qt::ScrollBarAlwaysOff);
+                                                                 : Qt::ScrollBarAlwaysOff);
     edit_->setHorizontalScrollBarPolicy((cs.flStyle & MLS_HSCROLL) ? Qt::ScrollBarAsNeeded
-                                                                    : Qt::ScrollBarAlwaysOff);
+                                                                   : Qt::ScrollBarAlwaysOff);
     edit_->setTabChangesFocus(true);
     edit_->setPlainText(pm::internal::ToQt(w.text));
     pm::internal::TranslateInput(w.hwnd, edit_->viewport());
@@ -65,18 +65,11 @@ MRESULT EXPENTRY MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   MleControl* m = ControlOf<MleControl>(hwnd);
   if (!m) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   switch (msg) {
-    case MLM_SETTEXTLIMIT:
-      m->SetLimit(static_cast<LONG>(LONGFROMMP(mp1)));
-      return MRFROMLONG(TRUE);
-    case MLM_QUERYCHANGED:
-      return MRFROMLONG(m->TakeChanged() ? TRUE : FALSE);
-    case MLM_SETREADONLY:
-      m->SetReadOnly(SHORT1FROMMP(mp1) != 0);
-      return MRFROMLONG(TRUE);
-    case MLM_QUERYTEXTLENGTH:
-      return MRFROMLONG(m->Length());
-    default:
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case MLM_SETTEXTLIMIT: m->SetLimit(static_cast<LONG>(LONGFROMMP(mp1))); return MRFROMLONG(TRUE);
+    case MLM_QUERYCHANGED: return MRFROMLONG(m->TakeChanged() ? TRUE : FALSE);
+    case MLM_SETREADONLY: m->SetReadOnly(SHORT1FROMMP(mp1) != 0); return MRFROMLONG(TRUE);
+    case MLM_QUERYTEXTLENGTH: return MRFROMLONG(m->Length());
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 

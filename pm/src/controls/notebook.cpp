@@ -28,6 +28,7 @@ ULONG g_nextPageId = 1;
 class NotebookWidget : public QWidget {
  public:
   QRect frame;
+
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
@@ -48,7 +49,7 @@ class NotebookControl : public Control {
     tabs_->setUsesScrollButtons(true);
     tabs_->setExpanding(false);
     tabs_->setFocusPolicy(Qt::TabFocus);
-    widget_->setFocusProxy(tabs_);   // the notebook's focus is on its tabs
+    widget_->setFocusProxy(tabs_);  // the notebook's focus is on its tabs
     pm::internal::TranslateInput(w.hwnd, tabs_);
     status_ = new QLabel(widget_);
     status_->setObjectName(QStringLiteral("statusLine"));
@@ -64,10 +65,14 @@ class NotebookControl : public Control {
   ULONG Insert(ULONG ref, USHORT style, USHORT where) {
     int at = static_cast<int>(pages_.size());
     const int r = IndexOf(ref);
-    if (where == BKA_FIRST) at = 0;
-    else if (where == BKA_NEXT && r >= 0) at = r + 1;
-    else if (where == BKA_PREV && r >= 0) at = r;
-    else if (where != BKA_LAST) return 0;
+    if (where == BKA_FIRST)
+      at = 0;
+    else if (where == BKA_NEXT && r >= 0)
+      at = r + 1;
+    else if (where == BKA_PREV && r >= 0)
+      at = r;
+    else if (where != BKA_LAST)
+      return 0;
     Page page;
     page.id = g_nextPageId++;
     page.style = style;
@@ -124,12 +129,16 @@ class NotebookControl : public Control {
     p->window = hwnd;
     if (hwnd && WinQueryWindow(hwnd, QW_PARENT) != hwnd_) WinSetParent(hwnd, hwnd_, FALSE);
     // Tab goes from the tabs into the page, not to wherever the page was made.
-    if (Window* page = pm::internal::Find(hwnd); page && page->widget && page->widget->window() == tabs_->window())
+    if (Window* page = pm::internal::Find(hwnd);
+        page && page->widget && page->widget->window() == tabs_->window())
       QWidget::setTabOrder(tabs_, page->widget);
     Relayout();
     return true;
   }
-  HWND WindowOf(ULONG id) { Page* p = Find(id); return p ? p->window : 0; }
+  HWND WindowOf(ULONG id) {
+    Page* p = Find(id);
+    return p ? p->window : 0;
+  }
 
   bool SetTab(ULONG id, const std::string& text) {
     const int i = IndexOf(id);
@@ -199,7 +208,7 @@ class NotebookControl : public Control {
   void Remove(int i) {
     const HWND window = pages_[i].window;
     pages_.erase(pages_.begin() + i);
-    tabs_->removeTab(i);   // may turn to another page, and says so
+    tabs_->removeTab(i);  // may turn to another page, and says so
     // The page's window stays the program's to destroy.
     if (window && pm::internal::Find(window)) WinShowWindow(window, FALSE);
     Relayout();
@@ -213,7 +222,7 @@ class NotebookControl : public Control {
   }
 
   void TopChanged(int) {
-    if (pages_.size() != static_cast<std::size_t>(tabs_->count())) return;   // mid-removal
+    if (pages_.size() != static_cast<std::size_t>(tabs_->count())) return;  // mid-removal
     const ULONG was = top_, now = CurrentId();
     top_ = now;
     Relayout();
@@ -241,37 +250,28 @@ MRESULT EXPENTRY NotebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   NotebookControl* n = ControlOf<NotebookControl>(hwnd);
   if (!n) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   const ULONG id = LONGFROMMP(mp1);
-  auto text = [&] { auto* t = static_cast<PCSZ>(PVOIDFROMMP(mp2)); return std::string(t ? t : ""); };
+  auto text = [&] {
+    auto* t = static_cast<PCSZ>(PVOIDFROMMP(mp2));
+    return std::string(t ? t : "");
+  };
   switch (msg) {
-    case BKM_INSERTPAGE:
-      return MRFROMLONG(n->Insert(id, SHORT1FROMMP(mp2), SHORT2FROMMP(mp2)));
-    case BKM_DELETEPAGE:
-      return MRFROMLONG(n->Delete(id, SHORT1FROMMP(mp2)) ? TRUE : FALSE);
-    case BKM_QUERYPAGEID:
-      return MRFROMLONG(n->Query(id, SHORT1FROMMP(mp2)));
-    case BKM_QUERYPAGECOUNT:
-      return MRFROMLONG(n->Count(id));
-    case BKM_TURNTOPAGE:
-      return MRFROMLONG(n->Turn(id) ? TRUE : FALSE);
-    case BKM_SETPAGEWINDOWHWND:
-      return MRFROMLONG(n->SetWindow(id, HWNDFROMMP(mp2)) ? TRUE : FALSE);
-    case BKM_QUERYPAGEWINDOWHWND:
-      return reinterpret_cast<MRESULT>(n->WindowOf(id));
-    case BKM_SETTABTEXT:
-      return MRFROMLONG(n->SetTab(id, text()) ? TRUE : FALSE);
-    case BKM_SETSTATUSLINETEXT:
-      return MRFROMLONG(n->SetStatus(id, text()) ? TRUE : FALSE);
+    case BKM_INSERTPAGE: return MRFROMLONG(n->Insert(id, SHORT1FROMMP(mp2), SHORT2FROMMP(mp2)));
+    case BKM_DELETEPAGE: return MRFROMLONG(n->Delete(id, SHORT1FROMMP(mp2)) ? TRUE : FALSE);
+    case BKM_QUERYPAGEID: return MRFROMLONG(n->Query(id, SHORT1FROMMP(mp2)));
+    case BKM_QUERYPAGECOUNT: return MRFROMLONG(n->Count(id));
+    case BKM_TURNTOPAGE: return MRFROMLONG(n->Turn(id) ? TRUE : FALSE);
+    case BKM_SETPAGEWINDOWHWND: return MRFROMLONG(n->SetWindow(id, HWNDFROMMP(mp2)) ? TRUE : FALSE);
+    case BKM_QUERYPAGEWINDOWHWND: return reinterpret_cast<MRESULT>(n->WindowOf(id));
+    case BKM_SETTABTEXT: return MRFROMLONG(n->SetTab(id, text()) ? TRUE : FALSE);
+    case BKM_SETSTATUSLINETEXT: return MRFROMLONG(n->SetStatus(id, text()) ? TRUE : FALSE);
     case BKM_QUERYTABTEXT:
     case BKM_QUERYSTATUSLINETEXT: {
       const Page* p = n->Get(id);
       if (!p) return MRFROMLONG(0);
       return MRFROMLONG(CopyBookText(msg == BKM_QUERYTABTEXT ? p->tab : p->status, mp2));
     }
-    case WM_SIZE:
-      n->Relayout();
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    default:
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_SIZE: n->Relayout(); return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 

@@ -20,8 +20,10 @@ class SpinButtonControl : public Control {
     // A servant shows no arrows of its own.
     if (!(cs.flStyle & SPBS_MASTER)) spin_->setButtonSymbols(QAbstractSpinBox::NoButtons);
     const ULONG just = cs.flStyle & SPBS_JUSTCENTER;
-    if (just == SPBS_JUSTRIGHT) spin_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    else if (just == SPBS_JUSTCENTER) spin_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    if (just == SPBS_JUSTRIGHT)
+      spin_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    else if (just == SPBS_JUSTCENTER)
+      spin_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     QObject::connect(spin_, &QSpinBox::valueChanged, [this] {
       if (!quiet_) pm::internal::NotifyOwner(hwnd_, SPBN_CHANGE, MPFROMHWND(hwnd_));
     });
@@ -52,8 +54,10 @@ class SpinButtonControl : public Control {
     bool ok = false;
     const int typed = spin_->cleanText().trimmed().toInt(&ok);
     ok = ok && typed >= spin_->minimum() && typed <= spin_->maximum();
-    if (ok && how != SPBQ_DONOTUPDATE) SetValue(typed);
-    else if (!ok && how == SPBQ_ALWAYSUPDATE) SetValue(spin_->value());
+    if (ok && how != SPBQ_DONOTUPDATE)
+      SetValue(typed);
+    else if (!ok && how == SPBQ_ALWAYSUPDATE)
+      SetValue(spin_->value());
     out = ok && how == SPBQ_DONOTUPDATE ? typed : spin_->value();
     return ok;
   }
@@ -87,14 +91,9 @@ MRESULT EXPENTRY SpinButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case SPBM_QUERYLIMITS:
       s->QueryLimits(static_cast<LONG*>(PVOIDFROMMP(mp1)), static_cast<LONG*>(PVOIDFROMMP(mp2)));
       return MRFROMLONG(TRUE);
-    case SPBM_SPINUP:
-      s->Spin(static_cast<int>(LONGFROMMP(mp1)));
-      return MRFROMLONG(TRUE);
-    case SPBM_SPINDOWN:
-      s->Spin(-static_cast<int>(LONGFROMMP(mp1)));
-      return MRFROMLONG(TRUE);
-    default:
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case SPBM_SPINUP: s->Spin(static_cast<int>(LONGFROMMP(mp1))); return MRFROMLONG(TRUE);
+    case SPBM_SPINDOWN: s->Spin(-static_cast<int>(LONGFROMMP(mp1))); return MRFROMLONG(TRUE);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 

@@ -14,11 +14,16 @@ namespace {
 
 Qt::Alignment AlignmentOf(ULONG style) {
   Qt::Alignment a = Qt::AlignLeft;
-  if (style & DT_CENTER) a = Qt::AlignHCenter;
-  else if (style & DT_RIGHT) a = Qt::AlignRight;
-  if (style & DT_VCENTER) a |= Qt::AlignVCenter;
-  else if (style & DT_BOTTOM) a |= Qt::AlignBottom;
-  else a |= Qt::AlignTop;
+  if (style & DT_CENTER)
+    a = Qt::AlignHCenter;
+  else if (style & DT_RIGHT)
+    a = Qt::AlignRight;
+  if (style & DT_VCENTER)
+    a |= Qt::AlignVCenter;
+  else if (style & DT_BOTTOM)
+    a |= Qt::AlignBottom;
+  else
+    a |= Qt::AlignTop;
   return a;
 }
 
@@ -51,8 +56,10 @@ class StaticControl : public Control {
   QWidget* Widget() override { return group_ ? static_cast<QWidget*>(group_) : label_; }
 
   void TextChanged(Window& w) override {
-    if (group_) group_->setTitle(MnemonicText(w.text));
-    else if (kind_ == SS_TEXT) ShowText(w);
+    if (group_)
+      group_->setTitle(MnemonicText(w.text));
+    else if (kind_ == SS_TEXT)
+      ShowText(w);
   }
 
   // A static fills its background once it is given a colour, as PM's statics do.
@@ -85,8 +92,10 @@ class StaticControl : public Control {
       shown += c;
     }
     hasMnemonic_ = marked;
-    if (marked && label_->buddy()) label_->setText(MnemonicText(text_));
-    else label_->setText(pm::internal::ToQt(shown));
+    if (marked && label_->buddy())
+      label_->setText(MnemonicText(text_));
+    else
+      label_->setText(pm::internal::ToQt(shown));
   }
 
  public:
@@ -109,13 +118,9 @@ MRESULT EXPENTRY StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   StaticControl* s = ControlOf<StaticControl>(hwnd);
   if (!s) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   switch (msg) {
-    case SM_SETHANDLE:
-      s->SetHandle(reinterpret_cast<LHANDLE>(mp1));
-      return MRFROMLONG(TRUE);
-    case SM_QUERYHANDLE:
-      return reinterpret_cast<MRESULT>(s->Handle());
-    default:
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case SM_SETHANDLE: s->SetHandle(reinterpret_cast<LHANDLE>(mp1)); return MRFROMLONG(TRUE);
+    case SM_QUERYHANDLE: return reinterpret_cast<MRESULT>(s->Handle());
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 

@@ -32,11 +32,8 @@ class InputFilter : public QObject {
       case QEvent::MouseMove:
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-        g_lastGlobal = static_cast<QMouseEvent*>(e)->globalPosition();
-        break;
-      default:
-        break;
+      case QEvent::MouseButtonDblClick: g_lastGlobal = static_cast<QMouseEvent*>(e)->globalPosition(); break;
+      default: break;
     }
     return QObject::eventFilter(o, e);
   }
@@ -129,7 +126,9 @@ ULONG MouseMessage(QEvent::Type type, Qt::MouseButton button) {
 
 }  // namespace
 
-QString ToQt(const std::string& bytes) { return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())); }
+QString ToQt(const std::string& bytes) {
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
 QString ToQt(PCSZ text) { return text ? QString::fromUtf8(text) : QString(); }
 QString ToQtTitle(const std::string& bytes) {
   // Qt shows a doubled placeholder as one and drops a single one.
@@ -180,8 +179,8 @@ bool DeliverInput(HWND hwnd, QWidget* widget, QEvent* e) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
       auto* me = static_cast<QMouseEvent*>(e);
-      QPoint local = widget == w->widget ? me->position().toPoint()
-                                         : widget->mapTo(w->widget, me->position().toPoint());
+      QPoint local =
+          widget == w->widget ? me->position().toPoint() : widget->mapTo(w->widget, me->position().toPoint());
       POINTL p = ToPm(*w, local);
       ULONG msg = e->type() == QEvent::MouseMove ? WM_MOUSEMOVE : MouseMessage(e->type(), me->button());
       if (!msg) return false;
@@ -272,8 +271,7 @@ bool DeliverInput(HWND hwnd, QWidget* widget, QEvent* e) {
       FrameGeometryChangedByUser(*w);
       return false;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -319,9 +317,7 @@ bool WindowWidget::event(QEvent* e) {
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
     case QEvent::Move:
-    case QEvent::Resize:
-      DeliverInput(hwnd_, this, e);
-      break;
+    case QEvent::Resize: DeliverInput(hwnd_, this, e); break;
     case QEvent::Close:
       if (DeliverInput(hwnd_, this, e)) return true;
       break;

@@ -25,7 +25,7 @@ std::map<void*, std::size_t>& Blocks() {
 }
 
 bool g_open = false;
-void* g_queried = nullptr;   // the block handed out by WinQueryClipbrdData, freed on close
+void* g_queried = nullptr;  // the block handed out by WinQueryClipbrdData, freed on close
 
 void FreeQueried() {
   if (g_queried) {

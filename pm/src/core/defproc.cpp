@@ -11,9 +11,7 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   Window* w = Find(hwnd);
   if (!w) return nullptr;
   switch (msg) {
-    case WM_CLOSE:
-      WinPostMsg(0, WM_QUIT, nullptr, nullptr);
-      return nullptr;
+    case WM_CLOSE: WinPostMsg(0, WM_QUIT, nullptr, nullptr); return nullptr;
     case WM_PAINT: {
       HPS hps = WinBeginPaint(hwnd, 0, nullptr);
       WinEndPaint(hps);
@@ -34,18 +32,11 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON2DBLCLK:
     case WM_BUTTON3DBLCLK:
     case WM_CHAR:
-    case WM_CONTEXTMENU:
-      AllowNative(hwnd, msg);
-      return nullptr;
-    case WM_ERASEBACKGROUND:
-      return MRFROMLONG(FALSE);
+    case WM_CONTEXTMENU: AllowNative(hwnd, msg); return nullptr;
+    case WM_ERASEBACKGROUND: return MRFROMLONG(FALSE);
     case WM_QUERYWINDOWPARAMS:
-    case WM_SETWINDOWPARAMS:
-      return MRFROMLONG(FALSE);
-    case WM_CONTROLPOINTER:
-      return mp2;
-    default:
-      (void)mp1;
-      return nullptr;
+    case WM_SETWINDOWPARAMS: return MRFROMLONG(FALSE);
+    case WM_CONTROLPOINTER: return mp2;
+    default: (void)mp1; return nullptr;
   }
 }

@@ -70,8 +70,8 @@ std::vector<char*> EnvironmentOf(PCSZ pEnv, std::vector<std::string>& storage) {
 
 }  // namespace
 
-APIRET DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag, PCSZ pArg, PCSZ pEnv,
-                  PRESULTCODES pRes, PCSZ pName) {
+APIRET DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag, PCSZ pArg, PCSZ pEnv, PRESULTCODES pRes,
+                  PCSZ pName) {
   Reap();
   if (!pName || !*pName) return ERROR_FILE_NOT_FOUND;
   if (pObjname && cbObjname > 0) pObjname[0] = 0;
@@ -88,7 +88,8 @@ APIRET DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag, PCSZ pArg, PCS
   // program's callers expect (they enter the program's directory and start it by name).
   pid_t pid = 0;
   struct stat st {};
-  bool here = !std::strchr(pName, '/') && stat(pName, &st) == 0 && S_ISREG(st.st_mode) && access(pName, X_OK) == 0;
+  bool here =
+      !std::strchr(pName, '/') && stat(pName, &st) == 0 && S_ISREG(st.st_mode) && access(pName, X_OK) == 0;
   int rc = (std::strchr(pName, '/') || here)
                ? posix_spawn(&pid, pName, nullptr, nullptr, argv.data(), env.data())
                : posix_spawnp(&pid, pName, nullptr, nullptr, argv.data(), env.data());

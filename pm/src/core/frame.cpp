@@ -114,16 +114,30 @@ LONG FormatControls(HWND hwnd, PSWP swp, PRECTL clientOut) {
   LONG n = 0;
   if (HWND menu = WinWindowFromID(hwnd, FID_MENU)) {
     LONG h = WinQuerySysValue(HWND_DESKTOP, SV_CYMENU);
-    swp[n] = SWP{SWP_SIZE | SWP_MOVE | SWP_SHOW, h, inner.xRight - inner.xLeft, inner.yTop - h,
-                 inner.xLeft, HWND_TOP, menu, 0, 0};
+    swp[n] = SWP{SWP_SIZE | SWP_MOVE | SWP_SHOW,
+                 h,
+                 inner.xRight - inner.xLeft,
+                 inner.yTop - h,
+                 inner.xLeft,
+                 HWND_TOP,
+                 menu,
+                 0,
+                 0};
     inner.yTop -= h;
     ++n;
   }
   if (inner.yTop < inner.yBottom) inner.yTop = inner.yBottom;
   if (inner.xRight < inner.xLeft) inner.xRight = inner.xLeft;
   if (HWND client = WinWindowFromID(hwnd, FID_CLIENT)) {
-    swp[n] = SWP{SWP_SIZE | SWP_MOVE, inner.yTop - inner.yBottom, inner.xRight - inner.xLeft,
-                 inner.yBottom, inner.xLeft, HWND_BOTTOM, client, 0, 0};
+    swp[n] = SWP{SWP_SIZE | SWP_MOVE,
+                 inner.yTop - inner.yBottom,
+                 inner.xRight - inner.xLeft,
+                 inner.yBottom,
+                 inner.xLeft,
+                 HWND_BOTTOM,
+                 client,
+                 0,
+                 0};
     ++n;
   }
   if (clientOut) *clientOut = inner;
@@ -158,8 +172,7 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (data->fcf & FCF_ICON) SetIcon(*w, WinLoadPointer(HWND_DESKTOP, data->hmod, data->idResources));
       return nullptr;
     }
-    case WM_QUERYFRAMECTLCOUNT:
-      return MRFROMLONG(FrameControlCount(hwnd));
+    case WM_QUERYFRAMECTLCOUNT: return MRFROMLONG(FrameControlCount(hwnd));
     case WM_FORMATFRAME:
       return MRFROMLONG(FormatControls(hwnd, static_cast<PSWP>(mp1), static_cast<PRECTL>(mp2)));
     case WM_QUERYBORDERSIZE:
@@ -169,9 +182,7 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       WinFormatFrame(hwnd);
       if (Window* again = Find(hwnd); again && again->widget) again->widget->update();
       return MRFROMLONG(TRUE);
-    case WM_SIZE:
-      WinFormatFrame(hwnd);
-      return nullptr;
+    case WM_SIZE: WinFormatFrame(hwnd); return nullptr;
     case WM_COMMAND:
     case WM_CONTROL:
     case WM_HELP:
@@ -196,19 +207,13 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CLOSE:
       if (HWND client = WinWindowFromID(hwnd, FID_CLIENT)) return WinSendMsg(client, WM_CLOSE, mp1, mp2);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    case WM_PAINT:
-      PaintBorder(hwnd, *w);
-      return nullptr;
-    case WM_SETICON:
-      SetIcon(*w, static_cast<HPOINTER>(LONGFROMMP(mp1)));
-      return MRFROMLONG(TRUE);
+    case WM_PAINT: PaintBorder(hwnd, *w); return nullptr;
+    case WM_SETICON: SetIcon(*w, static_cast<HPOINTER>(LONGFROMMP(mp1))); return MRFROMLONG(TRUE);
     case WM_QUERYICON:
       if (FrameData* d = DataOf(hwnd)) return MRFROMP(reinterpret_cast<void*>(d->icon));
       return nullptr;
-    case WM_ERASEBACKGROUND:
-      return MRFROMLONG(FALSE);
-    default:
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_ERASEBACKGROUND: return MRFROMLONG(FALSE);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 
@@ -269,13 +274,13 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
   fcd.flCreateFlags = pflCreateFlags ? *pflCreateFlags : 0;
   fcd.hmodResources = static_cast<USHORT>(hmod);
   fcd.idResources = static_cast<USHORT>(idResources);
-  HWND frame = WinCreateWindow(hwndParent, WC_FRAME, pszTitle, flStyle & ~WS_VISIBLE, 0, 0, 0, 0, 0,
-                               HWND_TOP, idResources, &fcd, nullptr);
+  HWND frame = WinCreateWindow(hwndParent, WC_FRAME, pszTitle, flStyle & ~WS_VISIBLE, 0, 0, 0, 0, 0, HWND_TOP,
+                               idResources, &fcd, nullptr);
   if (!frame) return 0;
   bool code = (reinterpret_cast<std::uintptr_t>(pszClientClass) >> 16) == 0xffff;
   if (pszClientClass && (code || *pszClientClass)) {
-    HWND client = WinCreateWindow(frame, pszClientClass, nullptr, flStyleClient | WS_VISIBLE, 0, 0, 0, 0, frame,
-                                  HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
+    HWND client = WinCreateWindow(frame, pszClientClass, nullptr, flStyleClient | WS_VISIBLE, 0, 0, 0, 0,
+                                  frame, HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
     if (!client) {
       WinDestroyWindow(frame);
       return 0;

@@ -17,15 +17,15 @@ namespace {
 
 struct PresSpace {
   HWND hwnd = 0;
-  QPainter* painter = nullptr;   // null outside a paint: drawing is dropped, measuring works
+  QPainter* painter = nullptr;  // null outside a paint: drawing is dropped, measuring works
   LONG height = 0;
   LONG color = CLR_DEFAULT;
   LONG backColor = CLR_DEFAULT;
   bool rgb = false;
   POINTL pos{0, 0};
   QFont font;
-  bool painting = false;         // made by WinBeginPaint
-  bool external = false;         // made by CreatePaintPS; the painter belongs to the caller
+  bool painting = false;  // made by WinBeginPaint
+  bool external = false;  // made by CreatePaintPS; the painter belongs to the caller
 };
 
 std::map<HPS, PresSpace> g_spaces;
@@ -206,8 +206,10 @@ BOOL WinReleasePS(HPS hps) {
 BOOL GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat, LONG, LONG, PLONG) {
   PresSpace* ps = Ps(hps);
   if (!ps) return FALSE;
-  if (lFormat == LCOLF_RGB) ps->rgb = true;
-  else if (flOptions & LCOL_RESET) ps->rgb = false;
+  if (lFormat == LCOLF_RGB)
+    ps->rgb = true;
+  else if (flOptions & LCOL_RESET)
+    ps->rgb = false;
   return TRUE;
 }
 
@@ -292,8 +294,7 @@ BOOL WinFillRect(HPS hps, PRECTL prcl, LONG lColor) {
   return TRUE;
 }
 
-LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore, LONG clrBack,
-                 ULONG flCmd) {
+LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore, LONG clrBack, ULONG flCmd) {
   PresSpace* ps = Ps(hps);
   if (!ps || !lpchText || !prcl) return 0;
   std::string bytes = cchText < 0 ? std::string(lpchText) : std::string(lpchText, cchText);
@@ -301,9 +302,12 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
   int align = Qt::AlignLeft;
   if (flCmd & DT_CENTER) align = Qt::AlignHCenter;
   if (flCmd & DT_RIGHT) align = Qt::AlignRight;
-  if (flCmd & DT_VCENTER) align |= Qt::AlignVCenter;
-  else if (flCmd & DT_BOTTOM) align |= Qt::AlignBottom;
-  else align |= Qt::AlignTop;
+  if (flCmd & DT_VCENTER)
+    align |= Qt::AlignVCenter;
+  else if (flCmd & DT_BOTTOM)
+    align |= Qt::AlignBottom;
+  else
+    align |= Qt::AlignTop;
   if (flCmd & DT_WORDBREAK) align |= Qt::TextWordWrap;
   if (flCmd & DT_MNEMONIC) {
     text.replace(QStringLiteral("&"), QStringLiteral("&&"));

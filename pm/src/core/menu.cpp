@@ -113,8 +113,7 @@ bool FindItem(HWND menu, USHORT id, bool deep, HWND& owner, std::size_t& index) 
       index = i;
       return true;
     }
-    if (deep && m->items[i].mi.hwndSubMenu &&
-        FindItem(m->items[i].mi.hwndSubMenu, id, true, owner, index))
+    if (deep && m->items[i].mi.hwndSubMenu && FindItem(m->items[i].mi.hwndSubMenu, id, true, owner, index))
       return true;
   }
   return false;
@@ -131,7 +130,8 @@ MRESULT EXPENTRY MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       item.mi = *mi;
       if (auto* text = static_cast<PCSZ>(mp2); text && (mi->afStyle & MIS_TEXT)) item.text = text;
       std::size_t pos = (mi->iPosition < 0 || mi->iPosition > static_cast<SHORT>(m->items.size()))
-                            ? m->items.size() : static_cast<std::size_t>(mi->iPosition);
+                            ? m->items.size()
+                            : static_cast<std::size_t>(mi->iPosition);
       if (item.mi.hwndSubMenu) {
         WinSetOwner(item.mi.hwndSubMenu, hwnd);
         WinSetWindowUShort(item.mi.hwndSubMenu, QWS_ID, item.mi.id);
@@ -171,8 +171,7 @@ MRESULT EXPENTRY MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       MenuOf(owner)->Rebuild();
       return MRFROMLONG(TRUE);
     }
-    case MM_QUERYITEMCOUNT:
-      return MRFROMSHORT(m->items.size());
+    case MM_QUERYITEMCOUNT: return MRFROMSHORT(m->items.size());
     case MM_SETITEMTEXT: {
       HWND owner;
       std::size_t index;
@@ -232,8 +231,7 @@ MRESULT EXPENTRY MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case MM_ENDMENUMODE:
       if (m->Menu()) m->Menu()->hide();
       return nullptr;
-    default:
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 
@@ -245,8 +243,8 @@ QMenu* PopupOf(HWND menu) {
 }
 
 HWND CreateMenuFromDef(HWND parent, HWND owner, ULONG id, ULONG style, const PmMenuDef& def) {
-  HWND menu = WinCreateWindow(parent, WC_MENU, nullptr, style, 0, 0, 0, 0, owner, HWND_TOP, id, nullptr,
-                              nullptr);
+  HWND menu =
+      WinCreateWindow(parent, WC_MENU, nullptr, style, 0, 0, 0, 0, owner, HWND_TOP, id, nullptr, nullptr);
   if (!menu) return 0;
   for (const PmMenuItemDef& d : def) {
     MENUITEM mi{};

@@ -14,7 +14,7 @@ ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG, 
   QWidget* owner = nullptr;
   if (Window* o = Find(hwndOwner); o && o->widget) owner = o->widget->window();
   QMessageBox box(owner);
-  box.setProperty("pmStyle", static_cast<uint>(flStyle));   // for the tests' record
+  box.setProperty("pmStyle", static_cast<uint>(flStyle));  // for the tests' record
   box.setWindowTitle(ToQt(pszCaption));
   box.setText(ToQt(pszText));
   switch (flStyle & 0x00F0) {
@@ -31,13 +31,18 @@ ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG, 
   std::vector<Choice> choices;
   switch (flStyle & 0x000F) {
     case MB_OKCANCEL: choices = {{QMessageBox::Ok, MBID_OK}, {QMessageBox::Cancel, MBID_CANCEL}}; break;
-    case MB_RETRYCANCEL: choices = {{QMessageBox::Retry, MBID_RETRY}, {QMessageBox::Cancel, MBID_CANCEL}}; break;
+    case MB_RETRYCANCEL:
+      choices = {{QMessageBox::Retry, MBID_RETRY}, {QMessageBox::Cancel, MBID_CANCEL}};
+      break;
     case MB_ABORTRETRYIGNORE:
-      choices = {{QMessageBox::Abort, MBID_ABORT}, {QMessageBox::Retry, MBID_RETRY}, {QMessageBox::Ignore, MBID_IGNORE}};
+      choices = {{QMessageBox::Abort, MBID_ABORT},
+                 {QMessageBox::Retry, MBID_RETRY},
+                 {QMessageBox::Ignore, MBID_IGNORE}};
       break;
     case MB_YESNO: choices = {{QMessageBox::Yes, MBID_YES}, {QMessageBox::No, MBID_NO}}; break;
     case MB_YESNOCANCEL:
-      choices = {{QMessageBox::Yes, MBID_YES}, {QMessageBox::No, MBID_NO}, {QMessageBox::Cancel, MBID_CANCEL}};
+      choices = {
+          {QMessageBox::Yes, MBID_YES}, {QMessageBox::No, MBID_NO}, {QMessageBox::Cancel, MBID_CANCEL}};
       break;
     case MB_CANCEL: choices = {{QMessageBox::Cancel, MBID_CANCEL}}; break;
     case MB_ENTER: choices = {{QMessageBox::Ok, MBID_ENTER}}; break;

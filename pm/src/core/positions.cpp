@@ -13,7 +13,7 @@
 
 namespace pm::internal {
 namespace {
-int g_syncing = 0;   // set while we move Qt widgets ourselves
+int g_syncing = 0;  // set while we move Qt widgets ourselves
 
 // Only SWP_ACTIVATE and WinSetActiveWindow activate a window, as in PM. A window without a
 // title bar (a floating toolbar, a bubble) is shown without the activation; where the
@@ -182,7 +182,10 @@ BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp) {
   pswp->hwnd = hwnd;
   pswp->hwndInsertBehind = WinQueryWindow(hwnd, QW_PREV);
   if (!pswp->hwndInsertBehind) pswp->hwndInsertBehind = HWND_TOP;
-  if (w->style & WS_VISIBLE) pswp->fl |= SWP_SHOW; else pswp->fl |= SWP_HIDE;
+  if (w->style & WS_VISIBLE)
+    pswp->fl |= SWP_SHOW;
+  else
+    pswp->fl |= SWP_HIDE;
   return TRUE;
 }
 
@@ -199,7 +202,7 @@ static bool DesktopOrigin(HWND hwnd, LONG& x, LONG& y) {
   for (Window* w = Find(hwnd); w && !IsDesktop(w->hwnd); w = Find(w->parent)) {
     x += w->x;
     y += w->y;
-    if (!w->parent) return false;   // an object window has no place on the desktop
+    if (!w->parent) return false;  // an object window has no place on the desktop
   }
   return Find(hwnd) != nullptr;
 }
@@ -234,7 +237,10 @@ BOOL WinShowWindow(HWND hwnd, BOOL fShow) {
   Window* w = Find(hwnd);
   if (!w || IsDesktop(hwnd)) return FALSE;
   bool was = w->style & WS_VISIBLE;
-  if (fShow) w->style |= WS_VISIBLE; else w->style &= ~WS_VISIBLE;
+  if (fShow)
+    w->style |= WS_VISIBLE;
+  else
+    w->style &= ~WS_VISIBLE;
   if (w->widget) w->widget->setVisible(fShow);
   if (was != static_cast<bool>(fShow)) {
     WinSendMsg(hwnd, WM_SHOW, MPFROMSHORT(fShow ? TRUE : FALSE), nullptr);
@@ -253,7 +259,10 @@ BOOL WinEnableWindow(HWND hwnd, BOOL fEnable) {
   Window* w = Find(hwnd);
   if (!w || IsDesktop(hwnd)) return FALSE;
   bool was = !(w->style & WS_DISABLED);
-  if (fEnable) w->style &= ~WS_DISABLED; else w->style |= WS_DISABLED;
+  if (fEnable)
+    w->style &= ~WS_DISABLED;
+  else
+    w->style |= WS_DISABLED;
   if (w->widget) w->widget->setEnabled(fEnable);
   if (was != static_cast<bool>(fEnable)) {
     WinSendMsg(hwnd, WM_ENABLE, MPFROMSHORT(fEnable ? TRUE : FALSE), nullptr);
@@ -327,8 +336,7 @@ BOOL WinSetActiveWindow(HWND, HWND hwnd) {
 
 BOOL WinEqualRect(HAB, PRECTL a, PRECTL b) {
   if (!a || !b) return FALSE;
-  return a->xLeft == b->xLeft && a->yBottom == b->yBottom && a->xRight == b->xRight &&
-         a->yTop == b->yTop;
+  return a->xLeft == b->xLeft && a->yBottom == b->yBottom && a->xRight == b->xRight && a->yTop == b->yTop;
 }
 
 BOOL WinSetRect(HAB, PRECTL prcl, LONG xLeft, LONG yBottom, LONG xRight, LONG yTop) {
@@ -339,8 +347,7 @@ BOOL WinSetRect(HAB, PRECTL prcl, LONG xLeft, LONG yBottom, LONG xRight, LONG yT
 
 BOOL WinPtInRect(HAB, PRECTL prcl, PPOINTL pptl) {
   if (!prcl || !pptl) return FALSE;
-  return pptl->x >= prcl->xLeft && pptl->x < prcl->xRight && pptl->y >= prcl->yBottom &&
-         pptl->y < prcl->yTop;
+  return pptl->x >= prcl->xLeft && pptl->x < prcl->xRight && pptl->y >= prcl->yBottom && pptl->y < prcl->yTop;
 }
 
 BOOL WinOffsetRect(HAB, PRECTL prcl, LONG cx, LONG cy) {

@@ -34,7 +34,7 @@ static bool ColorParam(const Window& w, ULONG rgbId, ULONG indexId, QColor& out)
   if (it != w.presParams.end() && it->second.size() >= 4) {
     ULONG v;
     std::memcpy(&v, it->second.data(), 4);
-    if (static_cast<LONG>(v) < 0) return false;   // a negative RGB value means "default"
+    if (static_cast<LONG>(v) < 0) return false;  // a negative RGB value means "default"
     out = ColorOf(static_cast<LONG>(v), true);
     return true;
   }
@@ -95,8 +95,7 @@ BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam) {
   return TRUE;
 }
 
-ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbBuf, PVOID pbBuf,
-                        ULONG fs) {
+ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbBuf, PVOID pbBuf, ULONG fs) {
   for (Window* w = Find(hwnd); w; w = (fs & QPF_NOINHERIT) ? nullptr : Find(w->parent)) {
     for (ULONG id : {id1, id2}) {
       if (!id) continue;

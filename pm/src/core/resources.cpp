@@ -84,7 +84,9 @@ void PmAddPointerResource(HMODULE hmod, ULONG id, PmImageDef image) {
   PmAddResource(hmod, RT_POINTER, id, std::make_shared<const PmImageDef>(std::move(image)));
 }
 
-const PmMenuDef* PmFindMenuResource(HMODULE hmod, ULONG id) { return FindTyped<PmMenuDef>(hmod, RT_MENU, id); }
+const PmMenuDef* PmFindMenuResource(HMODULE hmod, ULONG id) {
+  return FindTyped<PmMenuDef>(hmod, RT_MENU, id);
+}
 
 LONG WinLoadString(HAB, HMODULE hmod, ULONG id, LONG cchMax, PSZ pchBuffer) {
   return CopyText(FindTyped<std::string>(hmod, RT_STRING, id), cchMax, pchBuffer);

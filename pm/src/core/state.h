@@ -5,7 +5,7 @@
 namespace pm::internal {
 void InitDesktop();
 void DestroyAllWindows();
-void ResetState();            // forgets classes, timers, images after the last window went
+void ResetState();  // forgets classes, timers, images after the last window went
 void DropQueuedFor(HWND hwnd);
 bool HasQueued(HWND hwnd, ULONG msg, MPARAM mp1);
 bool Initialized();
@@ -21,7 +21,7 @@ void ChildRemoved(Window& parent, HWND child);
 class QPainter;
 namespace pm::internal {
 Qt::WindowFlags FrameWindowFlags(const Window& frame);
-bool FrameClosable(const Window& frame);   // has a system menu, so closing is the user's choice
+bool FrameClosable(const Window& frame);  // has a system menu, so closing is the user's choice
 bool SyncingGeometry();
 void InstallInputFilter();
 void PaintWindow(Window& w, QPainter& painter, const QRect& update);

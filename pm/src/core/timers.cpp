@@ -35,6 +35,4 @@ ULONG WinStartTimer(HAB, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
   return idTimer ? idTimer : 1;
 }
 
-BOOL WinStopTimer(HAB, HWND hwnd, ULONG idTimer) {
-  return g_timers.erase({hwnd, idTimer}) ? TRUE : FALSE;
-}
+BOOL WinStopTimer(HAB, HWND hwnd, ULONG idTimer) { return g_timers.erase({hwnd, idTimer}) ? TRUE : FALSE; }

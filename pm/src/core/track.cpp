@@ -22,7 +22,8 @@ LONG Snap(LONG v, LONG grid) {
 
 class Tracker : public QObject {
  public:
-  Tracker(const TRACKINFO& ti, POINTL pointer) : ti_(ti), start_(ti.rclTrack), rect_(ti.rclTrack), pointer_(pointer) {
+  Tracker(const TRACKINFO& ti, POINTL pointer)
+      : ti_(ti), start_(ti.rclTrack), rect_(ti.rclTrack), pointer_(pointer) {
     outline_.setGeometry(QtRect(rect_));
     outline_.show();
   }
@@ -51,8 +52,7 @@ class Tracker : public QObject {
       case QEvent::Wheel:
       case QEvent::ContextMenu:
       case QEvent::KeyRelease:
-      case QEvent::ShortcutOverride:
-        return true;
+      case QEvent::ShortcutOverride: return true;
       case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(e);
         LONG kx = std::max<LONG>(ti_.cxKeyboard, 1), ky = std::max<LONG>(ti_.cyKeyboard, 1);
@@ -68,8 +68,7 @@ class Tracker : public QObject {
         }
         return true;
       }
-      default:
-        return false;
+      default: return false;
     }
   }
 
@@ -107,22 +106,40 @@ class Tracker : public QObject {
       LONG w = r.xRight - r.xLeft, h = r.yTop - r.yBottom;
       LONG cw = std::clamp(w, ti_.ptlMinTrackSize.x, std::max(ti_.ptlMinTrackSize.x, ti_.ptlMaxTrackSize.x));
       LONG ch = std::clamp(h, ti_.ptlMinTrackSize.y, std::max(ti_.ptlMinTrackSize.y, ti_.ptlMaxTrackSize.y));
-      if (ti_.fs & TF_LEFT) r.xLeft = r.xRight - cw; else r.xRight = r.xLeft + cw;
-      if (ti_.fs & TF_BOTTOM) r.yBottom = r.yTop - ch; else r.yTop = r.yBottom + ch;
+      if (ti_.fs & TF_LEFT)
+        r.xLeft = r.xRight - cw;
+      else
+        r.xRight = r.xLeft + cw;
+      if (ti_.fs & TF_BOTTOM)
+        r.yBottom = r.yTop - ch;
+      else
+        r.yTop = r.yBottom + ch;
     }
     if (ti_.fs & TF_ALLINBOUNDARY) {
       const RECTL& b = ti_.rclBoundary;
-      if (r.xRight > b.xRight) { r.xLeft -= r.xRight - b.xRight; r.xRight = b.xRight; }
-      if (r.xLeft < b.xLeft) { r.xRight += b.xLeft - r.xLeft; r.xLeft = b.xLeft; }
-      if (r.yTop > b.yTop) { r.yBottom -= r.yTop - b.yTop; r.yTop = b.yTop; }
-      if (r.yBottom < b.yBottom) { r.yTop += b.yBottom - r.yBottom; r.yBottom = b.yBottom; }
+      if (r.xRight > b.xRight) {
+        r.xLeft -= r.xRight - b.xRight;
+        r.xRight = b.xRight;
+      }
+      if (r.xLeft < b.xLeft) {
+        r.xRight += b.xLeft - r.xLeft;
+        r.xLeft = b.xLeft;
+      }
+      if (r.yTop > b.yTop) {
+        r.yBottom -= r.yTop - b.yTop;
+        r.yTop = b.yTop;
+      }
+      if (r.yBottom < b.yBottom) {
+        r.yTop += b.yBottom - r.yBottom;
+        r.yBottom = b.yBottom;
+      }
     }
     rect_ = r;
     outline_.setGeometry(QtRect(rect_));
   }
 
   void Finish(bool accept) {
-    if (done) return;   // the first decision stands: a release after Escape changes nothing
+    if (done) return;  // the first decision stands: a release after Escape changes nothing
     done = true;
     accepted = accept;
   }

@@ -122,9 +122,9 @@ LONG WinQueryClassName(HWND hwnd, LONG cchMax, PCH pch) {
   return n;
 }
 
-HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x, LONG y,
-                     LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind, ULONG id,
-                     PVOID pCtlData, PVOID pPresParams) {
+HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x, LONG y, LONG cx,
+                     LONG cy, HWND hwndOwner, HWND hwndInsertBehind, ULONG id, PVOID pCtlData,
+                     PVOID pPresParams) {
   if (!Initialized()) return 0;
   Window* parent = hwndParent == HWND_OBJECT ? nullptr : Find(hwndParent);
   if (!parent && hwndParent != HWND_OBJECT) return 0;
@@ -378,7 +378,7 @@ BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL) {
   Window* np = Find(hwndNewParent);
   if (!w || !np || IsDesktop(hwnd) || hwnd == hwndNewParent) return FALSE;
   for (Window* a = np; a; a = Find(a->parent))
-    if (a->hwnd == hwnd) return FALSE;   // no window becomes its own descendant
+    if (a->hwnd == hwnd) return FALSE;  // no window becomes its own descendant
   if (w->parent == hwndNewParent) return TRUE;
   if (Window* op = Find(w->parent)) ChildRemoved(*op, hwnd);
   w->parent = hwndNewParent;

@@ -26,7 +26,7 @@ namespace {
 struct DialogState {
   PFNWP frameProc = nullptr;
   DialogUnits units;
-  std::vector<HWND> items;   // in template order
+  std::vector<HWND> items;  // in template order
   bool dismissed = false;
   ULONG result = DID_ERROR;
   bool focusChosen = false;  // WM_INITDLG set the focus itself
@@ -143,19 +143,20 @@ HWND WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, PCDLGTEMPLA
   fcd.cb = sizeof fcd;
   fcd.flCreateFlags = t->flCreateFlags ? t->flCreateFlags : (FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER);
   const HWND parent = hwndParent ? hwndParent : HWND_DESKTOP;
-  const HWND frame = WinCreateWindow(parent, WC_FRAME, t->title.c_str(), (t->flStyle & ~WS_VISIBLE) | FS_DLGBORDER,
-                                     u.X(t->x), u.Y(t->y), u.X(t->cx), u.Y(t->cy), hwndOwner, HWND_TOP,
-                                     t->id, &fcd, nullptr);
+  const HWND frame = WinCreateWindow(parent, WC_FRAME, t->title.c_str(),
+                                     (t->flStyle & ~WS_VISIBLE) | FS_DLGBORDER, u.X(t->x), u.Y(t->y),
+                                     u.X(t->cx), u.Y(t->cy), hwndOwner, HWND_TOP, t->id, &fcd, nullptr);
   if (!frame) return 0;
   DialogState& st = g_dialogs[frame];
   st.units = u;
   st.frameProc = WinSubclassWindow(frame, pfnDlgProc ? pfnDlgProc : WinDefDlgProc);
-  WinSetPresParam(frame, PP_FONTNAMESIZE, static_cast<ULONG>(font.size() + 1), const_cast<char*>(font.c_str()));
+  WinSetPresParam(frame, PP_FONTNAMESIZE, static_cast<ULONG>(font.size() + 1),
+                  const_cast<char*>(font.c_str()));
 
   for (const DLGITEMTEMPLATE& item : t->items) {
-    const HWND h = WinCreateWindow(frame, item.pszClass, item.text.c_str(), item.flStyle, u.X(item.x),
-                                   u.Y(item.y), u.X(item.cx), u.Y(item.cy), frame, HWND_BOTTOM, item.id,
-                                   nullptr, nullptr);
+    const HWND h =
+        WinCreateWindow(frame, item.pszClass, item.text.c_str(), item.flStyle, u.X(item.x), u.Y(item.y),
+                        u.X(item.cx), u.Y(item.cy), frame, HWND_BOTTOM, item.id, nullptr, nullptr);
     if (!h) continue;
     FitHeight(h, item.pszClass, item.flStyle);
     if (DialogState* s = StateOf(frame)) s->items.push_back(h);
@@ -175,8 +176,10 @@ HWND WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, PCDLGTEMPLA
   if (Window* fw = Find(frame)) s->centred = POINTL{fw->x, fw->y};
   const HWND first = FirstFocus(*s);
   const bool chose = WinSendMsg(frame, WM_INITDLG, MPFROMHWND(first), MPFROMP(pCreateParams)) != nullptr;
-  if (DialogState* again = StateOf(frame)) again->focusChosen = chose;
-  else return 0;
+  if (DialogState* again = StateOf(frame))
+    again->focusChosen = chose;
+  else
+    return 0;
   if (t->flStyle & WS_VISIBLE) WinShowWindow(frame, TRUE);
   return frame;
 }
@@ -190,7 +193,7 @@ HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
 ULONG WinProcessDlg(HWND hwndDlg) {
   DialogState* st = StateOf(hwndDlg);
   if (!st) return DID_ERROR;
-  if (st->dismissed) {   // already in WM_INITDLG: never shown
+  if (st->dismissed) {  // already in WM_INITDLG: never shown
     st->dismissed = false;
     return st->result;
   }
@@ -217,7 +220,7 @@ ULONG WinProcessDlg(HWND hwndDlg) {
     if (!st) break;
     if (st->dismissed) {
       result = st->result;
-      st->dismissed = false;   // the dialog may be run again
+      st->dismissed = false;  // the dialog may be run again
       break;
     }
     QMSG q{};
@@ -260,11 +263,8 @@ MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
   DialogState* st = StateOf(hwndDlg);
   if (!st) return WinDefWindowProc(hwndDlg, msg, mp1, mp2);
   switch (msg) {
-    case WM_INITDLG:
-      return MRFROMLONG(FALSE);
-    case WM_COMMAND:
-      WinDismissDlg(hwndDlg, SHORT1FROMMP(mp1));
-      return nullptr;
+    case WM_INITDLG: return MRFROMLONG(FALSE);
+    case WM_COMMAND: WinDismissDlg(hwndDlg, SHORT1FROMMP(mp1)); return nullptr;
     case WM_CLOSE:
       WinPostMsg(hwndDlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
       return nullptr;
@@ -293,8 +293,7 @@ MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
       g_dialogs.erase(hwndDlg);
       return frameProc ? frameProc(hwndDlg, msg, mp1, mp2) : WinDefWindowProc(hwndDlg, msg, mp1, mp2);
     }
-    default:
-      break;
+    default: break;
   }
   return st->frameProc ? st->frameProc(hwndDlg, msg, mp1, mp2) : WinDefWindowProc(hwndDlg, msg, mp1, mp2);
 }
@@ -328,8 +327,10 @@ BOOL WinMapDlgPoints(HWND hwndDlg, PPOINTL prgwptl, ULONG cwpt, BOOL fCalcWindow
   if (!st || !prgwptl) return FALSE;
   for (ULONG i = 0; i < cwpt; ++i) {
     POINTL& p = prgwptl[i];
-    if (fCalcWindowCoords) p = POINTL{st->units.X(p.x), st->units.Y(p.y)};
-    else p = POINTL{st->units.UnitsX(p.x), st->units.UnitsY(p.y)};
+    if (fCalcWindowCoords)
+      p = POINTL{st->units.X(p.x), st->units.Y(p.y)};
+    else
+      p = POINTL{st->units.UnitsX(p.x), st->units.UnitsY(p.y)};
   }
   return TRUE;
 }

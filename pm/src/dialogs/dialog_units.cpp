@@ -9,7 +9,8 @@
 namespace pm::dialogs {
 
 DialogUnits UnitsOfFont(const std::string& fontNameSize) {
-  const QFont font = pm::internal::FontFromNameSize(fontNameSize.empty() ? DefaultDialogFont() : fontNameSize);
+  const QFont font =
+      pm::internal::FontFromNameSize(fontNameSize.empty() ? DefaultDialogFont() : fontNameSize);
   const QFontMetrics fm(font);
   static const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
   DialogUnits u;

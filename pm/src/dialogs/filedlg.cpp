@@ -35,7 +35,8 @@ HWND WinFileDlg(HWND, HWND hwndOwner, PFILEDLG pfild) {
   }
   const bool save = (pfild->fl & FDS_SAVEAS_DIALOG) != 0;
   QWidget* parent = nullptr;
-  if (pm::internal::Window* o = pm::internal::Find(hwndOwner)) parent = o->widget ? o->widget->window() : nullptr;
+  if (pm::internal::Window* o = pm::internal::Find(hwndOwner))
+    parent = o->widget ? o->widget->window() : nullptr;
 
   QFileDialog dlg(parent);
   dlg.setOption(QFileDialog::DontUseNativeDialog);
@@ -43,7 +44,8 @@ HWND WinFileDlg(HWND, HWND hwndOwner, PFILEDLG pfild) {
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // A name that does not exist yet is taken: the saving commands use this dialog too.
   dlg.setFileMode(QFileDialog::AnyFile);
-  dlg.setWindowTitle(pfild->pszTitle ? ToQt(pfild->pszTitle) : (save ? QObject::tr("Save As") : QObject::tr("Open")));
+  dlg.setWindowTitle(pfild->pszTitle ? ToQt(pfild->pszTitle)
+                                     : (save ? QObject::tr("Save As") : QObject::tr("Open")));
   if (pfild->pszOKButton) dlg.setLabelText(QFileDialog::Accept, ToQt(pfild->pszOKButton));
   dlg.setDirectory(folder);
   if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) {

@@ -48,8 +48,7 @@ void SplitPath(const std::string& path, std::string& folder, std::string& name) 
   name = path.substr(slash + 1);
 }
 
-PDRAGINFO CreateDraginfo(const std::vector<std::string>& paths, HWND hwndSource,
-                         SHORT xDrop, SHORT yDrop) {
+PDRAGINFO CreateDraginfo(const std::vector<std::string>& paths, HWND hwndSource, SHORT xDrop, SHORT yDrop) {
   const size_t size = sizeof(DRAGINFO) + paths.size() * sizeof(DRAGITEM);
   auto* p = static_cast<PDRAGINFO>(std::calloc(1, size));
   if (!p) return nullptr;
@@ -83,8 +82,8 @@ void DestroyDraginfo(PDRAGINFO p) {
   s.releasedByTarget.erase(p);
   for (USHORT i = 0; i < p->cditem; ++i) {
     const DRAGITEM& item = Items(p)[i];
-    for (HSTR h : {item.hstrType, item.hstrRMF, item.hstrContainerName, item.hstrSourceName,
-                   item.hstrTargetName})
+    for (HSTR h :
+         {item.hstrType, item.hstrRMF, item.hstrContainerName, item.hstrSourceName, item.hstrTargetName})
       s.strings.erase(h);
   }
   std::free(p);
@@ -97,9 +96,7 @@ BOOL DrgAccessDraginfo(PDRAGINFO pdinfo) {
   return s.live.count(pdinfo) && !s.releasedByTarget.count(pdinfo);
 }
 
-ULONG DrgQueryDragitemCount(PDRAGINFO pdinfo) {
-  return TheStore().live.count(pdinfo) ? pdinfo->cditem : 0;
-}
+ULONG DrgQueryDragitemCount(PDRAGINFO pdinfo) { return TheStore().live.count(pdinfo) ? pdinfo->cditem : 0; }
 
 PDRAGITEM DrgQueryDragitemPtr(PDRAGINFO pdinfo, ULONG i) {
   if (!TheStore().live.count(pdinfo) || i >= pdinfo->cditem) return nullptr;

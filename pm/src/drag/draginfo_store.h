@@ -11,8 +11,7 @@
 namespace pm_drag {
 
 // One item per path; each path is split into its folder and its name.
-PDRAGINFO CreateDraginfo(const std::vector<std::string>& paths, HWND hwndSource,
-                         SHORT xDrop, SHORT yDrop);
+PDRAGINFO CreateDraginfo(const std::vector<std::string>& paths, HWND hwndSource, SHORT xDrop, SHORT yDrop);
 void DestroyDraginfo(PDRAGINFO pdinfo);
 
 // The folder of a path ("/" for a file at the root) and the name after it.

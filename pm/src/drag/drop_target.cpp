@@ -33,7 +33,8 @@ MRESULT EXPENTRY SourceProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 HWND Source() {
   if (!Find(g_source)) {
-    g_source = WinCreateWindow(HWND_OBJECT, kSourceClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
+    g_source =
+        WinCreateWindow(HWND_OBJECT, kSourceClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
   }
   return g_source;
 }
@@ -76,16 +77,13 @@ class DropFilter : public QObject {
         if (widget->isWindow() && HandleOf(widget)) widget->setAcceptDrops(true);
         return false;
       case QEvent::DragEnter:
-      case QEvent::DragMove:
-        return Over(widget, static_cast<QDragMoveEvent*>(e));
+      case QEvent::DragMove: return Over(widget, static_cast<QDragMoveEvent*>(e));
       case QEvent::DragLeave:
         if (!current_) return false;
         Leave();
         return true;
-      case QEvent::Drop:
-        return Drop(widget, static_cast<QDropEvent*>(e));
-      default:
-        return false;
+      case QEvent::Drop: return Drop(widget, static_cast<QDropEvent*>(e));
+      default: return false;
     }
   }
 
@@ -123,7 +121,7 @@ class DropFilter : public QObject {
     const At at = Locate(widget, e->position());
     if (at.target != current_) Leave();
     current_ = at.target;
-    if (!at.target) return false;   // not one of our windows: Qt's own business
+    if (!at.target) return false;  // not one of our windows: Qt's own business
     const MRESULT r = Send(at, DM_DRAGOVER, paths);
     if (SHORT1FROMMR(r) == DOR_DROP) {
       e->setDropAction(HarmlessAction(e));

@@ -149,7 +149,8 @@ void PmTestSpin(HWND spinbutton, int steps) {
   Window* w = Find(spinbutton);
   if (!w) return;
   PmTestClick(spinbutton, std::min<LONG>(8, w->cx / 2), w->cy / 2);
-  for (int i = 0; i < std::abs(steps); ++i) PmTestPressKey(steps > 0 ? Qt::Key_Up : Qt::Key_Down, 0, spinbutton);
+  for (int i = 0; i < std::abs(steps); ++i)
+    PmTestPressKey(steps > 0 ? Qt::Key_Up : Qt::Key_Down, 0, spinbutton);
 }
 
 bool PmTestClickNotebookTab(HWND notebook, ULONG pageId) {

@@ -280,11 +280,12 @@ void PmTestDrag(HWND hwnd, POINTL from, POINTL to, int steps, bool escape) {
     script.push_back([window, p] { QTest::mouseMove(window, p); });
   }
   QPoint end = origin + QPoint(to.x - from.x, -(to.y - from.y));
-  if (escape) script.push_back([window] {
-    QWidget* focus = QApplication::focusWidget();
-    QWindow* target = focus && focus->window()->windowHandle() ? focus->window()->windowHandle() : window;
-    QTest::keyClick(target, Qt::Key_Escape);
-  });
+  if (escape)
+    script.push_back([window] {
+      QWidget* focus = QApplication::focusWidget();
+      QWindow* target = focus && focus->window()->windowHandle() ? focus->window()->windowHandle() : window;
+      QTest::keyClick(target, Qt::Key_Escape);
+    });
   script.push_back([window, end] { QTest::mouseRelease(window, Qt::LeftButton, {}, end); });
   PmTestRunSteps(script);
 }
@@ -297,7 +298,8 @@ void PmTestPressThenKeys(HWND hwnd, POINTL at, const std::vector<int>& keys) {
   std::vector<std::function<void()>> script;
   script.push_back([window, pos] { QTest::mouseMove(window, pos); });
   script.push_back([window, pos] { QTest::mousePress(window, Qt::LeftButton, {}, pos); });
-  for (int key : keys) script.push_back([window, key] { QTest::keyClick(window, static_cast<Qt::Key>(key)); });
+  for (int key : keys)
+    script.push_back([window, key] { QTest::keyClick(window, static_cast<Qt::Key>(key)); });
   script.push_back([window, pos] { QTest::mouseRelease(window, Qt::LeftButton, {}, pos); });
   PmTestRunSteps(script);
 }
@@ -367,8 +369,10 @@ bool ClickAction(HWND menu, int index) {
   if (!w || index >= actions.size()) return false;
   QAction* action = actions[index];
   QRect geo;
-  if (auto* bar = qobject_cast<QMenuBar*>(w->widget)) geo = bar->actionGeometry(action);
-  else if (auto* popup = qobject_cast<QMenu*>(w->widget)) geo = popup->actionGeometry(action);
+  if (auto* bar = qobject_cast<QMenuBar*>(w->widget))
+    geo = bar->actionGeometry(action);
+  else if (auto* popup = qobject_cast<QMenu*>(w->widget))
+    geo = popup->actionGeometry(action);
   if (!geo.isValid() || !w->widget->isVisible()) return false;
   Target t = LocateWidget(w->widget, geo.center());
   if (!t.window) return false;
@@ -389,7 +393,8 @@ bool PmTestChooseMenuItem(HWND hwnd, USHORT id) {
     HWND m = path[i].first;
     int index = path[i].second;
     if (i + 1 == path.size()) {
-      USHORT attr = SHORT1FROMMR(WinSendMsg(m, MM_QUERYITEMATTR, MPFROM2SHORT(id, FALSE), MPFROMSHORT(MIA_DISABLED)));
+      USHORT attr =
+          SHORT1FROMMR(WinSendMsg(m, MM_QUERYITEMATTR, MPFROM2SHORT(id, FALSE), MPFROMSHORT(MIA_DISABLED)));
       if (attr & MIA_DISABLED) ok = false;
     }
     if (ok) {
@@ -404,8 +409,10 @@ bool PmTestChooseMenuItem(HWND hwnd, USHORT id) {
     // Leave no menu open behind a failed choice.
     for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i) {
       QWidget* popup = QApplication::activePopupWidget();
-      if (QWindow* w = popup->windowHandle()) QTest::keyClick(w, Qt::Key_Escape);
-      else popup->hide();
+      if (QWindow* w = popup->windowHandle())
+        QTest::keyClick(w, Qt::Key_Escape);
+      else
+        popup->hide();
       PmTestPumpUntilIdle();
     }
   }

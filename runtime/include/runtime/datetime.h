@@ -8,8 +8,8 @@ namespace tn {
 
 using TDateTime = double;
 
-TDateTime Now();          // current local date and time of day
-TDateTime Date();         // today, at midnight
+TDateTime Now();                                     // current local date and time of day
+TDateTime Date();                                    // today, at midnight
 TDateTime EncodeDate(int year, int month, int day);  // EConvertError when invalid
 bool TryEncodeDate(int year, int month, int day, TDateTime& result);
 void DecodeDate(TDateTime date, int& year, int& month, int& day);
@@ -24,7 +24,7 @@ const std::string& ShortDateFormat();
 
 std::string DateToStr(TDateTime date);
 // Reads a date text in the short date format; the result is that day's midnight.
-TDateTime StrToDate(const std::string& text);               // EConvertError
+TDateTime StrToDate(const std::string& text);  // EConvertError
 std::optional<TDateTime> TryStrToDate(const std::string& text);
 
 }  // namespace tn

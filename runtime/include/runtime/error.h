@@ -7,23 +7,23 @@
 namespace tn {
 
 class Exception : public std::exception {
-public:
-    explicit Exception(std::string message) : message_(std::move(message)) {}
-    const char* what() const noexcept override { return message_.c_str(); }
-    const std::string& Message() const noexcept { return message_; }
-    virtual const char* ClassName() const noexcept { return "Exception"; }
+ public:
+  explicit Exception(std::string message) : message_(std::move(message)) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+  const std::string& Message() const noexcept { return message_; }
+  virtual const char* ClassName() const noexcept { return "Exception"; }
 
-private:
-    std::string message_;
+ private:
+  std::string message_;
 };
 
 // Declares an error class with its own name; BASE is its parent.
-#define TN_DECLARE_ERROR(NAME, BASE)                                            \
-    class NAME : public BASE {                                                  \
-    public:                                                                     \
-        using BASE::BASE;                                                       \
-        const char* ClassName() const noexcept override { return #NAME; }      \
-    };
+#define TN_DECLARE_ERROR(NAME, BASE)                                  \
+  class NAME : public BASE {                                          \
+   public:                                                            \
+    using BASE::BASE;                                                 \
+    const char* ClassName() const noexcept override { return #NAME; } \
+  };
 
 TN_DECLARE_ERROR(EStreamError, Exception)
 TN_DECLARE_ERROR(EFOpenError, EStreamError)
@@ -33,15 +33,15 @@ TN_DECLARE_ERROR(EOSError, Exception)
 
 // "Stream read error" and "Stream write error" have fixed texts.
 class EReadError : public EStreamError {
-public:
-    EReadError() : EStreamError("Stream read error") {}
-    const char* ClassName() const noexcept override { return "EReadError"; }
+ public:
+  EReadError() : EStreamError("Stream read error") {}
+  const char* ClassName() const noexcept override { return "EReadError"; }
 };
 
 class EWriteError : public EStreamError {
-public:
-    EWriteError() : EStreamError("Stream write error") {}
-    const char* ClassName() const noexcept override { return "EWriteError"; }
+ public:
+  EWriteError() : EStreamError("Stream write error") {}
+  const char* ClassName() const noexcept override { return "EWriteError"; }
 };
 
 // "Cannot open file %s" / "Cannot create file %s" with the file name.

@@ -8,76 +8,76 @@
 namespace tn {
 
 class TStream {
-public:
-    virtual ~TStream() = default;
-    // Reads up to count bytes; returns how many came (0 at the end).
-    virtual std::size_t Read(void* buffer, std::size_t count) = 0;
-    // Writes up to count bytes; returns how many went (fewer on a full disk).
-    virtual std::size_t Write(const void* buffer, std::size_t count) = 0;
-    virtual std::int64_t Position() const = 0;
-    virtual void SetPosition(std::int64_t position) = 0;
-    virtual std::int64_t Size() const = 0;
+ public:
+  virtual ~TStream() = default;
+  // Reads up to count bytes; returns how many came (0 at the end).
+  virtual std::size_t Read(void* buffer, std::size_t count) = 0;
+  // Writes up to count bytes; returns how many went (fewer on a full disk).
+  virtual std::size_t Write(const void* buffer, std::size_t count) = 0;
+  virtual std::int64_t Position() const = 0;
+  virtual void SetPosition(std::int64_t position) = 0;
+  virtual std::int64_t Size() const = 0;
 
-    // Exactly count bytes, else EReadError.
-    void ReadBuffer(void* buffer, std::size_t count);
-    // Exactly count bytes, else EWriteError.
-    void WriteBuffer(const void* buffer, std::size_t count);
-    void WriteText(const std::string& text) { WriteBuffer(text.data(), text.size()); }
-    // Copies everything from the source's position to its end; returns the count.
-    std::int64_t CopyFrom(TStream& source);
+  // Exactly count bytes, else EReadError.
+  void ReadBuffer(void* buffer, std::size_t count);
+  // Exactly count bytes, else EWriteError.
+  void WriteBuffer(const void* buffer, std::size_t count);
+  void WriteText(const std::string& text) { WriteBuffer(text.data(), text.size()); }
+  // Copies everything from the source's position to its end; returns the count.
+  std::int64_t CopyFrom(TStream& source);
 };
 
 enum class FileMode {
-    OpenRead,   // an existing file, for reading
-    Create,     // create or truncate, for writing
+  OpenRead,  // an existing file, for reading
+  Create,    // create or truncate, for writing
 };
 
 class TFileStream : public TStream {
-public:
-    // Create makes the file with the given permission bits (before the umask); an
-    // existing file keeps its own. Failures raise EFOpenError / EFCreateError.
-    TFileStream(const std::string& fileName, FileMode mode, unsigned permissions = 0666);
-    ~TFileStream() override;
-    TFileStream(const TFileStream&) = delete;
-    TFileStream& operator=(const TFileStream&) = delete;
+ public:
+  // Create makes the file with the given permission bits (before the umask); an
+  // existing file keeps its own. Failures raise EFOpenError / EFCreateError.
+  TFileStream(const std::string& fileName, FileMode mode, unsigned permissions = 0666);
+  ~TFileStream() override;
+  TFileStream(const TFileStream&) = delete;
+  TFileStream& operator=(const TFileStream&) = delete;
 
-    std::size_t Read(void* buffer, std::size_t count) override;
-    std::size_t Write(const void* buffer, std::size_t count) override;
-    std::int64_t Position() const override;
-    void SetPosition(std::int64_t position) override;
-    std::int64_t Size() const override;
+  std::size_t Read(void* buffer, std::size_t count) override;
+  std::size_t Write(const void* buffer, std::size_t count) override;
+  std::int64_t Position() const override;
+  void SetPosition(std::int64_t position) override;
+  std::int64_t Size() const override;
 
-    // Forces written bytes to the disk; EWriteError when that fails.
-    void Flush();
-    const std::string& FileName() const { return fileName_; }
+  // Forces written bytes to the disk; EWriteError when that fails.
+  void Flush();
+  const std::string& FileName() const { return fileName_; }
 
-private:
-    std::string fileName_;
-    int fd_ = -1;
+ private:
+  std::string fileName_;
+  int fd_ = -1;
 };
 
 class TMemoryStream : public TStream {
-public:
-    TMemoryStream() = default;
-    explicit TMemoryStream(std::string bytes) : data_(std::move(bytes)) {}
-    ~TMemoryStream() override;
+ public:
+  TMemoryStream() = default;
+  explicit TMemoryStream(std::string bytes) : data_(std::move(bytes)) {}
+  ~TMemoryStream() override;
 
-    std::size_t Read(void* buffer, std::size_t count) override;
-    std::size_t Write(const void* buffer, std::size_t count) override;
-    std::int64_t Position() const override { return position_; }
-    void SetPosition(std::int64_t position) override;
-    std::int64_t Size() const override { return static_cast<std::int64_t>(data_.size()); }
+  std::size_t Read(void* buffer, std::size_t count) override;
+  std::size_t Write(const void* buffer, std::size_t count) override;
+  std::int64_t Position() const override { return position_; }
+  void SetPosition(std::int64_t position) override;
+  std::int64_t Size() const override { return static_cast<std::int64_t>(data_.size()); }
 
-    void SetSize(std::size_t size);
-    void Clear();
-    // Wipes the bytes before they are released, for streams that held plain text.
-    void Wipe();
-    const std::string& Bytes() const { return data_; }
-    char* Memory() { return data_.data(); }
+  void SetSize(std::size_t size);
+  void Clear();
+  // Wipes the bytes before they are released, for streams that held plain text.
+  void Wipe();
+  const std::string& Bytes() const { return data_; }
+  char* Memory() { return data_.data(); }
 
-private:
-    std::string data_;
-    std::int64_t position_ = 0;
+ private:
+  std::string data_;
+  std::int64_t position_ = 0;
 };
 
 }  // namespace tn

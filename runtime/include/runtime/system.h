@@ -14,7 +14,7 @@ void RandomBytes(void* buffer, std::size_t count);
 void SecureWipe(void* buffer, std::size_t count);
 void SecureWipe(std::string& text);
 
-bool FileExists(const std::string& fileName);      // a file, not a directory
+bool FileExists(const std::string& fileName);  // a file, not a directory
 bool DirectoryExists(const std::string& path);
 // Renames, replacing an existing target; false when it fails.
 bool MoveFileReplace(const std::string& from, const std::string& to);

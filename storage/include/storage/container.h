@@ -16,8 +16,8 @@ TBlockCipher& StorageCipher();
 
 // Writes salt, vector and the encryption of source from its position to its end. The
 // target is taken over: flushed to the disk when it is a file, and released.
-void WriteContainer(TBlockCipher& cipher, const std::string& passphrase,
-                    std::unique_ptr<TStream> target, TStream& source);
+void WriteContainer(TBlockCipher& cipher, const std::string& passphrase, std::unique_ptr<TStream> target,
+                    TStream& source);
 
 // Decrypts a container into target; the source is taken over and released. A source of
 // fewer than 16 bytes raises EReadError.
@@ -26,7 +26,6 @@ void ReadContainer(TBlockCipher& cipher, const std::string& passphrase, TStream&
 
 // ReadContainer with StorageCipher into plain, which is sized in advance so that the
 // plain text is never left behind in a reallocated buffer; plain ends at position 0.
-void ReadContainerText(std::unique_ptr<TStream> source, const std::string& passphrase,
-                       TMemoryStream& plain);
+void ReadContainerText(std::unique_ptr<TStream> source, const std::string& passphrase, TMemoryStream& plain);
 
 }  // namespace tn

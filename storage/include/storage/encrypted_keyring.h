@@ -15,7 +15,6 @@ void SaveEncrypted(std::unique_ptr<TStream> target, const std::string& passphras
 // Reads a container from source (taken over and released). Null when the decrypted
 // text does not begin with "<?xml", which is how a wrong passphrase shows; a text of
 // fewer than five bytes raises EReadError, a damaged one the XML reader's error.
-std::unique_ptr<TXMLDocument> LoadEncrypted(std::unique_ptr<TStream> source,
-                                            const std::string& passphrase);
+std::unique_ptr<TXMLDocument> LoadEncrypted(std::unique_ptr<TStream> source, const std::string& passphrase);
 
 }  // namespace tn

@@ -19,61 +19,61 @@ const char* const kKeyRingFile = "test1.xml";
 
 // Holds the passphrase and wipes it on every way out.
 class Secret {
-public:
-    explicit Secret(std::string text) : text_(std::move(text)) {}
-    ~Secret() { SecureWipe(text_); }
-    Secret(const Secret&) = delete;
-    Secret& operator=(const Secret&) = delete;
-    const std::string& Text() const { return text_; }
+ public:
+  explicit Secret(std::string text) : text_(std::move(text)) {}
+  ~Secret() { SecureWipe(text_); }
+  Secret(const Secret&) = delete;
+  Secret& operator=(const Secret&) = delete;
+  const std::string& Text() const { return text_; }
 
-private:
-    std::string text_;
+ private:
+  std::string text_;
 };
 
 void Export() {
-    const Secret passphrase(ReadPassphrase());
-    const std::unique_ptr<TXMLDocument> document = DecryptContainerFile(kContainerFile, passphrase.Text());
-    std::string text = WriteXmlText(*document);
-    try {
-        ReplaceFileSafely(kKeyRingFile, text);
-    } catch (...) {
-        SecureWipe(text);
-        throw;
-    }
+  const Secret passphrase(ReadPassphrase());
+  const std::unique_ptr<TXMLDocument> document = DecryptContainerFile(kContainerFile, passphrase.Text());
+  std::string text = WriteXmlText(*document);
+  try {
+    ReplaceFileSafely(kKeyRingFile, text);
+  } catch (...) {
     SecureWipe(text);
+    throw;
+  }
+  SecureWipe(text);
 }
 
 }  // namespace
 
 std::unique_ptr<TXMLDocument> DecryptContainerFile(const std::string& fileName,
                                                    const std::string& passphrase) {
-    TMemoryStream plain;  // wiped when released
-    ReadContainerText(std::make_unique<TFileStream>(fileName, FileMode::OpenRead), passphrase, plain);
-    if (plain.Size() == 0) throw EKeyRingError(fileName + " holds no key ring: it is empty");
-    std::unique_ptr<TXMLDocument> document = ReadXmlStream(plain, "<Stream>");
-    if (!document) throw EKeyRingError(fileName + " holds no key ring");
-    return document;
+  TMemoryStream plain;  // wiped when released
+  ReadContainerText(std::make_unique<TFileStream>(fileName, FileMode::OpenRead), passphrase, plain);
+  if (plain.Size() == 0) throw EKeyRingError(fileName + " holds no key ring: it is empty");
+  std::unique_ptr<TXMLDocument> document = ReadXmlStream(plain, "<Stream>");
+  if (!document) throw EKeyRingError(fileName + " holds no key ring");
+  return document;
 }
 
 int RunExportTool(int argc, const char* const* argv) {
-    SetCommandLine(argc, argv);
-    StorageCipher();  // the run's cipher exists before the work starts
-    if (ParamCount() != 0) {
-        std::fprintf(stderr,
-                     "usage: %s (in the directory of test1.crp; the passphrase comes from "
-                     "TNPAD_PASSPHRASE, a prompt or the first line of standard input)\n",
-                     ExtractFileName(ParamStr(0)).c_str());
-        return 2;
-    }
-    try {
-        Export();
-        return 0;
-    } catch (const Exception& e) {
-        std::fprintf(stderr, "%s: %s\n", e.ClassName(), e.Message().c_str());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Exception: %s\n", e.what());
-    }
-    return 1;
+  SetCommandLine(argc, argv);
+  StorageCipher();  // the run's cipher exists before the work starts
+  if (ParamCount() != 0) {
+    std::fprintf(stderr,
+                 "usage: %s (in the directory of test1.crp; the passphrase comes from "
+                 "TNPAD_PASSPHRASE, a prompt or the first line of standard input)\n",
+                 ExtractFileName(ParamStr(0)).c_str());
+    return 2;
+  }
+  try {
+    Export();
+    return 0;
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "%s: %s\n", e.ClassName(), e.Message().c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Exception: %s\n", e.what());
+  }
+  return 1;
 }
 
 }  // namespace tn

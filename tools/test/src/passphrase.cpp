@@ -17,67 +17,67 @@ namespace {
 // The first line of the descriptor, without its line ending; read byte by byte so that
 // nothing of the passphrase is buffered outside the returned text.
 std::string ReadLine(int fd) {
-    std::string line;
-    for (;;) {
-        char c;
-        const ssize_t n = ::read(fd, &c, 1);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            SecureWipe(line);
-            throw EReadError();
-        }
-        if (n == 0 || c == '\n') break;
-        line += c;
+  std::string line;
+  for (;;) {
+    char c;
+    const ssize_t n = ::read(fd, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      SecureWipe(line);
+      throw EReadError();
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
+    if (n == 0 || c == '\n') break;
+    line += c;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
 }
 
 termios savedTerminal;
 volatile std::sig_atomic_t echoIsOff = 0;
 
 void RestoreEcho() {
-    if (echoIsOff) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
-    echoIsOff = 0;
+  if (echoIsOff) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+  echoIsOff = 0;
 }
 
 // An interrupted prompt must not leave the terminal without echo.
 extern "C" void RestoreEchoAndDie(int signal) {
-    RestoreEcho();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+  RestoreEcho();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
 }
 
 std::string PromptWithoutEcho() {
-    std::fputs("Passphrase: ", stderr);
-    std::fflush(stderr);
-    if (::tcgetattr(STDIN_FILENO, &savedTerminal) != 0) return ReadLine(STDIN_FILENO);
-    termios quiet = savedTerminal;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
-    quiet.c_lflag |= ICANON;
-    const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-    for (int s : signals) std::signal(s, RestoreEchoAndDie);
-    echoIsOff = 1;
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-    std::string line;
-    try {
-        line = ReadLine(STDIN_FILENO);
-    } catch (...) {
-        RestoreEcho();
-        throw;
-    }
+  std::fputs("Passphrase: ", stderr);
+  std::fflush(stderr);
+  if (::tcgetattr(STDIN_FILENO, &savedTerminal) != 0) return ReadLine(STDIN_FILENO);
+  termios quiet = savedTerminal;
+  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  quiet.c_lflag |= ICANON;
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  for (int s : signals) std::signal(s, RestoreEchoAndDie);
+  echoIsOff = 1;
+  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+  std::string line;
+  try {
+    line = ReadLine(STDIN_FILENO);
+  } catch (...) {
     RestoreEcho();
-    for (int s : signals) std::signal(s, SIG_DFL);
-    std::fputs("\n", stderr);
-    return line;
+    throw;
+  }
+  RestoreEcho();
+  for (int s : signals) std::signal(s, SIG_DFL);
+  std::fputs("\n", stderr);
+  return line;
 }
 
 }  // namespace
 
 std::string ReadPassphrase() {
-    if (const char* fromEnvironment = std::getenv("TNPAD_PASSPHRASE")) return fromEnvironment;
-    if (::isatty(STDIN_FILENO)) return PromptWithoutEcho();
-    return ReadLine(STDIN_FILENO);
+  if (const char* fromEnvironment = std::getenv("TNPAD_PASSPHRASE")) return fromEnvironment;
+  if (::isatty(STDIN_FILENO)) return PromptWithoutEcho();
+  return ReadLine(STDIN_FILENO);
 }
 
 }  // namespace tn

@@ -14,51 +14,50 @@ namespace tn {
 
 // NodeType numbers.
 enum : std::int32_t {
-    ELEMENT_NODE = 1,
-    ATTRIBUTE_NODE = 2,
-    TEXT_NODE = 3,
-    CDATA_SECTION_NODE = 4,
-    ENTITY_REFERENCE_NODE = 5,
-    ENTITY_NODE = 6,
-    PROCESSING_INSTRUCTION_NODE = 7,
-    COMMENT_NODE = 8,
-    DOCUMENT_NODE = 9,
-    DOCUMENT_TYPE_NODE = 10,
-    DOCUMENT_FRAGMENT_NODE = 11,
-    NOTATION_NODE = 12,
+  ELEMENT_NODE = 1,
+  ATTRIBUTE_NODE = 2,
+  TEXT_NODE = 3,
+  CDATA_SECTION_NODE = 4,
+  ENTITY_REFERENCE_NODE = 5,
+  ENTITY_NODE = 6,
+  PROCESSING_INSTRUCTION_NODE = 7,
+  COMMENT_NODE = 8,
+  DOCUMENT_NODE = 9,
+  DOCUMENT_TYPE_NODE = 10,
+  DOCUMENT_FRAGMENT_NODE = 11,
+  NOTATION_NODE = 12,
 };
 
 // Exception codes of W3C DOM Level 1.
 enum : std::int32_t {
-    INDEX_SIZE_ERR = 1,
-    HIERARCHY_REQUEST_ERR = 3,
-    WRONG_DOCUMENT_ERR = 4,
-    NOT_SUPPORTED_ERR = 9,
-    INUSE_ATTRIBUTE_ERR = 10,
+  INDEX_SIZE_ERR = 1,
+  HIERARCHY_REQUEST_ERR = 3,
+  WRONG_DOCUMENT_ERR = 4,
+  NOT_SUPPORTED_ERR = 9,
+  INUSE_ATTRIBUTE_ERR = 10,
 };
 
 // Message: the class name, " in ", the situation.
 class EDOMError : public Exception {
-public:
-    EDOMError(std::int32_t code, const std::string& situation)
-        : EDOMError("EDOMError", code, situation) {}
-    std::int32_t Code() const noexcept { return code_; }
-    const char* ClassName() const noexcept override { return "EDOMError"; }
+ public:
+  EDOMError(std::int32_t code, const std::string& situation) : EDOMError("EDOMError", code, situation) {}
+  std::int32_t Code() const noexcept { return code_; }
+  const char* ClassName() const noexcept override { return "EDOMError"; }
 
-protected:
-    EDOMError(const char* className, std::int32_t code, const std::string& situation)
-        : Exception(std::string(className) + " in " + situation), code_(code) {}
+ protected:
+  EDOMError(const char* className, std::int32_t code, const std::string& situation)
+      : Exception(std::string(className) + " in " + situation), code_(code) {}
 
-private:
-    std::int32_t code_;
+ private:
+  std::int32_t code_;
 };
 
-#define TN_DECLARE_DOM_ERROR(NAME, CODE)                                         \
-    class NAME : public EDOMError {                                              \
-    public:                                                                      \
-        explicit NAME(const std::string& situation) : EDOMError(#NAME, CODE, situation) {} \
-        const char* ClassName() const noexcept override { return #NAME; }       \
-    };
+#define TN_DECLARE_DOM_ERROR(NAME, CODE)                                               \
+  class NAME : public EDOMError {                                                      \
+   public:                                                                             \
+    explicit NAME(const std::string& situation) : EDOMError(#NAME, CODE, situation) {} \
+    const char* ClassName() const noexcept override { return #NAME; }                  \
+  };
 
 TN_DECLARE_DOM_ERROR(EDOMIndexSize, INDEX_SIZE_ERR)
 TN_DECLARE_DOM_ERROR(EDOMHierarchyRequest, HIERARCHY_REQUEST_ERR)
@@ -77,318 +76,315 @@ class TDOMElement;
 class TDOMAttr;
 
 class TRefClass {
-public:
-    TRefClass() = default;
-    virtual ~TRefClass() = default;
-    TRefClass(const TRefClass&) = delete;
-    TRefClass& operator=(const TRefClass&) = delete;
-    virtual std::int32_t AddRef();
-    // Destroys the object when the count falls to 0 or below.
-    virtual std::int32_t Release();
-    std::int32_t RefCount() const { return refCount_; }
+ public:
+  TRefClass() = default;
+  virtual ~TRefClass() = default;
+  TRefClass(const TRefClass&) = delete;
+  TRefClass& operator=(const TRefClass&) = delete;
+  virtual std::int32_t AddRef();
+  // Destroys the object when the count falls to 0 or below.
+  virtual std::int32_t Release();
+  std::int32_t RefCount() const { return refCount_; }
 
-private:
-    std::int32_t refCount_ = 1;
+ private:
+  std::int32_t refCount_ = 1;
 };
 
 class TDOMNode {
-public:
-    virtual ~TDOMNode() = default;
-    TDOMNode(const TDOMNode&) = delete;
-    TDOMNode& operator=(const TDOMNode&) = delete;
+ public:
+  virtual ~TDOMNode() = default;
+  TDOMNode(const TDOMNode&) = delete;
+  TDOMNode& operator=(const TDOMNode&) = delete;
 
-    const std::string& NodeName() const { return nodeName_; }
-    std::int32_t NodeType() const { return nodeType_; }
-    TDOMNode* ParentNode() const { return parentNode_; }
-    TDOMNode* PreviousSibling() const { return previousSibling_; }
-    TDOMNode* NextSibling() const { return nextSibling_; }
-    TDOMDocument* OwnerDocument() const { return ownerDocument_; }
+  const std::string& NodeName() const { return nodeName_; }
+  std::int32_t NodeType() const { return nodeType_; }
+  TDOMNode* ParentNode() const { return parentNode_; }
+  TDOMNode* PreviousSibling() const { return previousSibling_; }
+  TDOMNode* NextSibling() const { return nextSibling_; }
+  TDOMDocument* OwnerDocument() const { return ownerDocument_; }
 
-    virtual std::string NodeValue() const { return value_ ? *value_ : std::string(); }
-    virtual void SetNodeValue(const std::string& value);
-    virtual TDOMNode* FirstChild() const { return nullptr; }
-    virtual TDOMNode* LastChild() const { return nullptr; }
-    virtual TDOMNamedNodeMap* Attributes() const { return nullptr; }
-    // A new list (reference count 1) over this node's children; the caller releases it.
-    virtual TDOMNodeList* ChildNodes();
-    virtual TDOMNode* InsertBefore(TDOMNode* newChild, TDOMNode* refChild);
-    virtual TDOMNode* ReplaceChild(TDOMNode* newChild, TDOMNode* oldChild);
-    // Destroys the removed child with its subtree.
-    virtual void RemoveChild(TDOMNode* oldChild);
-    virtual TDOMNode* AppendChild(TDOMNode* newChild);
-    virtual bool HasChildNodes() const { return false; }
-    // The copy belongs to the caller; it is owned by the given (or this node's) document.
-    virtual TDOMNode* CloneNode(bool deep);
-    virtual TDOMNode* CloneNode(bool deep, TDOMDocument* ownerDocument);
+  virtual std::string NodeValue() const { return value_ ? *value_ : std::string(); }
+  virtual void SetNodeValue(const std::string& value);
+  virtual TDOMNode* FirstChild() const { return nullptr; }
+  virtual TDOMNode* LastChild() const { return nullptr; }
+  virtual TDOMNamedNodeMap* Attributes() const { return nullptr; }
+  // A new list (reference count 1) over this node's children; the caller releases it.
+  virtual TDOMNodeList* ChildNodes();
+  virtual TDOMNode* InsertBefore(TDOMNode* newChild, TDOMNode* refChild);
+  virtual TDOMNode* ReplaceChild(TDOMNode* newChild, TDOMNode* oldChild);
+  // Destroys the removed child with its subtree.
+  virtual void RemoveChild(TDOMNode* oldChild);
+  virtual TDOMNode* AppendChild(TDOMNode* newChild);
+  virtual bool HasChildNodes() const { return false; }
+  // The copy belongs to the caller; it is owned by the given (or this node's) document.
+  virtual TDOMNode* CloneNode(bool deep);
+  virtual TDOMNode* CloneNode(bool deep, TDOMDocument* ownerDocument);
 
-    // The first child whose name matches exactly, or none.
-    TDOMNode* FindChildNamed(std::string_view name) const;
-    virtual const char* ClassName() const { return "TDOMNode"; }
+  // The first child whose name matches exactly, or none.
+  TDOMNode* FindChildNamed(std::string_view name) const;
+  virtual const char* ClassName() const { return "TDOMNode"; }
 
-protected:
-    TDOMNode(TDOMDocument* ownerDocument, std::int32_t nodeType, std::string nodeName);
+ protected:
+  TDOMNode(TDOMDocument* ownerDocument, std::int32_t nodeType, std::string nodeName);
 
-    // Node fields are laid out to keep the common nodes (attributes, texts) small: most
-    // kinds never hold a value of their own, so theirs is made only when one is set, and
-    // the attribute's flag sits in the gap after the type.
-    std::string nodeName_;
-    std::unique_ptr<std::string> value_;
-    std::int32_t nodeType_;
-    bool specified_ = false;  // TDOMAttr's Specified
-    TDOMNode* parentNode_ = nullptr;
-    TDOMNode* previousSibling_ = nullptr;
-    TDOMNode* nextSibling_ = nullptr;
-    TDOMDocument* ownerDocument_;
+  // Node fields are laid out to keep the common nodes (attributes, texts) small: most
+  // kinds never hold a value of their own, so theirs is made only when one is set, and
+  // the attribute's flag sits in the gap after the type.
+  std::string nodeName_;
+  std::unique_ptr<std::string> value_;
+  std::int32_t nodeType_;
+  bool specified_ = false;  // TDOMAttr's Specified
+  TDOMNode* parentNode_ = nullptr;
+  TDOMNode* previousSibling_ = nullptr;
+  TDOMNode* nextSibling_ = nullptr;
+  TDOMDocument* ownerDocument_;
 
-    friend class TDOMParentNode;
+  friend class TDOMParentNode;
 };
 
 class TDOMParentNode : public TDOMNode {
-public:
-    ~TDOMParentNode() override;  // destroys the children first to last
+ public:
+  ~TDOMParentNode() override;  // destroys the children first to last
 
-    TDOMNode* FirstChild() const override { return firstChild_; }
-    TDOMNode* LastChild() const override { return lastChild_; }
-    bool HasChildNodes() const override { return firstChild_ != nullptr; }
-    TDOMNode* InsertBefore(TDOMNode* newChild, TDOMNode* refChild) override;
-    TDOMNode* ReplaceChild(TDOMNode* newChild, TDOMNode* oldChild) override;
-    void RemoveChild(TDOMNode* oldChild) override;
-    TDOMNode* AppendChild(TDOMNode* newChild) override;
-    const char* ClassName() const override { return "TDOMParentNode"; }
+  TDOMNode* FirstChild() const override { return firstChild_; }
+  TDOMNode* LastChild() const override { return lastChild_; }
+  bool HasChildNodes() const override { return firstChild_ != nullptr; }
+  TDOMNode* InsertBefore(TDOMNode* newChild, TDOMNode* refChild) override;
+  TDOMNode* ReplaceChild(TDOMNode* newChild, TDOMNode* oldChild) override;
+  void RemoveChild(TDOMNode* oldChild) override;
+  TDOMNode* AppendChild(TDOMNode* newChild) override;
+  const char* ClassName() const override { return "TDOMParentNode"; }
 
-protected:
-    using TDOMNode::TDOMNode;
-    void DestroyChildren();
-    // Takes the node out of this node's list without destroying it.
-    void Unlink(TDOMNode* child);
+ protected:
+  using TDOMNode::TDOMNode;
+  void DestroyChildren();
+  // Takes the node out of this node's list without destroying it.
+  void Unlink(TDOMNode* child);
 
-    TDOMNode* firstChild_ = nullptr;
-    TDOMNode* lastChild_ = nullptr;
+  TDOMNode* firstChild_ = nullptr;
+  TDOMNode* lastChild_ = nullptr;
 
-private:
-    void CheckInsertable(TDOMNode* newChild, const char* situation) const;
+ private:
+  void CheckInsertable(TDOMNode* newChild, const char* situation) const;
 };
 
 // Lists the children of a node whose names pass the filter ("*" passes all).
 class TDOMNodeList : public TRefClass {
-public:
-    TDOMNodeList(TDOMNode* node, std::string filter);
-    std::int32_t Count() const;
-    TDOMNode* Item(std::int32_t index) const;  // none outside the range
+ public:
+  TDOMNodeList(TDOMNode* node, std::string filter);
+  std::int32_t Count() const;
+  TDOMNode* Item(std::int32_t index) const;  // none outside the range
 
-private:
-    bool Passes(const TDOMNode* child) const;
+ private:
+  bool Passes(const TDOMNode* child) const;
 
-    TDOMNode* node_;
-    std::string filter_;
-    bool useFilter_;
+  TDOMNode* node_;
+  std::string filter_;
+  bool useFilter_;
 };
 
 // The attributes of one element, in insertion order. The element owns them.
 class TDOMNamedNodeMap {
-public:
-    explicit TDOMNamedNodeMap(TDOMDocument* ownerDocument, TDOMElement* ownerElement = nullptr)
-        : ownerDocument_(ownerDocument), ownerElement_(ownerElement) {}
-    TDOMNamedNodeMap(const TDOMNamedNodeMap&) = delete;
-    TDOMNamedNodeMap& operator=(const TDOMNamedNodeMap&) = delete;
+ public:
+  explicit TDOMNamedNodeMap(TDOMDocument* ownerDocument, TDOMElement* ownerElement = nullptr)
+      : ownerDocument_(ownerDocument), ownerElement_(ownerElement) {}
+  TDOMNamedNodeMap(const TDOMNamedNodeMap&) = delete;
+  TDOMNamedNodeMap& operator=(const TDOMNamedNodeMap&) = delete;
 
-    TDOMDocument* OwnerDocument() const { return ownerDocument_; }
-    std::int32_t Length() const { return static_cast<std::int32_t>(items_.size()); }
-    TDOMNode* Item(std::int32_t index) const;  // EListError outside 0..Length-1
-    // Replaces the entry at an index and hands the previous one back to the caller.
-    TDOMNode* SetItem(std::int32_t index, TDOMNode* node);
-    // Returns the replaced entry (now the caller's), or none when the node was appended.
-    TDOMNode* SetNamedItem(TDOMNode* node);
+  TDOMDocument* OwnerDocument() const { return ownerDocument_; }
+  std::int32_t Length() const { return static_cast<std::int32_t>(items_.size()); }
+  TDOMNode* Item(std::int32_t index) const;  // EListError outside 0..Length-1
+  // Replaces the entry at an index and hands the previous one back to the caller.
+  TDOMNode* SetItem(std::int32_t index, TDOMNode* node);
+  // Returns the replaced entry (now the caller's), or none when the node was appended.
+  TDOMNode* SetNamedItem(TDOMNode* node);
 
-private:
-    friend class TDOMElement;
-    // Room for a key ring record's attributes at the first insertion.
-    static constexpr std::size_t InitialCapacity = 12;
-    void CheckIndex(std::int32_t index) const;
-    void Append(TDOMNode* node);
-    void Adopt(TDOMNode* node);
-    static void Release(TDOMNode* node);
+ private:
+  friend class TDOMElement;
+  // Room for a key ring record's attributes at the first insertion.
+  static constexpr std::size_t InitialCapacity = 12;
+  void CheckIndex(std::int32_t index) const;
+  void Append(TDOMNode* node);
+  void Adopt(TDOMNode* node);
+  static void Release(TDOMNode* node);
 
-    TDOMDocument* ownerDocument_;
-    TDOMElement* ownerElement_;
-    std::vector<TDOMNode*> items_;
+  TDOMDocument* ownerDocument_;
+  TDOMElement* ownerElement_;
+  std::vector<TDOMNode*> items_;
 };
 
 class TDOMCharacterData : public TDOMNode {
-public:
-    std::string NodeValue() const override { return data_; }
-    void SetNodeValue(const std::string& value) override { data_ = value; }
-    // The character data itself, without a copy.
-    const std::string& Data() const { return data_; }
-    std::int32_t Length() const { return static_cast<std::int32_t>(data_.size()); }
-    void AppendData(std::string_view text) { data_.append(text); }
-    void InsertData(std::int32_t offset, std::string_view text);
-    const char* ClassName() const override { return "TDOMCharacterData"; }
+ public:
+  std::string NodeValue() const override { return data_; }
+  void SetNodeValue(const std::string& value) override { data_ = value; }
+  // The character data itself, without a copy.
+  const std::string& Data() const { return data_; }
+  std::int32_t Length() const { return static_cast<std::int32_t>(data_.size()); }
+  void AppendData(std::string_view text) { data_.append(text); }
+  void InsertData(std::int32_t offset, std::string_view text);
+  const char* ClassName() const override { return "TDOMCharacterData"; }
 
-protected:
-    TDOMCharacterData(TDOMDocument* ownerDocument, std::int32_t nodeType, std::string name,
-                      std::string data)
-        : TDOMNode(ownerDocument, nodeType, std::move(name)), data_(std::move(data)) {}
+ protected:
+  TDOMCharacterData(TDOMDocument* ownerDocument, std::int32_t nodeType, std::string name, std::string data)
+      : TDOMNode(ownerDocument, nodeType, std::move(name)), data_(std::move(data)) {}
 
-    std::string data_;
+  std::string data_;
 };
 
 class TDOMAttr : public TDOMParentNode {
-public:
-    TDOMAttr(TDOMDocument* ownerDocument, std::string name);
-    // The children's text, an entity reference written as "&name;".
-    std::string NodeValue() const override;
-    // Sets Specified and replaces the first child by one text node.
-    void SetNodeValue(const std::string& value) override;
-    using TDOMNode::CloneNode;
-    TDOMNode* CloneNode(bool deep, TDOMDocument* ownerDocument) override;
-    const char* ClassName() const override { return "TDOMAttr"; }
+ public:
+  TDOMAttr(TDOMDocument* ownerDocument, std::string name);
+  // The children's text, an entity reference written as "&name;".
+  std::string NodeValue() const override;
+  // Sets Specified and replaces the first child by one text node.
+  void SetNodeValue(const std::string& value) override;
+  using TDOMNode::CloneNode;
+  TDOMNode* CloneNode(bool deep, TDOMDocument* ownerDocument) override;
+  const char* ClassName() const override { return "TDOMAttr"; }
 
-    bool Specified() const { return specified_; }
-    TDOMNamedNodeMap* OwnerMap() const { return ownerMap_; }
+  bool Specified() const { return specified_; }
+  TDOMNamedNodeMap* OwnerMap() const { return ownerMap_; }
 
-private:
-    friend class TDOMNamedNodeMap;
-    friend class TDOMElement;
-    friend class TDOMParentNode;
-    TDOMNamedNodeMap* ownerMap_ = nullptr;
-    // The element whose map holds this attribute, whichever way it got there; guards
-    // against the same attribute being linked into a tree as well.
-    TDOMElement* ownerElement_ = nullptr;
+ private:
+  friend class TDOMNamedNodeMap;
+  friend class TDOMElement;
+  friend class TDOMParentNode;
+  TDOMNamedNodeMap* ownerMap_ = nullptr;
+  // The element whose map holds this attribute, whichever way it got there; guards
+  // against the same attribute being linked into a tree as well.
+  TDOMElement* ownerElement_ = nullptr;
 };
 
 class TDOMElement : public TDOMParentNode {
-public:
-    TDOMElement(TDOMDocument* ownerDocument, std::string tagName);
-    ~TDOMElement() override;  // attributes, then the map, then the children
+ public:
+  TDOMElement(TDOMDocument* ownerDocument, std::string tagName);
+  ~TDOMElement() override;  // attributes, then the map, then the children
 
-    TDOMNamedNodeMap* Attributes() const override { return &attributes_; }
-    // The value of the first attribute of that name; empty when there is none.
-    std::string GetAttribute(std::string_view name) const;
-    // Sets an existing attribute in place, or appends a new one to the map.
-    void SetAttribute(std::string_view name, const std::string& value);
-    using TDOMNode::CloneNode;
-    TDOMNode* CloneNode(bool deep, TDOMDocument* ownerDocument) override;
-    const char* ClassName() const override { return "TDOMElement"; }
+  TDOMNamedNodeMap* Attributes() const override { return &attributes_; }
+  // The value of the first attribute of that name; empty when there is none.
+  std::string GetAttribute(std::string_view name) const;
+  // Sets an existing attribute in place, or appends a new one to the map.
+  void SetAttribute(std::string_view name, const std::string& value);
+  using TDOMNode::CloneNode;
+  TDOMNode* CloneNode(bool deep, TDOMDocument* ownerDocument) override;
+  const char* ClassName() const override { return "TDOMElement"; }
 
-private:
-    mutable TDOMNamedNodeMap attributes_;  // lives and dies with the element
+ private:
+  mutable TDOMNamedNodeMap attributes_;  // lives and dies with the element
 };
 
 class TDOMText : public TDOMCharacterData {
-public:
-    TDOMText(TDOMDocument* ownerDocument, std::string data);
-    using TDOMNode::CloneNode;
-    TDOMNode* CloneNode(bool deep, TDOMDocument* ownerDocument) override;
-    const char* ClassName() const override { return "TDOMText"; }
+ public:
+  TDOMText(TDOMDocument* ownerDocument, std::string data);
+  using TDOMNode::CloneNode;
+  TDOMNode* CloneNode(bool deep, TDOMDocument* ownerDocument) override;
+  const char* ClassName() const override { return "TDOMText"; }
 
-protected:
-    TDOMText(TDOMDocument* ownerDocument, std::int32_t nodeType, std::string name,
-             std::string data);
+ protected:
+  TDOMText(TDOMDocument* ownerDocument, std::int32_t nodeType, std::string name, std::string data);
 };
 
 class TDOMComment : public TDOMCharacterData {
-public:
-    TDOMComment(TDOMDocument* ownerDocument, std::string data);
-    using TDOMNode::CloneNode;
-    TDOMNode* CloneNode(bool deep, TDOMDocument* ownerDocument) override;
-    const char* ClassName() const override { return "TDOMComment"; }
+ public:
+  TDOMComment(TDOMDocument* ownerDocument, std::string data);
+  using TDOMNode::CloneNode;
+  TDOMNode* CloneNode(bool deep, TDOMDocument* ownerDocument) override;
+  const char* ClassName() const override { return "TDOMComment"; }
 };
 
 class TDOMCDATASection : public TDOMText {
-public:
-    TDOMCDATASection(TDOMDocument* ownerDocument, std::string data);
-    using TDOMNode::CloneNode;
-    TDOMNode* CloneNode(bool deep, TDOMDocument* ownerDocument) override;
-    const char* ClassName() const override { return "TDOMCDATASection"; }
+ public:
+  TDOMCDATASection(TDOMDocument* ownerDocument, std::string data);
+  using TDOMNode::CloneNode;
+  TDOMNode* CloneNode(bool deep, TDOMDocument* ownerDocument) override;
+  const char* ClassName() const override { return "TDOMCDATASection"; }
 };
 
 class TDOMDocumentType : public TDOMNode {
-public:
-    TDOMDocumentType(TDOMDocument* ownerDocument, std::string name);
-    using TDOMNode::CloneNode;
-    TDOMNode* CloneNode(bool deep, TDOMDocument* ownerDocument) override;
-    const char* ClassName() const override { return "TDOMDocumentType"; }
+ public:
+  TDOMDocumentType(TDOMDocument* ownerDocument, std::string name);
+  using TDOMNode::CloneNode;
+  TDOMNode* CloneNode(bool deep, TDOMDocument* ownerDocument) override;
+  const char* ClassName() const override { return "TDOMDocumentType"; }
 };
 
 class TDOMEntity : public TDOMParentNode {
-public:
-    TDOMEntity(TDOMDocument* ownerDocument, std::string name);
-    const char* ClassName() const override { return "TDOMEntity"; }
+ public:
+  TDOMEntity(TDOMDocument* ownerDocument, std::string name);
+  const char* ClassName() const override { return "TDOMEntity"; }
 };
 
 class TDOMEntityReference : public TDOMParentNode {
-public:
-    TDOMEntityReference(TDOMDocument* ownerDocument, std::string name);
-    const char* ClassName() const override { return "TDOMEntityReference"; }
+ public:
+  TDOMEntityReference(TDOMDocument* ownerDocument, std::string name);
+  const char* ClassName() const override { return "TDOMEntityReference"; }
 };
 
 class TDOMProcessingInstruction : public TDOMNode {
-public:
-    TDOMProcessingInstruction(TDOMDocument* ownerDocument, std::string target,
-                              std::string data);
-    std::string NodeValue() const override { return data_; }
-    void SetNodeValue(const std::string& value) override { data_ = value; }
-    const std::string& Target() const { return nodeName_; }
-    const std::string& Data() const { return data_; }
-    const char* ClassName() const override { return "TDOMProcessingInstruction"; }
+ public:
+  TDOMProcessingInstruction(TDOMDocument* ownerDocument, std::string target, std::string data);
+  std::string NodeValue() const override { return data_; }
+  void SetNodeValue(const std::string& value) override { data_ = value; }
+  const std::string& Target() const { return nodeName_; }
+  const std::string& Data() const { return data_; }
+  const char* ClassName() const override { return "TDOMProcessingInstruction"; }
 
-private:
-    std::string data_;
+ private:
+  std::string data_;
 };
 
 class TDOMDocument : public TDOMParentNode {
-public:
-    TDOMDocument();
-    ~TDOMDocument() override;  // the tree and the document type
+ public:
+  TDOMDocument();
+  ~TDOMDocument() override;  // the tree and the document type
 
-    // The first element child, or none.
-    TDOMElement* DocumentElement() const;
-    TDOMDocumentType* DocType() const { return docType_; }
-    // The document takes the node over (and destroys a previous one).
-    void SetDocType(TDOMDocumentType* docType);
+  // The first element child, or none.
+  TDOMElement* DocumentElement() const;
+  TDOMDocumentType* DocType() const { return docType_; }
+  // The document takes the node over (and destroys a previous one).
+  void SetDocType(TDOMDocumentType* docType);
 
-    // Created nodes belong to the caller until they are inserted.
-    virtual TDOMElement* CreateElement(const std::string& tagName);
-    virtual TDOMCDATASection* CreateCDATASection(const std::string& data);
-    virtual TDOMProcessingInstruction* CreateProcessingInstruction(const std::string& target,
-                                                                   const std::string& data);
-    virtual TDOMAttr* CreateAttribute(const std::string& name);
-    virtual TDOMEntityReference* CreateEntityReference(const std::string& name);
-    TDOMText* CreateTextNode(const std::string& data);
-    TDOMComment* CreateComment(const std::string& data);
-    TDOMEntity* CreateEntity(const std::string& name);
-    const char* ClassName() const override { return "TDOMDocument"; }
+  // Created nodes belong to the caller until they are inserted.
+  virtual TDOMElement* CreateElement(const std::string& tagName);
+  virtual TDOMCDATASection* CreateCDATASection(const std::string& data);
+  virtual TDOMProcessingInstruction* CreateProcessingInstruction(const std::string& target,
+                                                                 const std::string& data);
+  virtual TDOMAttr* CreateAttribute(const std::string& name);
+  virtual TDOMEntityReference* CreateEntityReference(const std::string& name);
+  TDOMText* CreateTextNode(const std::string& data);
+  TDOMComment* CreateComment(const std::string& data);
+  TDOMEntity* CreateEntity(const std::string& name);
+  const char* ClassName() const override { return "TDOMDocument"; }
 
-private:
-    TDOMDocumentType* docType_ = nullptr;
+ private:
+  TDOMDocumentType* docType_ = nullptr;
 };
 
 class TXMLDocument : public TDOMDocument {
-public:
-    // What the writer puts into the XML declaration; both start empty.
-    std::string DeclaredVersion;
-    std::string DeclaredEncoding;
+ public:
+  // What the writer puts into the XML declaration; both start empty.
+  std::string DeclaredVersion;
+  std::string DeclaredEncoding;
 
-    TDOMCDATASection* CreateCDATASection(const std::string& data) override;
-    TDOMProcessingInstruction* CreateProcessingInstruction(const std::string& target,
-                                                           const std::string& data) override;
-    TDOMEntityReference* CreateEntityReference(const std::string& name) override;
-    const char* ClassName() const override { return "TXMLDocument"; }
+  TDOMCDATASection* CreateCDATASection(const std::string& data) override;
+  TDOMProcessingInstruction* CreateProcessingInstruction(const std::string& target,
+                                                         const std::string& data) override;
+  TDOMEntityReference* CreateEntityReference(const std::string& name) override;
+  const char* ClassName() const override { return "TXMLDocument"; }
 };
 
 // The classes the reader instantiates.
 class TXMLReaderDocument : public TXMLDocument {
-public:
-    const char* ClassName() const override { return "TXMLReaderDocument"; }
+ public:
+  const char* ClassName() const override { return "TXMLReaderDocument"; }
 };
 
 class TXMLReaderDocumentType : public TDOMDocumentType {
-public:
-    using TDOMDocumentType::TDOMDocumentType;
-    using TDOMNode::CloneNode;
-    TDOMNode* CloneNode(bool deep, TDOMDocument* ownerDocument) override;
-    const char* ClassName() const override { return "TXMLReaderDocumentType"; }
+ public:
+  using TDOMDocumentType::TDOMDocumentType;
+  using TDOMNode::CloneNode;
+  TDOMNode* CloneNode(bool deep, TDOMDocument* ownerDocument) override;
+  const char* ClassName() const override { return "TXMLReaderDocumentType"; }
 };
 
 }  // namespace tn
