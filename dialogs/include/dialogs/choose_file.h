@@ -1,0 +1,23 @@
+#pragma once
+// File selection for "~Load...", "Save ~as...", "~Import" and "~Export".
+#include <string>
+
+#include "pm/types.h"
+
+namespace tn {
+
+enum class FileChoice {
+  Open,  // "~Load...", "~Import": the file must exist
+  Save,  // "Save ~as...", "~Export": a name that does not exist yet is taken
+};
+
+// "*.crp" when encrypted, "*.xml" otherwise.
+const char* KeyRingFileMask(bool encrypted);
+
+// Runs the file dialog modally over owner, starting with the mask of encrypted, which
+// also filters the files shown. True when a file was chosen; name is then its full path.
+// False when cancelled; name is then left as it was. The commands pass the document's
+// Encrypted for "~Load..." and "Save ~as...", false for "~Import" and "~Export".
+bool ChooseFile(HWND owner, std::string& name, bool encrypted, FileChoice choice);
+
+}  // namespace tn
