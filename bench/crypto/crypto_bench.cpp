@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -17,10 +16,10 @@
 #include "crypto/blowfish.h"
 #include "crypto/sha256.h"
 #include "paired_ratio.h"
-#include "sha256_compress.h"
 
-// libcrypto's processor flags: word 1 holds CPUID leaf 1 ECX (bit 9 SSSE3), word 2 leaf 7
-// EBX (bit 29 SHA; bits 3, 5 and 8 BMI1, AVX2 and BMI2, which its AVX2 code needs).
+// libcrypto's processor flags: word 1 holds CPUID leaf 1 ECX (bit 9 SSSE3, which its AVX and
+// SSSE3 code needs), word 2 leaf 7 EBX (bit 29 SHA; bits 3, 5 and 8 BMI1, AVX2 and BMI2,
+// which its AVX2 code needs). Without them all, it runs its scalar code.
 extern "C" unsigned int OPENSSL_ia32cap_P[4];
 
 namespace {
@@ -29,9 +28,9 @@ constexpr unsigned kShaBit = 1u << 29;
 constexpr unsigned kAvx2Bits = (1u << 3) | (1u << 5) | (1u << 8);
 constexpr unsigned kSsse3Bit = 1u << 9;
 
-// How much of the processor libcrypto may use: the lower levels stand for processors
-// without the SHA extension, without AVX2 as well, and without SSSE3 as well.
-enum class Libcrypto { Fastest, NoShaExtension, NoAvx2, Scalar };
+// How much of the processor libcrypto may use: the fastest code, its best without the SHA
+// extension, and its scalar code (the counterpart of our portable path).
+enum class Libcrypto { Fastest, NoShaExtension, Scalar };
 
 std::vector<unsigned char> Data(std::size_t size) {
   std::mt19937 generator(42);
@@ -61,22 +60,15 @@ void OurSha256(benchmark::State& state, bool extension) {
   HashWithChosenPath(state);
 }
 
-// One of our compression paths forced, where this processor has it.
-void OurSha256Path(benchmark::State& state, tn::sha256_detail::CompressPath path) {
-  if (!tn::sha256_detail::UseCompressPath(path)) {
-    state.SkipWithError("not supported by this processor");
-    return;
-  }
-  HashWithChosenPath(state);
-}
-
 // Restricts libcrypto to a level for its lifetime.
 class LibcryptoLevel {
  public:
   explicit LibcryptoLevel(Libcrypto level) : saved1_(OPENSSL_ia32cap_P[1]), saved2_(OPENSSL_ia32cap_P[2]) {
     if (level >= Libcrypto::NoShaExtension) OPENSSL_ia32cap_P[2] &= ~kShaBit;
-    if (level >= Libcrypto::NoAvx2) OPENSSL_ia32cap_P[2] &= ~kAvx2Bits;
-    if (level >= Libcrypto::Scalar) OPENSSL_ia32cap_P[1] &= ~kSsse3Bit;
+    if (level >= Libcrypto::Scalar) {
+      OPENSSL_ia32cap_P[2] &= ~kAvx2Bits;
+      OPENSSL_ia32cap_P[1] &= ~kSsse3Bit;
+    }
   }
   ~LibcryptoLevel() {
     OPENSSL_ia32cap_P[1] = saved1_;
@@ -161,37 +153,21 @@ void Register(const char* name, void (*fn)(benchmark::State&, Flag), Flag flag) 
 
 // Our SHA-256 with a choice of path against libcrypto at a level, in alternation.
 void PrintPairedSha256Ratios() {
-  using tn::sha256_detail::CompressPath;
-  using tn::sha256_detail::UseCompressPath;
   const struct {
     const char* label;
-    std::function<bool()> choosePath;
+    bool extension;
     Libcrypto level;
   } comparisons[] = {
-      {"SHA-256 vs fastest",
-       [] {
-         tn::TSha256::UseShaExtension(true);
-         return true;
-       },
-       Libcrypto::Fastest},
-      {"SHA-256 no extension vs generic",
-       [] {
-         tn::TSha256::UseShaExtension(false);
-         return true;
-       },
-       Libcrypto::NoShaExtension},
-      {"SHA-256 AVX2 vs generic", [] { return UseCompressPath(CompressPath::Avx2); },
-       Libcrypto::NoShaExtension},
-      {"SHA-256 SSSE3 vs its SSSE3", [] { return UseCompressPath(CompressPath::Ssse3); }, Libcrypto::NoAvx2},
-      {"SHA-256 plain C++ vs its scalar", [] { return UseCompressPath(CompressPath::Portable); },
-       Libcrypto::Scalar},
+      {"SHA-256 vs fastest", true, Libcrypto::Fastest},
+      {"SHA-256 no extension vs generic", false, Libcrypto::NoShaExtension},
+      {"SHA-256 no extension vs its scalar", false, Libcrypto::Scalar},
   };
   std::printf("\nSHA-256 measured in alternation (median of 201 pairs of short runs)\n");
-  std::printf("%-38s %8s\n", "comparison", "ratio");
+  std::printf("%-42s %8s\n", "comparison", "ratio");
   for (const std::size_t size : {std::size_t{16384}, std::size_t{1048576}}) {
     const auto data = Data(size);
     for (const auto& c : comparisons) {
-      if (!c.choosePath()) continue;
+      tn::TSha256::UseShaExtension(c.extension);
       const auto ours = [&] {
         unsigned char digest[32];
         tn::TSha256 hash;
@@ -206,7 +182,7 @@ void PrintPairedSha256Ratios() {
         SHA256(data.data(), data.size(), digest);
         benchmark::DoNotOptimize(digest);
       };
-      std::printf("%-30s %7zu %8.2f\n", c.label, size, PairedRatio(ours, reference));
+      std::printf("%-34s %7zu %8.2f\n", c.label, size, PairedRatio(ours, reference));
     }
     tn::TSha256::UseShaExtension(true);
   }
@@ -224,13 +200,8 @@ int main(int argc, char** argv) {
 
   Register("SHA256/ours", OurSha256, true);
   Register("SHA256/ours_portable", OurSha256, false);
-  using tn::sha256_detail::CompressPath;
-  Register("SHA256/ours_avx2", OurSha256Path, CompressPath::Avx2);
-  Register("SHA256/ours_ssse3", OurSha256Path, CompressPath::Ssse3);
-  Register("SHA256/ours_plain", OurSha256Path, CompressPath::Portable);
   Register("SHA256/libcrypto_fastest", LibcryptoSha256, Libcrypto::Fastest);
   Register("SHA256/libcrypto_generic", LibcryptoSha256, Libcrypto::NoShaExtension);
-  Register("SHA256/libcrypto_ssse3", LibcryptoSha256, Libcrypto::NoAvx2);
   Register("SHA256/libcrypto_scalar", LibcryptoSha256, Libcrypto::Scalar);
   Register("BlowfishCBC_encrypt/ours", OurBlowfishCbc, true);
   Register("BlowfishCBC_encrypt/libcrypto", LibcryptoBlowfishCbc, true);
@@ -259,7 +230,7 @@ int main(int argc, char** argv) {
 
   std::printf("\nSHA extension: used by ours %s, by libcrypto's fastest path %s\n", oursHasSha ? "yes" : "no",
               libcryptoHasSha ? "yes" : "no");
-  std::printf("%-38s %10s %12s %8s\n", "comparison", "ours MB/s", "libcrypto MB/s", "ratio");
+  std::printf("%-42s %10s %14s %8s\n", "comparison", "ours MB/s", "libcrypto MB/s", "ratio");
   const struct {
     const char* label;
     const char* ours;
@@ -268,11 +239,7 @@ int main(int argc, char** argv) {
       {"SHA-256 vs fastest", "SHA256/ours", "SHA256/libcrypto_fastest"},
       {"SHA-256 vs generic", "SHA256/ours", "SHA256/libcrypto_generic"},
       {"SHA-256 no extension vs generic", "SHA256/ours_portable", "SHA256/libcrypto_generic"},
-      {"SHA-256 AVX2 vs generic", "SHA256/ours_avx2", "SHA256/libcrypto_generic"},
-      {"SHA-256 SSSE3 vs generic", "SHA256/ours_ssse3", "SHA256/libcrypto_generic"},
-      {"SHA-256 SSSE3 vs its SSSE3", "SHA256/ours_ssse3", "SHA256/libcrypto_ssse3"},
-      {"SHA-256 plain C++ vs generic", "SHA256/ours_plain", "SHA256/libcrypto_generic"},
-      {"SHA-256 plain C++ vs its scalar", "SHA256/ours_plain", "SHA256/libcrypto_scalar"},
+      {"SHA-256 no extension vs its scalar", "SHA256/ours_portable", "SHA256/libcrypto_scalar"},
       {"Blowfish-CBC encrypt", "BlowfishCBC_encrypt/ours", "BlowfishCBC_encrypt/libcrypto"},
       {"Blowfish-CBC decrypt", "BlowfishCBC_decrypt/ours", "BlowfishCBC_decrypt/libcrypto"},
   };
@@ -281,7 +248,7 @@ int main(int argc, char** argv) {
       const auto ours = reporter.speed.find(std::string(c.ours) + "/" + size + "/min_time:0.300");
       const auto ref = reporter.speed.find(std::string(c.reference) + "/" + size + "/min_time:0.300");
       if (ours == reporter.speed.end() || ref == reporter.speed.end()) continue;
-      std::printf("%-30s %7s %10.1f %14.1f %8.2f\n", c.label, size, ours->second / 1e6, ref->second / 1e6,
+      std::printf("%-34s %7s %10.1f %14.1f %8.2f\n", c.label, size, ours->second / 1e6, ref->second / 1e6,
                   ours->second / ref->second);
     }
   }

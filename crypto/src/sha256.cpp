@@ -12,15 +12,9 @@ namespace {
 
 using sha256_detail::CompressFunction;
 
-CompressFunction FastestWithoutShaExtension() {
-  if (CompressFunction avx2 = sha256_detail::Avx2Compress()) return avx2;
-  if (CompressFunction ssse3 = sha256_detail::Ssse3Compress()) return ssse3;
-  return &sha256_detail::CompressPortable;
-}
-
 CompressFunction DefaultCompress() {
   CompressFunction fast = sha256_detail::ShaExtensionCompress();
-  return fast ? fast : FastestWithoutShaExtension();
+  return fast ? fast : &sha256_detail::CompressPortable;
 }
 
 std::atomic<CompressFunction>& Compress() {
@@ -111,28 +105,8 @@ bool TSha256::UsesShaExtension() {
 }
 
 void TSha256::UseShaExtension(bool enable) {
-  Compress().store(enable ? DefaultCompress() : FastestWithoutShaExtension());
+  Compress().store(enable ? DefaultCompress() : &sha256_detail::CompressPortable);
 }
-
-namespace sha256_detail {
-
-CompressFunction CompressFor(CompressPath path) {
-  switch (path) {
-    case CompressPath::Portable: return &CompressPortable;
-    case CompressPath::Ssse3: return Ssse3Compress();
-    case CompressPath::Avx2: return Avx2Compress();
-    case CompressPath::ShaExtension: return ShaExtensionCompress();
-  }
-  return nullptr;
-}
-
-bool UseCompressPath(CompressPath path) {
-  const CompressFunction compress = CompressFor(path);
-  if (compress) Compress().store(compress);
-  return compress != nullptr;
-}
-
-}  // namespace sha256_detail
 
 namespace {
 

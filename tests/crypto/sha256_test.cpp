@@ -34,15 +34,16 @@ std::vector<std::size_t> MessageLengths() {
   return lengths;
 }
 
-using tn::sha256_detail::CompressPath;
-
-// Every compression function this processor can run must agree with the reference: the
-// SHA instructions, the vector schedules and the portable code that stands in for them.
-class Sha256Paths : public testing::TestWithParam<CompressPath> {
+// Both compression functions must agree with the reference wherever this processor can
+// run them: the SHA instructions and the portable code that stands in for them. The
+// parameter says whether the instructions are asked for.
+class Sha256Paths : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    if (!tn::sha256_detail::UseCompressPath(GetParam())) GTEST_SKIP() << "not supported by this processor";
-    ASSERT_EQ(tn::TSha256::UsesShaExtension(), GetParam() == CompressPath::ShaExtension);
+    if (GetParam() && !tn::sha256_detail::ShaExtensionCompress())
+      GTEST_SKIP() << "not supported by this processor";
+    tn::TSha256::UseShaExtension(GetParam());
+    ASSERT_EQ(tn::TSha256::UsesShaExtension(), GetParam());
   }
   void TearDown() override { tn::TSha256::UseShaExtension(true); }
 };
@@ -75,8 +76,7 @@ TEST_P(Sha256Paths, PiecesOfAnySizeGiveTheSameDigest) {
 TEST_P(Sha256Paths, SelfTestPasses) { EXPECT_TRUE(tn::TSha256::SelfTest()); }
 
 // Whole blocks reach the compression function in runs of every count from 1 to 9, at
-// every offset in memory, so that paths working on several blocks at once meet each
-// remainder.
+// every offset in memory: its loop over blocks must not lean on alignment or a count.
 TEST_P(Sha256Paths, RunsOfBlocksAtAnyAlignment) {
   const std::string message = RandomBytes(9 * 64 + 16, 5);
   for (std::size_t offset = 0; offset < 16; offset += 3) {
@@ -92,28 +92,18 @@ TEST_P(Sha256Paths, RunsOfBlocksAtAnyAlignment) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Compression, Sha256Paths,
-                         testing::Values(CompressPath::ShaExtension, CompressPath::Avx2, CompressPath::Ssse3,
-                                         CompressPath::Portable),
-                         [](const auto& info) {
-                           switch (info.param) {
-                             case CompressPath::ShaExtension: return "ShaExtension";
-                             case CompressPath::Avx2: return "Avx2";
-                             case CompressPath::Ssse3: return "Ssse3";
-                             case CompressPath::Portable: return "Portable";
-                           }
-                           return "Unknown";
-                         });
+INSTANTIATE_TEST_SUITE_P(Compression, Sha256Paths, testing::Bool(),
+                         [](const auto& info) { return info.param ? "ShaExtension" : "Portable"; });
 
 // Switching the extension off is what measurements do: the hash must go on giving the
-// right digests from the fastest path left, and switching it on must restore it.
+// right digests from the portable path, and switching it on must restore it.
 TEST(Sha256, SwitchingTheShaExtensionOffAndOn) {
   const std::string message = RandomBytes(1000, 9);
   tn::TSha256::UseShaExtension(false);
   EXPECT_FALSE(tn::TSha256::UsesShaExtension());
   EXPECT_EQ(OurDigest(message), ReferenceDigest(message));
   tn::TSha256::UseShaExtension(true);
-  const bool processorHasIt = tn::sha256_detail::CompressFor(CompressPath::ShaExtension) != nullptr;
+  const bool processorHasIt = tn::sha256_detail::ShaExtensionCompress() != nullptr;
   EXPECT_EQ(tn::TSha256::UsesShaExtension(), processorHasIt);
   EXPECT_EQ(OurDigest(message), ReferenceDigest(message));
 }
