@@ -11,6 +11,10 @@ struct EmbeddedImage {
 
 namespace embedded {
 extern const EmbeddedImage record_key;  // a golden key, 32 x 32, XPM
-}
+// The toolbar's buttons, 22 x 22, PNG, drawn by images/draw_icons.sh.
+extern const EmbeddedImage tb_open, tb_save, tb_save_as, tb_record, tb_page_setup, tb_filter, tb_execute,
+    tb_exit, tb_reveal;
+extern const EmbeddedImage tnpad_48;  // the program's icon, 48 x 48, PNG
+}  // namespace embedded
 
 }  // namespace tn

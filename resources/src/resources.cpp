@@ -5,6 +5,9 @@ namespace tn {
 void RegisterResources() {
   RegisterMessageTable();
   RegisterPointers();
+  RegisterMainMenu();
+  RegisterToolbar();
+  RegisterFrameIcon();
 }
 
 }  // namespace tn

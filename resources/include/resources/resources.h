@@ -9,5 +9,8 @@ void RegisterResources();
 // One kind each; RegisterResources calls them all.
 void RegisterMessageTable();
 void RegisterPointers();
+void RegisterMainMenu();
+void RegisterToolbar();
+void RegisterFrameIcon();
 
 }  // namespace tn

@@ -1,0 +1,118 @@
+// The main window's resources: the menu bar, the toolbar's bitmaps and hints, the frame icon.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+#include "pm/pm.h"
+#include "pm/resources.h"
+#include "resources/resources.h"
+
+namespace tn {
+namespace {
+
+class MainWindowResources : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PmClearResources();
+    RegisterResources();
+  }
+  void TearDown() override { PmClearResources(); }
+};
+
+// Every item as "id text", submenus indented, separators as "-".
+void Flatten(const PmMenuDef& menu, const std::string& indent, std::vector<std::string>& out) {
+  for (const PmMenuItemDef& item : menu) {
+    if (item.style & MIS_SEPARATOR) {
+      out.push_back(indent + "-");
+      continue;
+    }
+    out.push_back(indent + std::to_string(item.id) + " " + item.text);
+    EXPECT_EQ((item.style & MIS_SUBMENU) != 0, !item.submenu.empty()) << item.text;
+    Flatten(item.submenu, indent + "  ", out);
+  }
+}
+
+TEST_F(MainWindowResources, MenuBarHoldsEveryCommandWithItsMnemonic) {
+  const PmMenuDef* menu = PmFindMenuResource(NULLHANDLE, 255);
+  ASSERT_NE(menu, nullptr);
+  std::vector<std::string> items;
+  Flatten(*menu, "", items);
+  const std::vector<std::string> expected = {
+      "256 ~File",
+      "  257 ~Load...",
+      "  258 ~Save...",
+      "  259 Save ~as...",
+      "  -",
+      "  266 ~Import",
+      "  267 ~Export",
+      "  -",
+      "  264 E~xit...",
+      "280 ~Page",
+      "  281 ~New",
+      "  282 ~Delete",
+      "  262 Show ~Expired",
+      "  261 ~Configure Page",
+      "  283 ~Sort",
+      "    430 ~ICON",
+      "    431 ~Description",
+      "    432 ~User",
+      "    433 ~URL",
+      "    434 ~Serial Number",
+      "    435 ~Last Update",
+      "290 ~Record",
+      "  291 ~New",
+      "  292 ~Delete",
+      "  293 ~CopyTo",
+      "    2000 blank",
+      "  294 ~MoveTo",
+      "    2100 blank",
+      "  260 Configure ~Record",
+      "270 ~View",
+      "  271 ~Icon",
+      "  272 ~Detail",
+      "4 ",
+  };
+  EXPECT_EQ(items, expected);
+}
+
+TEST_F(MainWindowResources, ToolbarButtonsHaveThemeIconsBuiltInImagesAndHints) {
+  const struct {
+    ULONG id;
+    const char* hint;
+  } buttons[] = {
+      {257, " Open existing file "}, {258, " Save file "},        {259, " Save file with new name "},
+      {260, "Record configuration"}, {261, "Page configuration"}, {262, "Filter expired records"},
+      {263, "Execute program"},      {264, " Exit application "}, {265, "Show/Hide Passwords"},
+  };
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.id);
+    char hint[32];  // the toolbar's hint buffer
+    EXPECT_EQ(WinLoadString(0, NULLHANDLE, b.id, sizeof hint, hint), LONG(std::string(b.hint).size()));
+    EXPECT_STREQ(hint, b.hint);
+    const auto* image = static_cast<const PmImageDef*>(PmFindResource(NULLHANDLE, RT_BITMAP, b.id));
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->themeIcon.empty());
+    QImage fallback;
+    ASSERT_TRUE(fallback.loadFromData(image->data.data(), int(image->data.size())));
+    EXPECT_EQ(fallback.size(), QSize(22, 22));
+    EXPECT_EQ(QSize(image->cx, image->cy), QSize(22, 22));
+    EXPECT_TRUE(fallback.hasAlphaChannel());
+  }
+}
+
+TEST_F(MainWindowResources, FrameIconIsTheInstalledProgramIconOrItsBuiltInCopy) {
+  const auto* icon = static_cast<const PmImageDef*>(PmFindResource(NULLHANDLE, RT_POINTER, 255));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->themeIcon, "tnpad");
+  QImage image;
+  ASSERT_TRUE(image.loadFromData(icon->data.data(), int(icon->data.size())));
+  EXPECT_EQ(image.size(), QSize(48, 48));
+  EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+  EXPECT_EQ(qAlpha(image.pixel(24, 24)), 255);
+}
+
+}  // namespace
+}  // namespace tn
