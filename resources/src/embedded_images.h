@@ -15,6 +15,8 @@ extern const EmbeddedImage record_key;  // a golden key, 32 x 32, XPM
 extern const EmbeddedImage tb_open, tb_save, tb_save_as, tb_record, tb_page_setup, tb_filter, tb_execute,
     tb_exit, tb_reveal;
 extern const EmbeddedImage tnpad_48;  // the program's icon, 48 x 48, PNG
+// The page dialog's column-order buttons and its default program icon, 32 x 32, XPM.
+extern const EmbeddedImage column_up, column_display, column_down, program_default;
 }  // namespace embedded
 
 }  // namespace tn

@@ -8,6 +8,9 @@ void RegisterResources() {
   RegisterMainMenu();
   RegisterToolbar();
   RegisterFrameIcon();
+  RegisterPageDialog();
+  RegisterPasswordDialog();
+  RegisterRecordDialog();
 }
 
 }  // namespace tn

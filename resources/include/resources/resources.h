@@ -12,5 +12,9 @@ void RegisterPointers();
 void RegisterMainMenu();
 void RegisterToolbar();
 void RegisterFrameIcon();
+// Dialogs 1100, 1200 and 1300; the page dialog brings bitmaps 1105 to 1107 and pointer 242.
+void RegisterPageDialog();
+void RegisterPasswordDialog();
+void RegisterRecordDialog();
 
 }  // namespace tn

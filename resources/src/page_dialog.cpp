@@ -1,0 +1,53 @@
+// Dialog 1100, Page Configuration, with the bitmaps of its column-order buttons (1105 up,
+// 1106 display, 1107 down) and the default program icon its program box shows (242).
+// Images: a theme icon where the desktop's theme has one, else the built-in image.
+#include "dialog_styles.h"
+#include "embedded_images.h"
+#include "pm/pm.h"
+#include "pm/resources.h"
+#include "resources/resources.h"
+
+namespace tn {
+namespace {
+
+PmImageDef Image(const char* themeIcon, const EmbeddedImage& fallback) {
+  PmImageDef image;
+  image.themeIcon = themeIcon;
+  image.data.assign(fallback.data, fallback.data + fallback.size);
+  image.cx = image.cy = 32;
+  return image;
+}
+
+}  // namespace
+
+void RegisterPageDialog() {
+  using namespace dialog_styles;
+  DLGTEMPLATE t;
+  t.id = 1100;
+  t.title = "Page Configuration";
+  t.x = 8, t.y = 8, t.cx = 181, t.cy = 200;
+  t.items = {
+      {WC_STATIC, "~Page Name", 0, Label | DT_MNEMONIC, 4, 182, 60, 10},
+      {WC_ENTRYFIELD, "", 1101, Field, 78, 182, 94, 10},
+      {WC_STATIC, "Application", 0, Label, 4, 164, 60, 9},
+      {WC_STATIC, "Drop .exe file here", 1102, Group, 80, 140, 92, 35},
+      {WC_STATIC, IconBoxText, 1103, Icon, 103, 144, 46, 32},
+      {WC_STATIC, "Page Info", 0, Label, 4, 125, 60, 10},
+      {WC_ENTRYFIELD, "", 1110, Field, 78, 125, 94, 10},
+      {WC_LISTBOX, "", 1104, WS_VISIBLE | WS_TABSTOP | LS_OWNERDRAW, 37, 42, 123, 65},
+      {WC_BUTTON, "#1105", 1105, BitmapPush, 48, 25, 16, 16},
+      {WC_BUTTON, "#1106", 1106, BitmapPush, 88, 25, 16, 16},
+      {WC_BUTTON, "#1107", 1107, BitmapPush, 128, 25, 16, 16},
+      {WC_STATIC, "Column Order", 1108, Group, 24, 20, 148, 98},
+      {WC_BUTTON, "~OK", DID_OK, DefaultPush, 44, 3, 40, 14},
+      {WC_BUTTON, "~Cancel", DID_CANCEL, Push, 100, 3, 40, 14},
+  };
+  PmAddDialogResource(NULLHANDLE, std::move(t));
+
+  PmAddBitmapResource(NULLHANDLE, 1105, Image("go-up", embedded::column_up));
+  PmAddBitmapResource(NULLHANDLE, 1106, Image("window-close", embedded::column_display));
+  PmAddBitmapResource(NULLHANDLE, 1107, Image("go-down", embedded::column_down));
+  PmAddPointerResource(NULLHANDLE, 242, Image("application-x-executable", embedded::program_default));
+}
+
+}  // namespace tn

@@ -1,0 +1,49 @@
+// Dialog 1300, Record Configuration: one record's icon, texts and expiry date.
+#include "dialog_styles.h"
+#include "pm/pm.h"
+#include "pm/resources.h"
+#include "resources/resources.h"
+
+namespace tn {
+
+void RegisterRecordDialog() {
+  using namespace dialog_styles;
+  DLGTEMPLATE t;
+  t.id = 1300;
+  t.title = "Record Configuration";
+  t.x = 16, t.y = 10, t.cx = 246, t.cy = 250;
+  t.items = {
+      {WC_STATIC, "To change icon, drop icon file on box.", 0, WS_VISIBLE | SS_TEXT | DT_WORDBREAK | DT_TOP,
+       10, 178, 159, 48},
+      {WC_STATIC, "Icon", 1315, Group, 178, 195, 60, 48},
+      {WC_STATIC, IconBoxText, 1314, Icon, 200, 210, 55, 40},
+      {WC_STATIC, "Description", 0, Label, 10, 180, 50, 9},
+      {WC_ENTRYFIELD, "", 1302, Field, 64, 180, 172, 9},
+      {WC_STATIC, "User", 0, Label, 10, 160, 50, 9},
+      {WC_ENTRYFIELD, "", 1304, Field, 64, 160, 172, 9},
+      {WC_STATIC, "Password", 0, Label, 10, 140, 50, 9},
+      {WC_ENTRYFIELD, "", 1306, Field, 64, 140, 172, 9},
+      {WC_STATIC, "Serial Number", 0, Label, 10, 120, 50, 9},
+      {WC_ENTRYFIELD, "", 1308, Field, 64, 120, 172, 9},
+      {WC_STATIC, "URL", 0, Label, 10, 100, 50, 9},
+      {WC_ENTRYFIELD, "", 1310, Field, 64, 100, 172, 9},
+      {WC_STATIC, "Memo", 0, Label, 10, 80, 50, 9},
+      {WC_ENTRYFIELD, "", 1312, Field, 64, 80, 172, 9},
+      {WC_STATIC, "Expires on:", 1320, Group, 10, 25, 227, 50},
+      {WC_STATIC, "Day", 0, Label, 16, 50, 14, 9},
+      {WC_SPINBUTTON, "", 1322, Spin, 30, 50, 40, 9},
+      {WC_STATIC, "Month", 0, Label, 76, 50, 24, 9},
+      {WC_SPINBUTTON, "", 1323, Spin, 100, 50, 40, 9},
+      {WC_STATIC, "Year", 0, Label, 148, 50, 22, 9},
+      {WC_SPINBUTTON, "", 1324, Spin, 170, 50, 40, 9},
+      {WC_BUTTON, "No Expiry", 1321, CheckBox, 16, 31, 68, 11},
+      {WC_BUTTON, "Today", 1325, Push, 90, 30, 40, 12},
+      {WC_BUTTON, "+30 days", 1326, Push, 140, 30, 40, 12},
+      {WC_BUTTON, "-30 days", 1327, Push, 190, 30, 40, 12},
+      {WC_BUTTON, "OK", DID_OK, DefaultPush, 11, 6, 40, 14},
+      {WC_BUTTON, "Cancel", DID_CANCEL, Push, 69, 6, 40, 14},
+  };
+  PmAddDialogResource(NULLHANDLE, std::move(t));
+}
+
+}  // namespace tn
