@@ -43,9 +43,11 @@ std::int64_t TStream::CopyFrom(TStream& source) {
 TFileStream::TFileStream(const std::string& fileName, FileMode mode, unsigned permissions)
     : fileName_(fileName) {
   if (mode == FileMode::OpenRead) {
-    fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK the open of a named pipe waits for a writer for ever.
+    fd_ = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat info {};
-    if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode))) {
+    if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) ||
+                     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK) != 0)) {
       ::close(fd_);
       fd_ = -1;
     }
@@ -55,6 +57,8 @@ TFileStream::TFileStream(const std::string& fileName, FileMode mode, unsigned pe
     if (fd_ < 0) throw CreateError(fileName);
   }
 }
+
+TFileStream::TFileStream(int fd, const std::string& fileName) : fileName_(fileName), fd_(fd) {}
 
 TFileStream::~TFileStream() {
   if (fd_ >= 0) ::close(fd_);
@@ -110,17 +114,21 @@ std::size_t TMemoryStream::Read(void* buffer, std::size_t count) {
   return n;
 }
 
+void TMemoryStream::Reserve(std::size_t size) {
+  if (size <= data_.capacity()) return;
+  // Grown by hand: std::string would give the old buffer, which may hold plain text,
+  // back unwiped.
+  std::string grown;
+  grown.reserve(std::max(size, data_.capacity() * 2));
+  grown.assign(data_);
+  Wipe();
+  data_.swap(grown);
+}
+
 std::size_t TMemoryStream::Write(const void* buffer, std::size_t count) {
   if (count == 0) return 0;
   auto end = static_cast<std::size_t>(position_) + count;
-  if (end > data_.capacity()) {
-    // Grow by hand so the old buffer, which may hold plain text, is wiped before it goes.
-    std::string grown;
-    grown.reserve(std::max(end, data_.capacity() * 2));
-    grown.assign(data_);
-    Wipe();
-    data_.swap(grown);
-  }
+  Reserve(end);
   if (end > data_.size()) data_.resize(end);
   std::memcpy(data_.data() + position_, buffer, count);
   position_ = static_cast<std::int64_t>(end);
@@ -131,6 +139,7 @@ void TMemoryStream::SetPosition(std::int64_t position) { position_ = std::max<st
 
 void TMemoryStream::SetSize(std::size_t size) {
   if (size < data_.size()) SecureWipe(data_.data() + size, data_.size() - size);
+  Reserve(size);
   data_.resize(size);
   position_ = std::min<std::int64_t>(position_, static_cast<std::int64_t>(size));
 }

@@ -1,11 +1,15 @@
 #include "runtime/system.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,8 +28,23 @@ void RandomBytes(void* buffer, std::size_t count) {
   }
 }
 
+namespace {
+std::atomic<bool> wipingEnabled{true};
+}  // namespace
+
 void SecureWipe(void* buffer, std::size_t count) {
-  if (buffer != nullptr && count != 0) explicit_bzero(buffer, count);
+  if (buffer != nullptr && count != 0 && wipingEnabled.load(std::memory_order_relaxed))
+    explicit_bzero(buffer, count);
+}
+
+void SetWipingForTest(bool enabled) { wipingEnabled.store(enabled); }
+
+bool DisableCoreDumps() {
+  const rlimit none{0, 0};
+  const bool limited = ::setrlimit(RLIMIT_CORE, &none) == 0;
+  // The limit alone does not stop a core_pattern pipe; not dumpable does.
+  const bool undumpable = ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0;
+  return limited && undumpable;
 }
 
 void SecureWipe(std::string& text) { SecureWipe(text.data(), text.size()); }
@@ -45,6 +64,15 @@ bool MoveFileReplace(const std::string& from, const std::string& to) {
 }
 
 bool DeleteFile(const std::string& fileName) { return ::unlink(fileName.c_str()) == 0; }
+
+bool SyncDirectoryOf(const std::string& fileName) {
+  const std::string directory = ExtractFilePath(fileName);
+  const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
 
 std::string ExpandFileName(const std::string& fileName) {
   if (fileName.empty()) return fileName;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 
 #include "runtime/datetime.h"
 #include "runtime/error.h"
@@ -46,6 +47,31 @@ TEST(DateText, TodayAndNowAgree) {
   EXPECT_GE(now - today, 0.0);
   EXPECT_LT(now - today, 1.0);
   EXPECT_EQ(tn::StrToDate(tn::DateToStr(today)), today);
+}
+
+// Against the C library's own formatting of the same clock: a month or a day off by one
+// in the conversion shows here.
+TEST(Clock, TodayIsTheLocalCalendarDay) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::time_t before = std::time(nullptr);
+    const tn::TDateTime now = tn::Now();
+    const std::time_t after = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&before, &local);
+    char expected[16];
+    std::strftime(expected, sizeof expected, "%Y/%m/%d", &local);
+    std::tm localAfter{};
+    localtime_r(&after, &localAfter);
+    if (localAfter.tm_mday != local.tm_mday) continue;  // midnight passed in between
+    EXPECT_EQ(tn::DateToStr(tn::Date()), expected);
+    EXPECT_EQ(tn::DateToStr(now), expected);
+    const double seconds = (now - std::floor(now)) * 86400.0;
+    const int clock = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    EXPECT_GE(seconds, clock - 1.0);
+    EXPECT_LE(seconds, clock + 2.0 + static_cast<double>(after - before));
+    return;
+  }
+  FAIL() << "the day kept changing";
 }
 
 TEST(DateText, FollowsTheShortDateFormat) {

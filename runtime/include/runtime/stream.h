@@ -28,15 +28,20 @@ class TStream {
 };
 
 enum class FileMode {
-  OpenRead,  // an existing file, for reading
+  OpenRead,  // an existing regular file, for reading
   Create,    // create or truncate, for writing
 };
 
 class TFileStream : public TStream {
  public:
   // Create makes the file with the given permission bits (before the umask); an
-  // existing file keeps its own. Failures raise EFOpenError / EFCreateError.
+  // existing file keeps its own. Failures raise EFOpenError / EFCreateError. OpenRead
+  // takes regular files only: a named pipe, a device or a directory is refused at once
+  // instead of blocking or reading endless bytes.
   TFileStream(const std::string& fileName, FileMode mode, unsigned permissions = 0666);
+  // Takes over a descriptor already open for writing, such as the one that created a
+  // temporary file, so that nothing is opened a second time by name.
+  TFileStream(int fd, const std::string& fileName);
   ~TFileStream() override;
   TFileStream(const TFileStream&) = delete;
   TFileStream& operator=(const TFileStream&) = delete;
@@ -50,6 +55,7 @@ class TFileStream : public TStream {
   // Forces written bytes to the disk; EWriteError when that fails.
   void Flush();
   const std::string& FileName() const { return fileName_; }
+  int Handle() const { return fd_; }
 
  private:
   std::string fileName_;
@@ -76,6 +82,9 @@ class TMemoryStream : public TStream {
   char* Memory() { return data_.data(); }
 
  private:
+  // Makes room for size bytes; a buffer given back on the way is wiped first.
+  void Reserve(std::size_t size);
+
   std::string data_;
   std::int64_t position_ = 0;
 };
