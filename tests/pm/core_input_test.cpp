@@ -2,6 +2,7 @@
 #include <QWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include "core_fixture.h"
 #include "pm/src/testing/testing_internal.h"
 
@@ -125,6 +126,35 @@ TEST_F(PmInputTest, KeysArriveAsWmCharWithVirtualKeys) {
   for (const Mouse& m : MouseLog())
     if (m.msg == WM_CHAR) keys.push_back(m);
   EXPECT_EQ(keys, (std::vector<Mouse>{{WM_CHAR, 'a', 0}, {WM_CHAR, 0, VK_ESC}, {WM_CHAR, 0, VK_LEFT}}));
+}
+
+TEST_F(PmInputTest, CharactersBeyondAsciiArriveAsTheirUtf8Bytes) {
+  HWND pane = WinCreateWindow(client_, "Test.Mouse", "", WS_VISIBLE, 0, 0, 100, 50, client_, HWND_TOP, 1,
+                              nullptr, nullptr);
+  WinSetFocus(HWND_DESKTOP, pane);
+  PmTestPumpUntilIdle();
+  PmTestSpy spy({pane});
+  QWindow* window = PmTestWidgetOf(pane)->window()->windowHandle();
+  ASSERT_NE(window, nullptr);
+  // One, two, three and four bytes; the last comes from Qt as two UTF-16 units.
+  for (const std::string typed : {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x94\x91"}) {
+    SCOPED_TRACE(typed);
+    QTest::sendKeyEvent(QTest::Press, window, Qt::Key_unknown, QString::fromUtf8(typed.c_str()), {});
+    QTest::sendKeyEvent(QTest::Release, window, Qt::Key_unknown, QString::fromUtf8(typed.c_str()), {});
+    PmTestPumpUntilIdle();
+    auto keys = spy.Take({WM_CHAR});
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_TRUE(SHORT1FROMMP(keys[0].mp1) & KC_CHAR);
+    EXPECT_TRUE(SHORT1FROMMP(keys[1].mp1) & KC_KEYUP);
+    std::string bytes;
+    for (ULONG u = UTF8FROMMP(keys[0].mp2); u; u >>= 8) bytes += static_cast<char>(u & 0xFF);
+    EXPECT_EQ(bytes, typed);
+    EXPECT_EQ(SHORT2FROMMP(keys[0].mp2), 0);  // no virtual key
+    // The character field alone holds a double-byte character whole.
+    if (typed.size() <= 2) {
+      EXPECT_EQ(SHORT1FROMMP(keys[0].mp2), UTF8FROMMP(keys[0].mp2));
+    }
+  }
 }
 
 TEST_F(PmInputTest, TimerPostsWmTimerUntilStopped) {

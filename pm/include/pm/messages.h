@@ -78,6 +78,10 @@
 #define HT_ERROR (-3)
 
 // WM_CHAR: mp1 = flags | repeat << 16 | scan code << 24, mp2 = character | virtual key << 16.
+// A character beyond ASCII comes as its UTF-8 bytes, the first in the lowest byte: the first
+// two in the character field (where PM puts a double-byte character), the third and fourth in
+// bits 32 to 47 of mp2. UTF8FROMMP gives all of them, zero-padded.
+#define UTF8FROMMP(mp) ((ULONG)(SHORT1FROMMP(mp) | (((std::uintptr_t)(mp) >> 16) & 0xFFFF0000u)))
 #define KC_NONE 0x0000
 #define KC_CHAR 0x0001
 #define KC_VIRTUALKEY 0x0002

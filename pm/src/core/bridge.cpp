@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <algorithm>
+#include <cstdint>
 #include "pm/internal/bridge.h"
 #include "pm/win.h"
 #include "state.h"
@@ -98,6 +99,9 @@ USHORT VirtualKey(int key) {
   if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<USHORT>(VK_F1 + (key - Qt::Key_F1));
   return 0;
 }
+
+// A character a program can take as typed text: not a control character.
+bool Printable(uint code) { return code >= 0x20 && code != 0x7f && !(code >= 0x80 && code < 0xa0); }
 
 MRESULT DeliverTracked(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool& native) {
   g_deliveries.push_back({hwnd, msg, false});
@@ -198,20 +202,26 @@ bool DeliverInput(HWND hwnd, QWidget* widget, QEvent* e) {
       ULONG flags = KeyFlags(ke->modifiers());
       USHORT vk = VirtualKey(ke->key());
       if (vk) flags |= KC_VIRTUALKEY;
-      USHORT ch = 0;
-      QByteArray text = ke->text().toUtf8();
-      if (text.size() == 1 && static_cast<unsigned char>(text[0]) >= 0x20 && text[0] != 0x7f) {
-        ch = static_cast<unsigned char>(text[0]);
+      // The character's UTF-8 bytes, the first lowest (UTF8FROMMP reads them back).
+      std::uint32_t utf8 = 0;
+      if (const QList<uint> typed = ke->text().toUcs4(); typed.size() == 1 && Printable(typed[0])) {
+        const QByteArray bytes =
+            QString::fromUcs4(reinterpret_cast<const char32_t*>(typed.data()), 1).toUtf8();
+        for (qsizetype i = bytes.size(); i-- > 0;) utf8 = utf8 << 8 | static_cast<unsigned char>(bytes[i]);
         flags |= KC_CHAR;
       } else if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-        ch = '\r';
+        utf8 = '\r';
         flags |= KC_CHAR;
       }
       if (e->type() == QEvent::KeyRelease) flags |= KC_KEYUP;
       if (ke->isAutoRepeat()) flags |= KC_PREVDOWN;
       UCHAR scan = static_cast<UCHAR>(ke->nativeScanCode());
       if (scan) flags |= KC_SCANCODE;
-      DeliverTracked(hwnd, WM_CHAR, MPFROMSH2CH(flags, 1, scan), MPFROM2SHORT(ch, vk), native);
+      static_assert(sizeof(MPARAM) >= 8, "the third and fourth byte of a character need bits 32 to 47");
+      const auto mp2 = reinterpret_cast<MPARAM>(static_cast<std::uintptr_t>(utf8 & 0xFFFF) |
+                                                static_cast<std::uintptr_t>(vk) << 16 |
+                                                static_cast<std::uintptr_t>(utf8 >> 16) << 32);
+      DeliverTracked(hwnd, WM_CHAR, MPFROMSH2CH(flags, 1, scan), mp2, native);
       if (!native) e->accept();
       return !native;
     }
