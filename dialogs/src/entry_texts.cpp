@@ -1,0 +1,38 @@
+#include "entry_texts.h"
+
+#include <algorithm>
+
+namespace tn {
+namespace {
+
+constexpr std::size_t kFieldLimit = 4095;
+constexpr std::size_t kMostALimitSays = 0xFFFF;  // the limit travels as a USHORT
+
+void SetLimit(HWND dlg, ULONG id, std::size_t bytes) {
+  WinSendDlgItemMsg(dlg, id, EM_SETTEXTLIMIT, MPFROMSHORT(std::min(bytes, kMostALimitSays)), nullptr);
+}
+
+}  // namespace
+
+std::string DlgItemText(HWND dlg, ULONG id) {
+  const ULONG length = WinQueryDlgItemTextLength(dlg, id);
+  std::string text(length + 1, '\0');
+  text.resize(WinQueryDlgItemText(dlg, id, static_cast<LONG>(text.size()), text.data()));
+  return text;
+}
+
+std::string SetEntryText(HWND dlg, ULONG id, const std::string& text) {
+  SetLimit(dlg, id, std::max(kFieldLimit, text.size()));
+  WinSetDlgItemText(dlg, id, text.c_str());
+  std::string shown = DlgItemText(dlg, id);
+  // A fallback for bytes that are not UTF-8 may read longer than the bytes themselves.
+  if (shown.size() > text.size() && shown.size() > kFieldLimit) SetLimit(dlg, id, shown.size());
+  return shown;
+}
+
+void TakeEntryText(HWND dlg, ULONG id, const std::string& shown, std::string& text) {
+  std::string now = DlgItemText(dlg, id);
+  if (now != shown) text = std::move(now);
+}
+
+}  // namespace tn
