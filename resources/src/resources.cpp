@@ -6,6 +6,7 @@ void RegisterResources() {
   RegisterMessageTable();
   RegisterPointers();
   RegisterMainMenu();
+  RegisterPopupMenu();
   RegisterToolbar();
   RegisterFrameIcon();
   RegisterPageDialog();

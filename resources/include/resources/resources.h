@@ -10,6 +10,7 @@ void RegisterResources();
 void RegisterMessageTable();
 void RegisterPointers();
 void RegisterMainMenu();
+void RegisterPopupMenu();
 void RegisterToolbar();
 void RegisterFrameIcon();
 // Dialogs 1100, 1200 and 1300; the page dialog brings bitmaps 1105 to 1107 and pointer 242.
