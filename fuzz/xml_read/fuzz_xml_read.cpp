@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "runtime/stream.h"
 #include "xml/xml_read.h"
@@ -23,7 +24,7 @@ bool IsWhitespace(char c) { return c == 9 || c == 10 || c == 13 || c == 26 || c 
 // element or comment outside a text run. Key rings hold no text, so none of this reaches
 // a stored file; trees with such text are only required to read again.
 bool WhitespaceIsAmbiguous(const tn::TDOMNode* text, const tn::TDOMNode* previous, bool textRun) {
-  const std::string& value = static_cast<const tn::TDOMText*>(text)->Data();
+  const std::string_view value = static_cast<const tn::TDOMText*>(text)->Data();
   if (!previous && !value.empty() && IsWhitespace(value.front())) return true;
   if (previous && previous->NodeType() == tn::TEXT_NODE) return true;  // read back as one
   if (previous && !textRun &&

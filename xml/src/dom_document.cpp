@@ -1,12 +1,50 @@
+#include "dom_arena.h"
+#include "dom_factory.h"
 #include "xml/dom.h"
 
 namespace tn {
+namespace {
 
-TDOMDocument::TDOMDocument() : TDOMParentNode(this, DOCUMENT_NODE, "#document") {}
+const std::string* DocumentName() {
+  static const std::string name("#document");
+  return &name;
+}
+
+}  // namespace
+
+TDOMDocument::TDOMDocument()
+    : TDOMParentNode(this, DOCUMENT_NODE, DocumentName()), arena_(std::make_unique<TDOMArena>()) {}
 
 TDOMDocument::~TDOMDocument() {
-  DestroyChildren();
+  TDOMNode* child = firstChild_;
+  firstChild_ = lastChild_ = nullptr;
+  while (child) {
+    TDOMNode* next = child->NextSibling();
+    ReleaseTree(child);
+    child = next;
+  }
   delete docType_;
+  docType_ = nullptr;
+  value_.Release(arena_.get());
+  arena_.reset();  // wipes every page
+}
+
+// A node in this document's pages needs no destructor of its own: its texts and the
+// node itself are wiped with the pages. Only nodes made on the heap below it are deleted.
+void TDOMDocument::ReleaseTree(TDOMNode* node) {
+  if (!TDOMNodeFactory::InPages(node, arena_.get())) {
+    delete node;
+    return;
+  }
+  if (node->NodeType() == ELEMENT_NODE) {
+    TDOMNamedNodeMap& attributes = static_cast<TDOMElement*>(node)->attributes_;
+    for (std::uint32_t i = 0; i < attributes.length_; ++i) ReleaseTree(attributes.items_[i]);
+  }
+  for (TDOMNode* child = node->FirstChild(); child;) {
+    TDOMNode* next = child->NextSibling();
+    ReleaseTree(child);
+    child = next;
+  }
 }
 
 TDOMElement* TDOMDocument::DocumentElement() const {
@@ -17,21 +55,31 @@ TDOMElement* TDOMDocument::DocumentElement() const {
 
 void TDOMDocument::SetDocType(TDOMDocumentType* docType) {
   if (docType == docType_) return;
+  // Its names and texts are in its own document's pages, which may go first.
+  if (docType && docType->OwnerDocument() != this) throw EDOMWrongDocument("DOMDocument.SetDocType");
   delete docType_;
   docType_ = docType;
 }
 
 TDOMElement* TDOMDocument::CreateElement(const std::string& tagName) {
-  return new TDOMElement(this, tagName);
+  return TDOMNodeFactory::Make<TDOMElement>(this, tagName);
 }
 
-TDOMText* TDOMDocument::CreateTextNode(const std::string& data) { return new TDOMText(this, data); }
+TDOMText* TDOMDocument::CreateTextNode(const std::string& data) {
+  return TDOMNodeFactory::Make<TDOMText>(this, data);
+}
 
-TDOMComment* TDOMDocument::CreateComment(const std::string& data) { return new TDOMComment(this, data); }
+TDOMComment* TDOMDocument::CreateComment(const std::string& data) {
+  return TDOMNodeFactory::Make<TDOMComment>(this, data);
+}
 
-TDOMAttr* TDOMDocument::CreateAttribute(const std::string& name) { return new TDOMAttr(this, name); }
+TDOMAttr* TDOMDocument::CreateAttribute(const std::string& name) {
+  return TDOMNodeFactory::Make<TDOMAttr>(this, name);
+}
 
-TDOMEntity* TDOMDocument::CreateEntity(const std::string& name) { return new TDOMEntity(this, name); }
+TDOMEntity* TDOMDocument::CreateEntity(const std::string& name) {
+  return TDOMNodeFactory::Make<TDOMEntity>(this, name);
+}
 
 TDOMCDATASection* TDOMDocument::CreateCDATASection(const std::string&) {
   throw EDOMNotSupported("DOMDocument.CreateCDATASection");
@@ -46,16 +94,16 @@ TDOMEntityReference* TDOMDocument::CreateEntityReference(const std::string&) {
 }
 
 TDOMCDATASection* TXMLDocument::CreateCDATASection(const std::string& data) {
-  return new TDOMCDATASection(this, data);
+  return TDOMNodeFactory::Make<TDOMCDATASection>(this, data);
 }
 
 TDOMProcessingInstruction* TXMLDocument::CreateProcessingInstruction(const std::string& target,
                                                                      const std::string& data) {
-  return new TDOMProcessingInstruction(this, target, data);
+  return TDOMNodeFactory::Make<TDOMProcessingInstruction>(this, target, data);
 }
 
 TDOMEntityReference* TXMLDocument::CreateEntityReference(const std::string& name) {
-  return new TDOMEntityReference(this, name);
+  return TDOMNodeFactory::Make<TDOMEntityReference>(this, name);
 }
 
 }  // namespace tn

@@ -1,7 +1,32 @@
+#include <cstring>
+
+#include "dom_arena.h"
+#include "dom_factory.h"
 #include "runtime/strings.h"
 #include "xml/dom.h"
 
 namespace tn {
+namespace {
+
+std::uint32_t HashPointer(const std::string* name) {
+  return static_cast<std::uint32_t>((reinterpret_cast<std::uintptr_t>(name) >> 3) * 0x9E3779B97F4A7C15ull >>
+                                    32);
+}
+
+}  // namespace
+
+TDOMNamedNodeMap::~TDOMNamedNodeMap() {
+  DropIndex();
+  if (items_) {
+    TDOMArena* arena = Arena();
+    if (arena)
+      arena->Free(items_, capacity_ * sizeof(TDOMNode*));
+    else
+      ::operator delete(items_, capacity_ * sizeof(TDOMNode*));
+  }
+}
+
+TDOMArena* TDOMNamedNodeMap::Arena() const { return TDOMNodeFactory::DocumentArena(ownerDocument_); }
 
 void TDOMNamedNodeMap::CheckIndex(std::int32_t index) const {
   if (index < 0 || index >= Length()) throw EListError("List index out of bounds (" + IntToStr(index) + ")");
@@ -9,12 +34,99 @@ void TDOMNamedNodeMap::CheckIndex(std::int32_t index) const {
 
 TDOMNode* TDOMNamedNodeMap::Item(std::int32_t index) const {
   CheckIndex(index);
-  return items_[static_cast<std::size_t>(index)];
+  return items_[index];
 }
 
 void TDOMNamedNodeMap::Append(TDOMNode* node) {
-  if (items_.capacity() == 0) items_.reserve(InitialCapacity);
-  items_.push_back(node);
+  if (length_ == capacity_) {
+    const std::uint32_t capacity = capacity_ ? capacity_ * 2 : InitialCapacity;
+    TDOMArena* arena = Arena();
+    const std::size_t bytes = capacity * sizeof(TDOMNode*);
+    auto** items = static_cast<TDOMNode**>(arena ? arena->Allocate(bytes) : ::operator new(bytes));
+    if (length_) std::memcpy(items, items_, length_ * sizeof(TDOMNode*));
+    if (items_) {
+      if (arena)
+        arena->Free(items_, capacity_ * sizeof(TDOMNode*));
+      else
+        ::operator delete(items_, capacity_ * sizeof(TDOMNode*));
+    }
+    items_ = items;
+    capacity_ = capacity;
+  }
+  items_[length_] = node;
+  ++length_;
+  if (index_) IndexInsert(length_ - 1);
+}
+
+void TDOMNamedNodeMap::DropIndex() const {
+  if (!index_) return;
+  TDOMArena* arena = Arena();
+  if (arena)
+    arena->Free(index_, indexSize_ * sizeof(std::uint32_t));
+  else
+    ::operator delete(index_, indexSize_ * sizeof(std::uint32_t));
+  index_ = nullptr;
+  indexSize_ = 0;
+}
+
+void TDOMNamedNodeMap::BuildIndex() const {
+  DropIndex();
+  std::uint32_t size = 64;
+  while (size < length_ * 2 + 2) size *= 2;
+  TDOMArena* arena = Arena();
+  const std::size_t bytes = size * sizeof(std::uint32_t);
+  index_ = static_cast<std::uint32_t*>(arena ? arena->Allocate(bytes) : ::operator new(bytes));
+  std::memset(index_, 0, bytes);
+  indexSize_ = size;
+  // Backwards, so that of two entries with one name the first is the one kept.
+  for (std::uint32_t i = length_; i-- > 0;) {
+    const std::string* name = &items_[i]->NodeName();
+    std::uint32_t slot = HashPointer(name) & (indexSize_ - 1);
+    while (index_[slot] && &items_[index_[slot] - 1]->NodeName() != name)
+      slot = (slot + 1) & (indexSize_ - 1);
+    index_[slot] = i + 1;
+  }
+}
+
+void TDOMNamedNodeMap::IndexInsert(std::uint32_t position) const {
+  if ((length_ + 1) * 2 > indexSize_) {
+    BuildIndex();
+    return;
+  }
+  const std::string* name = &items_[position]->NodeName();
+  std::uint32_t slot = HashPointer(name) & (indexSize_ - 1);
+  while (index_[slot]) {
+    if (&items_[index_[slot] - 1]->NodeName() == name) return;  // the earlier one stays first
+    slot = (slot + 1) & (indexSize_ - 1);
+  }
+  index_[slot] = position + 1;
+}
+
+std::int64_t TDOMNamedNodeMap::Find(const std::string* name) const {
+  if (length_ > ScanLimit) {
+    if (!index_) BuildIndex();
+    std::uint32_t slot = HashPointer(name) & (indexSize_ - 1);
+    while (index_[slot]) {
+      if (&items_[index_[slot] - 1]->NodeName() == name) return index_[slot] - 1;
+      slot = (slot + 1) & (indexSize_ - 1);
+    }
+    return -1;
+  }
+  for (std::uint32_t i = 0; i < length_; ++i)
+    if (&items_[i]->NodeName() == name) return i;
+  return -1;
+}
+
+std::int64_t TDOMNamedNodeMap::Find(std::string_view name) const {
+  TDOMArena* arena = Arena();
+  if (!arena) {
+    for (std::uint32_t i = 0; i < length_; ++i)
+      if (items_[i]->NodeName() == name) return i;
+    return -1;
+  }
+  // A name the document never saw is on none of its nodes.
+  const std::string* interned = arena->Find(name);
+  return interned ? Find(interned) : -1;
 }
 
 void TDOMNamedNodeMap::Adopt(TDOMNode* node) {
@@ -45,14 +157,13 @@ TDOMNode* TDOMNamedNodeMap::SetNamedItem(TDOMNode* node) {
   // A node in a tree belongs to its parent.
   if (node->ParentNode()) throw EDOMHierarchyRequest("NamedNodeMap.SetNamedItem");
 
-  for (TDOMNode*& entry : items_) {
-    if (entry->NodeName() == node->NodeName()) {
-      TDOMNode* replaced = entry;
-      Release(replaced);
-      entry = node;
-      Adopt(node);
-      return replaced;
-    }
+  const std::int64_t position = Find(&node->NodeName());
+  if (position >= 0) {
+    TDOMNode* replaced = items_[position];
+    Release(replaced);
+    items_[position] = node;  // same name: the index stays right
+    Adopt(node);
+    return replaced;
   }
   Append(node);
   Adopt(node);
@@ -62,12 +173,15 @@ TDOMNode* TDOMNamedNodeMap::SetNamedItem(TDOMNode* node) {
 TDOMNode* TDOMNamedNodeMap::SetItem(std::int32_t index, TDOMNode* node) {
   CheckIndex(index);
   if (!node) throw EDOMHierarchyRequest("NamedNodeMap.SetItem");
-  TDOMNode*& entry = items_[static_cast<std::size_t>(index)];
+  // A node of another document would outlive its own pages here.
+  if (node->OwnerDocument() != ownerDocument_) throw EDOMWrongDocument("NamedNodeMap.SetItem");
+  TDOMNode*& entry = items_[index];
   if (node == entry) return nullptr;
   TDOMNode* replaced = entry;
   Release(replaced);
   entry = node;
   Adopt(node);
+  DropIndex();  // the name at this place may have changed
   return replaced;
 }
 

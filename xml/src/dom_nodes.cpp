@@ -1,18 +1,30 @@
 #include <memory>
 
+#include "dom_factory.h"
 #include "xml/dom.h"
 
 namespace tn {
 
-void TDOMCharacterData::InsertData(std::int32_t offset, std::string_view text) {
-  if (offset < 0 || offset > Length()) throw EDOMIndexSize("CharacterData.InsertData");
-  data_.insert(static_cast<std::size_t>(offset), text);
+TDOMCharacterData::TDOMCharacterData(TDOMDocument* ownerDocument, std::int32_t nodeType,
+                                     const std::string* name, std::string_view data)
+    : TDOMNode(ownerDocument, nodeType, name) {
+  value_.Assign(Arena(), data);
 }
 
-TDOMAttr::TDOMAttr(TDOMDocument* ownerDocument, std::string name)
-    : TDOMParentNode(ownerDocument, ATTRIBUTE_NODE, std::move(name)) {}
+void TDOMCharacterData::AppendData(std::string_view text) { value_.Insert(Arena(), value_.Size(), text); }
+
+void TDOMCharacterData::InsertData(std::int32_t offset, std::string_view text) {
+  if (offset < 0 || offset > Length()) throw EDOMIndexSize("CharacterData.InsertData");
+  value_.Insert(Arena(), static_cast<std::size_t>(offset), text);
+}
+
+TDOMAttr::TDOMAttr(TDOMDocument* ownerDocument, std::string_view name)
+    : TDOMParentNode(ownerDocument, ATTRIBUTE_NODE, name) {}
 
 std::string TDOMAttr::NodeValue() const {
+  // The common attribute is one text: one copy, no growth.
+  if (firstChild_ && !firstChild_->NextSibling() && firstChild_->NodeType() == TEXT_NODE)
+    return std::string(static_cast<const TDOMText*>(firstChild_)->Data());
   std::string value;
   for (const TDOMNode* child = firstChild_; child; child = child->NextSibling()) {
     if (child->NodeType() == ENTITY_REFERENCE_NODE) {
@@ -28,16 +40,18 @@ std::string TDOMAttr::NodeValue() const {
 
 void TDOMAttr::SetNodeValue(const std::string& value) {
   specified_ = true;
-  auto text = std::make_unique<TDOMText>(ownerDocument_, value);
-  if (firstChild_)
-    ReplaceChild(text.get(), firstChild_);
-  else
-    AppendChild(text.get());
-  text.release();
+  TDOMText* text = TDOMNodeFactory::Make<TDOMText>(ownerDocument_, value);
+  if (firstChild_) {
+    TDOMNode* old = firstChild_;
+    InsertBefore(text, old);  // cannot fail: a new text of this document
+    RemoveChild(old);         // destroys it, its text wiped
+  } else {
+    TDOMNodeFactory::Link(this, text);
+  }
 }
 
 TDOMNode* TDOMAttr::CloneNode(bool deep, TDOMDocument* ownerDocument) {
-  auto copy = std::make_unique<TDOMAttr>(ownerDocument, nodeName_);
+  std::unique_ptr<TDOMAttr> copy(TDOMNodeFactory::Make<TDOMAttr>(ownerDocument, *nodeName_));
   copy->specified_ = specified_;
   if (deep) {
     for (TDOMNode* child = firstChild_; child; child = child->NextSibling()) {
@@ -49,43 +63,42 @@ TDOMNode* TDOMAttr::CloneNode(bool deep, TDOMDocument* ownerDocument) {
   return copy.release();
 }
 
-TDOMElement::TDOMElement(TDOMDocument* ownerDocument, std::string tagName)
-    : TDOMParentNode(ownerDocument, ELEMENT_NODE, std::move(tagName)), attributes_(ownerDocument, this) {}
+TDOMElement::TDOMElement(TDOMDocument* ownerDocument, std::string_view tagName)
+    : TDOMParentNode(ownerDocument, ELEMENT_NODE, tagName), attributes_(ownerDocument, this) {}
 
 TDOMElement::~TDOMElement() {
-  for (TDOMNode* attr : attributes_.items_) delete attr;
-  attributes_.items_.clear();
+  for (std::uint32_t i = 0; i < attributes_.length_; ++i) delete attributes_.items_[i];
+  attributes_.length_ = 0;
   DestroyChildren();
 }
 
 std::string TDOMElement::GetAttribute(std::string_view name) const {
-  for (const TDOMNode* attr : attributes_.items_)
-    if (attr->NodeName() == name) return attr->NodeValue();
-  return {};
+  const std::int64_t position = attributes_.Find(name);
+  return position < 0 ? std::string() : attributes_.items_[position]->NodeValue();
 }
 
-void TDOMElement::SetAttribute(std::string_view name, const std::string& value) {
-  for (TDOMNode* attr : attributes_.items_) {
-    if (attr->NodeName() == name) {
-      attr->SetNodeValue(value);
-      return;
-    }
+void TDOMElement::SetAttribute(std::string_view name, std::string_view value) {
+  const std::int64_t position = attributes_.Find(name);
+  if (position >= 0) {
+    attributes_.items_[position]->SetNodeValue(std::string(value));
+    return;
   }
-  auto attr = std::make_unique<TDOMAttr>(ownerDocument_, std::string(name));
-  attr->SetNodeValue(value);
+  std::unique_ptr<TDOMAttr> attr(TDOMNodeFactory::Make<TDOMAttr>(ownerDocument_, name));
+  attr->specified_ = true;
+  TDOMNodeFactory::Link(attr.get(), TDOMNodeFactory::Make<TDOMText>(ownerDocument_, value));
   attr->ownerElement_ = this;
   attributes_.Append(attr.get());
   attr.release();
 }
 
 TDOMNode* TDOMElement::CloneNode(bool deep, TDOMDocument* ownerDocument) {
-  auto copy = std::make_unique<TDOMElement>(ownerDocument, nodeName_);
-  auto& copyItems = copy->attributes_.items_;
-  copyItems.reserve(attributes_.items_.size());
-  for (TDOMNode* attr : attributes_.items_) {
-    TDOMNode* attrCopy = attr->CloneNode(true, ownerDocument);
-    if (attrCopy->NodeType() == ATTRIBUTE_NODE) static_cast<TDOMAttr*>(attrCopy)->ownerElement_ = copy.get();
-    copyItems.push_back(attrCopy);
+  std::unique_ptr<TDOMElement> copy(TDOMNodeFactory::Make<TDOMElement>(ownerDocument, *nodeName_));
+  for (std::uint32_t i = 0; i < attributes_.length_; ++i) {
+    std::unique_ptr<TDOMNode> attrCopy(attributes_.items_[i]->CloneNode(true, ownerDocument));
+    if (attrCopy->NodeType() == ATTRIBUTE_NODE)
+      static_cast<TDOMAttr*>(attrCopy.get())->ownerElement_ = copy.get();
+    copy->attributes_.Append(attrCopy.get());
+    attrCopy.release();
   }
   if (deep) {
     for (TDOMNode* child = firstChild_; child; child = child->NextSibling()) {
@@ -97,49 +110,66 @@ TDOMNode* TDOMElement::CloneNode(bool deep, TDOMDocument* ownerDocument) {
   return copy.release();
 }
 
-TDOMText::TDOMText(TDOMDocument* ownerDocument, std::string data)
-    : TDOMCharacterData(ownerDocument, TEXT_NODE, "#text", std::move(data)) {}
+namespace {
 
-TDOMText::TDOMText(TDOMDocument* ownerDocument, std::int32_t nodeType, std::string name, std::string data)
-    : TDOMCharacterData(ownerDocument, nodeType, std::move(name), std::move(data)) {}
+// The document's copy of a fixed name, made once with its pages.
+const std::string* NameIn(TDOMDocument* document, const std::string* (TDOMArena::*name)() const,
+                          std::string_view fallback) {
+  TDOMArena* arena = TDOMNodeFactory::DocumentArena(document);
+  return arena ? (arena->*name)() : LooseDOMName(fallback);
+}
+
+}  // namespace
+
+TDOMText::TDOMText(TDOMDocument* ownerDocument, std::string_view data)
+    : TDOMCharacterData(ownerDocument, TEXT_NODE, NameIn(ownerDocument, &TDOMArena::TextName, "#text"),
+                        data) {}
+
+TDOMText::TDOMText(TDOMDocument* ownerDocument, std::int32_t nodeType, const std::string* name,
+                   std::string_view data)
+    : TDOMCharacterData(ownerDocument, nodeType, name, data) {}
 
 TDOMNode* TDOMText::CloneNode(bool, TDOMDocument* ownerDocument) {
-  return new TDOMText(ownerDocument, data_);
+  return TDOMNodeFactory::Make<TDOMText>(ownerDocument, Data());
 }
 
-TDOMComment::TDOMComment(TDOMDocument* ownerDocument, std::string data)
-    : TDOMCharacterData(ownerDocument, COMMENT_NODE, "#comment", std::move(data)) {}
+TDOMComment::TDOMComment(TDOMDocument* ownerDocument, std::string_view data)
+    : TDOMCharacterData(ownerDocument, COMMENT_NODE,
+                        NameIn(ownerDocument, &TDOMArena::CommentName, "#comment"), data) {}
 
 TDOMNode* TDOMComment::CloneNode(bool, TDOMDocument* ownerDocument) {
-  return new TDOMComment(ownerDocument, data_);
+  return TDOMNodeFactory::Make<TDOMComment>(ownerDocument, Data());
 }
 
-TDOMCDATASection::TDOMCDATASection(TDOMDocument* ownerDocument, std::string data)
-    : TDOMText(ownerDocument, CDATA_SECTION_NODE, "#cdata-section", std::move(data)) {}
+TDOMCDATASection::TDOMCDATASection(TDOMDocument* ownerDocument, std::string_view data)
+    : TDOMText(ownerDocument, CDATA_SECTION_NODE,
+               NameIn(ownerDocument, &TDOMArena::CDATAName, "#cdata-section"), data) {}
 
 TDOMNode* TDOMCDATASection::CloneNode(bool, TDOMDocument* ownerDocument) {
-  return new TDOMCDATASection(ownerDocument, data_);
+  return TDOMNodeFactory::Make<TDOMCDATASection>(ownerDocument, Data());
 }
 
-TDOMDocumentType::TDOMDocumentType(TDOMDocument* ownerDocument, std::string name)
-    : TDOMNode(ownerDocument, DOCUMENT_TYPE_NODE, std::move(name)) {}
+TDOMDocumentType::TDOMDocumentType(TDOMDocument* ownerDocument, std::string_view name)
+    : TDOMNode(ownerDocument, DOCUMENT_TYPE_NODE, name) {}
 
 TDOMNode* TDOMDocumentType::CloneNode(bool, TDOMDocument* ownerDocument) {
-  return new TDOMDocumentType(ownerDocument, nodeName_);
+  return TDOMNodeFactory::Make<TDOMDocumentType>(ownerDocument, *nodeName_);
 }
 
 TDOMNode* TXMLReaderDocumentType::CloneNode(bool, TDOMDocument* ownerDocument) {
-  return new TXMLReaderDocumentType(ownerDocument, nodeName_);
+  return TDOMNodeFactory::Make<TXMLReaderDocumentType>(ownerDocument, *nodeName_);
 }
 
-TDOMEntity::TDOMEntity(TDOMDocument* ownerDocument, std::string name)
-    : TDOMParentNode(ownerDocument, ENTITY_NODE, std::move(name)) {}
+TDOMEntity::TDOMEntity(TDOMDocument* ownerDocument, std::string_view name)
+    : TDOMParentNode(ownerDocument, ENTITY_NODE, name) {}
 
-TDOMEntityReference::TDOMEntityReference(TDOMDocument* ownerDocument, std::string name)
-    : TDOMParentNode(ownerDocument, ENTITY_REFERENCE_NODE, std::move(name)) {}
+TDOMEntityReference::TDOMEntityReference(TDOMDocument* ownerDocument, std::string_view name)
+    : TDOMParentNode(ownerDocument, ENTITY_REFERENCE_NODE, name) {}
 
-TDOMProcessingInstruction::TDOMProcessingInstruction(TDOMDocument* ownerDocument, std::string target,
-                                                     std::string data)
-    : TDOMNode(ownerDocument, PROCESSING_INSTRUCTION_NODE, std::move(target)), data_(std::move(data)) {}
+TDOMProcessingInstruction::TDOMProcessingInstruction(TDOMDocument* ownerDocument, std::string_view target,
+                                                     std::string_view data)
+    : TDOMNode(ownerDocument, PROCESSING_INSTRUCTION_NODE, target) {
+  value_.Assign(Arena(), data);
+}
 
 }  // namespace tn

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dom_factory.h"
 #include "runtime/strings.h"
 #include "runtime/system.h"
+#include "wiped_buffer.h"
 
 namespace tn {
 namespace {
@@ -23,7 +25,7 @@ bool IsPubidChar(char c) {
 char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 // The character a predefined entity stands for, or 0 for any other name.
-char PredefinedEntity(const std::string& name) {
+char PredefinedEntity(std::string_view name) {
   if (name == "amp") return '&';
   if (name == "apos") return '\'';
   if (name == "gt") return '>';
@@ -110,14 +112,15 @@ class TXMLReader {
 
   static bool IsQuote(char c) { return c == '"' || c == '\''; }
 
-  std::string ReadName() {
+  // The name as it stands in the buffer.
+  std::string_view ReadName() {
     if (!IsNameStart(*pos_)) {
       const std::string found = *pos_ ? std::string(1, *pos_) : std::string();
       Error("Expected letter, \"_\" or \":\" for name, found \"" + found + "\"");
     }
     const char* begin = pos_++;
     while (IsNameChar(*pos_)) ++pos_;
-    return std::string(begin, pos_);
+    return std::string_view(begin, static_cast<std::size_t>(pos_ - begin));
   }
 
   // Zero or more name bytes (name tokens, the version).
@@ -133,13 +136,13 @@ class TXMLReader {
   }
   void Leave() { --depth_; }
 
-  // Nodes are made by the reader's own document and go under its own nodes, so the
-  // tree operations cannot fail here.
+  // Nodes are made in the reader's own document's pages and go under its own nodes, so
+  // the tree operations cannot fail here.
   template <class Node, class... Args>
   Node* Append(TDOMNode* parent, Args&&... args) {
-    auto node = std::make_unique<Node>(document_.get(), std::forward<Args>(args)...);
-    parent->AppendChild(node.get());
-    return node.release();
+    Node* node = TDOMNodeFactory::Make<Node>(document_.get(), std::forward<Args>(args)...);
+    TDOMNodeFactory::Link(parent, node);
+    return node;
   }
 
   // --- document level -----------------------------------------------------------------
@@ -201,7 +204,7 @@ class TXMLReader {
 
   void ParseDocumentType() {
     SkipWhitespace();
-    document_->SetDocType(new TXMLReaderDocumentType(document_.get(), ReadName()));
+    document_->SetDocType(TDOMNodeFactory::Make<TXMLReaderDocumentType>(document_.get(), ReadName()));
     SkipWhitespace();
     if (Check("[")) {
       ParseInternalSubset();
@@ -233,10 +236,11 @@ class TXMLReader {
         return true;
       }
       if (Check(">")) break;
-      auto attr = std::make_unique<TDOMAttr>(document_.get(), ReadName());
+      std::unique_ptr<TDOMAttr> attr(TDOMNodeFactory::Make<TDOMAttr>(document_.get(), ReadName()));
       TDOMAttr* current = attr.get();
       // A repeated name takes the earlier one's place; the earlier one is dropped.
-      std::unique_ptr<TDOMNode> replaced(element->Attributes()->SetNamedItem(attr.release()));
+      std::unique_ptr<TDOMNode> replaced(element->Attributes()->SetNamedItem(current));
+      attr.release();
       ExpectEquals();
       ParseAttributeValue(current);
       SkipWhitespace();
@@ -280,7 +284,8 @@ class TXMLReader {
   }
 
   void AppendText(TDOMNode* parent, const char* begin, const char* end) {
-    if (begin != end) Append<TDOMText>(parent, std::string(begin, end));
+    if (begin != end)
+      Append<TDOMText>(parent, std::string_view(begin, static_cast<std::size_t>(end - begin)));
   }
 
   bool ParseCharData(TDOMNode* parent) {
@@ -299,7 +304,7 @@ class TXMLReader {
     while (*pos_ != 0 && !(pos_[0] == ']' && pos_[1] == ']' && pos_[2] == '>')) ++pos_;
     const char* end = pos_;
     Expect("]]>");
-    Append<TDOMCDATASection>(parent, std::string(begin, end));
+    Append<TDOMCDATASection>(parent, std::string_view(begin, static_cast<std::size_t>(end - begin)));
     return true;
   }
 
@@ -309,7 +314,7 @@ class TXMLReader {
     while (*pos_ != 0 && !(pos_[0] == '-' && pos_[1] == '-')) ++pos_;
     const char* end = pos_;
     Expect("-->");
-    Append<TDOMComment>(parent, std::string(begin, end));
+    Append<TDOMComment>(parent, std::string_view(begin, static_cast<std::size_t>(end - begin)));
     return true;
   }
 
@@ -369,7 +374,8 @@ class TXMLReader {
           static_cast<TDOMText*>(next)->InsertData(0, std::string_view(text, 1));
           parent->RemoveChild(child);
         } else {
-          auto replacement = std::make_unique<TDOMText>(parent->OwnerDocument(), std::string(1, c));
+          std::unique_ptr<TDOMText> replacement(
+              TDOMNodeFactory::Make<TDOMText>(parent->OwnerDocument(), std::string_view(text, 1)));
           parent->ReplaceChild(replacement.get(), child);
           replacement.release();
         }
@@ -529,12 +535,12 @@ class TXMLReader {
     std::unique_ptr<TDOMEntity> entity;
     if (Check("%")) {
       ExpectWhitespace();
-      entity = std::make_unique<TDOMEntity>(document_.get(), ReadName());
+      entity.reset(TDOMNodeFactory::Make<TDOMEntity>(document_.get(), ReadName()));
       ExpectWhitespace();
       if (!ParseEntityValue(entity.get()) && !ParseExternalId())
         Error("Expected entity value or external ID");
     } else {
-      entity = std::make_unique<TDOMEntity>(document_.get(), ReadName());
+      entity.reset(TDOMNodeFactory::Make<TDOMEntity>(document_.get(), ReadName()));
       ExpectWhitespace();
       if (!ParseEntityValue(entity.get())) {
         if (!ParseExternalId()) Error("Expected external ID");
@@ -624,27 +630,14 @@ class TXMLReader {
 
 }  // namespace
 
-namespace {
-
-// The buffer holds the text and the zero byte that ends it. It is the key ring in plain
-// text, so it is wiped before it goes, whatever the parse does.
-std::unique_ptr<TXMLDocument> ParseBuffer(std::string& buffer, const std::string& sourceName) {
-  struct Wiper {
-    std::string& text;
-    ~Wiper() { SecureWipe(text); }
-  } wiper{buffer};
-  return TXMLReader(buffer.data(), buffer.size() - 1, sourceName).Parse();
-}
-
-}  // namespace
-
 std::unique_ptr<TXMLDocument> ReadXmlText(std::string_view text, const std::string& sourceName) {
   if (text.empty()) return nullptr;
-  std::string buffer;
-  buffer.reserve(text.size() + 1);
-  buffer.append(text);
-  buffer.push_back('\0');
-  return ParseBuffer(buffer, sourceName);
+  // The text and the zero byte that ends it; the key ring in plain text, so the buffer
+  // is wiped before it goes, whatever the parse does.
+  TWipedBuffer buffer(text.size() + 1);
+  std::memcpy(buffer.Data(), text.data(), text.size());
+  buffer.Data()[text.size()] = 0;
+  return TXMLReader(buffer.Data(), text.size(), sourceName).Parse();
 }
 
 std::unique_ptr<TXMLDocument> ReadXmlStream(TStream& stream, const std::string& sourceName) {
@@ -659,14 +652,11 @@ std::unique_ptr<TXMLDocument> ReadXmlStream(TStream& stream, const std::string& 
   }
   const std::int64_t size = stream.Size() - stream.Position();
   if (size <= 0) return nullptr;
-  std::string buffer(static_cast<std::size_t>(size) + 1, '\0');
-  try {
-    stream.ReadBuffer(buffer.data(), static_cast<std::size_t>(size));
-  } catch (...) {
-    SecureWipe(buffer);
-    throw;
-  }
-  return ParseBuffer(buffer, sourceName);
+  const auto length = static_cast<std::size_t>(size);
+  TWipedBuffer buffer(length + 1);
+  stream.ReadBuffer(buffer.Data(), length);
+  buffer.Data()[length] = 0;
+  return TXMLReader(buffer.Data(), length, sourceName).Parse();
 }
 
 }  // namespace tn

@@ -3,18 +3,22 @@
 #include <cstdio>
 #include <cstring>
 
+#include <algorithm>
+#include <vector>
+
 #include "runtime/system.h"
+#include "wiped_buffer.h"
 
 namespace tn {
 namespace {
 
-// Collects the text and hands it to the target in large pieces: a file stream would
-// otherwise see one system call per name and punctuation group.
+// Collects the text in blocks of its own and hands it to the target a block at a time
+// (a file stream would otherwise see one system call per name and punctuation group).
+// Without a target the blocks are kept and joined at the end into a text of the exact
+// size: no buffer ever grows, so none holding part of the key ring is given back unwiped.
 class TXMLWriter {
  public:
-  explicit TXMLWriter(TStream* target) : target_(target) { buffer_.reserve(BufferSize); }
-  // The buffer held part of the key ring in plain text.
-  ~TXMLWriter() { SecureWipe(buffer_); }
+  explicit TXMLWriter(TStream* target) : target_(target) { blocks_.emplace_back(BlockSize); }
   TXMLWriter(const TXMLWriter&) = delete;
   TXMLWriter& operator=(const TXMLWriter&) = delete;
 
@@ -33,39 +37,70 @@ class TXMLWriter {
     indentation_.clear();
     for (const TDOMNode* child = document.FirstChild(); child; child = child->NextSibling())
       WriteNode(*child);
-    Flush();
+    if (target_) Flush();
   }
 
-  std::string TakeText() { return std::move(buffer_); }
+  std::string TakeText() {
+    std::size_t size = used_;
+    for (std::size_t i = 0; i + 1 < blocks_.size(); ++i) size += blocks_[i].Size();
+    std::string text(size, '\0');
+    char* out = text.data();
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+      const std::size_t n = i + 1 < blocks_.size() ? blocks_[i].Size() : used_;
+      std::memcpy(out, blocks_[i].Data(), n);
+      out += n;
+    }
+    return text;
+  }
 
  private:
-  static constexpr std::size_t BufferSize = 64 * 1024;
+  static constexpr std::size_t BlockSize = 64 * 1024;
 
-  static bool IsText(const TDOMNode* node) {
-    return node->NodeType() == TEXT_NODE || node->NodeType() == CDATA_SECTION_NODE;
-  }
+  char* Block() const { return blocks_.back().Data(); }
 
-  // With a target the buffer never grows past its first reservation, so no copy of
-  // the text is left behind in memory that was given back unwiped.
   void Put(std::string_view text) {
-    if (target_ && buffer_.size() + text.size() > BufferSize) {
-      Flush();
-      if (text.size() > BufferSize) {
-        target_->WriteBuffer(text.data(), text.size());
-        return;
-      }
+    if (text.size() <= BlockSize - used_) {
+      if (text.empty()) return;  // an empty text may have no bytes at all
+      std::memcpy(Block() + used_, text.data(), text.size());
+      used_ += text.size();
+      return;
     }
-    buffer_.append(text);
+    PutAcross(text);
   }
-  void Put(char c) { Put(std::string_view(&c, 1)); }
+  void PutAcross(std::string_view text) {
+    while (!text.empty()) {
+      if (used_ == BlockSize) NextBlock();
+      const std::size_t n = std::min(text.size(), BlockSize - used_);
+      std::memcpy(Block() + used_, text.data(), n);
+      used_ += n;
+      text.remove_prefix(n);
+    }
+  }
+  void Put(char c) {
+    if (used_ == BlockSize) NextBlock();
+    Block()[used_++] = c;
+  }
   void PutLine(std::string_view text) {
     Put(text);
     Put('\n');
   }
+  void NextBlock() {
+    if (target_) {
+      Flush();
+      return;
+    }
+    blocks_.emplace_back(BlockSize);
+    used_ = 0;
+  }
   void Flush() {
-    if (!target_ || buffer_.empty()) return;
-    target_->WriteBuffer(buffer_.data(), buffer_.size());
-    buffer_.clear();
+    if (used_ == 0) return;
+    target_->WriteBuffer(Block(), used_);
+    SecureWipe(Block(), used_);
+    used_ = 0;
+  }
+
+  static bool IsText(const TDOMNode* node) {
+    return node->NodeType() == TEXT_NODE || node->NodeType() == CDATA_SECTION_NODE;
   }
 
   // Unless the element holds text: the indentation before and the line end after.
@@ -109,7 +144,7 @@ class TXMLWriter {
     std::puts(word);
   }
 
-  void WriteDelimited(std::string_view open, const std::string& value, std::string_view close) {
+  void WriteDelimited(std::string_view open, std::string_view value, std::string_view close) {
     Indent();
     Put(open);
     Put(value);
@@ -153,13 +188,21 @@ class TXMLWriter {
     EndLine();
   }
 
-  // The value is the children's text; a lone text child is escaped without a copy.
+  // The value is the children's text, escaped piece by piece without a copy.
   void WriteAttributeValue(const TDOMNode& attr) {
-    const TDOMNode* child = attr.FirstChild();
-    if (child && !child->NextSibling() && child->NodeType() == TEXT_NODE)
-      WriteEscaped(static_cast<const TDOMText*>(child)->Data(), true);
-    else
-      WriteEscaped(attr.NodeValue(), true);
+    for (const TDOMNode* child = attr.FirstChild(); child; child = child->NextSibling()) {
+      switch (child->NodeType()) {
+        case ENTITY_REFERENCE_NODE:
+          WriteEscaped("&", true);
+          WriteEscaped(child->NodeName(), true);
+          Put(';');
+          break;
+        case TEXT_NODE:
+        case CDATA_SECTION_NODE:
+        case COMMENT_NODE: WriteEscaped(static_cast<const TDOMCharacterData*>(child)->Data(), true); break;
+        default: WriteEscaped(child->NodeValue(), true); break;
+      }
+    }
   }
 
   void WriteEscaped(std::string_view value, bool attribute) {
@@ -189,7 +232,8 @@ class TXMLWriter {
   }
 
   TStream* target_;
-  std::string buffer_;
+  std::vector<TWipedBuffer> blocks_;  // only the last one is being filled
+  std::size_t used_ = 0;              // of the last block
   std::string indentation_;
   bool textRun_ = false;
 };

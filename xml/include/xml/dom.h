@@ -1,7 +1,9 @@
 #pragma once
 // The document object model every key ring passes through: the node kinds and numbers
 // of W3C DOM Level 1 Core, with the house rules that a removed child is destroyed at
-// once and that attribute maps keep insertion order.
+// once and that attribute maps keep insertion order. A document keeps its nodes, texts
+// and names in pages of its own, wiped and given back all at once when it goes: the tree
+// holds a key ring in plain text.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -74,6 +76,24 @@ class TDOMNamedNodeMap;
 class TDOMNodeList;
 class TDOMElement;
 class TDOMAttr;
+class TDOMArena;
+class TDOMNodeFactory;
+
+// A text kept in its document's pages; wiped whenever it is replaced, resized or released.
+class TDOMChars {
+ public:
+  std::string_view View() const { return {data_, size_}; }
+  std::size_t Size() const { return size_; }
+  bool Holds() const { return data_ != nullptr; }
+  void Assign(TDOMArena* arena, std::string_view text);
+  void Insert(TDOMArena* arena, std::size_t offset, std::string_view text);
+  void Release(TDOMArena* arena);
+
+ private:
+  char* data_ = nullptr;
+  std::uint32_t size_ = 0;
+  std::uint32_t capacity_ = 0;
+};
 
 class TRefClass {
  public:
@@ -92,18 +112,18 @@ class TRefClass {
 
 class TDOMNode {
  public:
-  virtual ~TDOMNode() = default;
+  virtual ~TDOMNode();  // wipes the node's texts
   TDOMNode(const TDOMNode&) = delete;
   TDOMNode& operator=(const TDOMNode&) = delete;
 
-  const std::string& NodeName() const { return nodeName_; }
+  const std::string& NodeName() const { return *nodeName_; }
   std::int32_t NodeType() const { return nodeType_; }
   TDOMNode* ParentNode() const { return parentNode_; }
   TDOMNode* PreviousSibling() const { return previousSibling_; }
   TDOMNode* NextSibling() const { return nextSibling_; }
   TDOMDocument* OwnerDocument() const { return ownerDocument_; }
 
-  virtual std::string NodeValue() const { return value_ ? *value_ : std::string(); }
+  virtual std::string NodeValue() const { return std::string(value_.View()); }
   virtual void SetNodeValue(const std::string& value);
   virtual TDOMNode* FirstChild() const { return nullptr; }
   virtual TDOMNode* LastChild() const { return nullptr; }
@@ -124,14 +144,23 @@ class TDOMNode {
   TDOMNode* FindChildNamed(std::string_view name) const;
   virtual const char* ClassName() const { return "TDOMNode"; }
 
- protected:
-  TDOMNode(TDOMDocument* ownerDocument, std::int32_t nodeType, std::string nodeName);
+  // Nodes made by a document come from its pages, others from the heap; either kind is
+  // wiped when deleted. The word before each node says which.
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, TDOMArena& arena);
+  static void operator delete(void* node, std::size_t size);
+  static void operator delete(void* node, TDOMArena& arena);
 
-  // Node fields are laid out to keep the common nodes (attributes, texts) small: most
-  // kinds never hold a value of their own, so theirs is made only when one is set, and
-  // the attribute's flag sits in the gap after the type.
-  std::string nodeName_;
-  std::unique_ptr<std::string> value_;
+ protected:
+  TDOMNode(TDOMDocument* ownerDocument, std::int32_t nodeType, std::string_view nodeName);
+  TDOMNode(TDOMDocument* ownerDocument, std::int32_t nodeType, const std::string* nodeName);
+  // The pages texts of this node live in (none only for a node without a document).
+  TDOMArena* Arena() const;
+
+  // Names are shared per document: the tree holds only a reference to each. The value
+  // holds the character data of texts, comments and processing instructions.
+  const std::string* nodeName_;
+  TDOMChars value_;
   std::int32_t nodeType_;
   bool specified_ = false;  // TDOMAttr's Specified
   TDOMNode* parentNode_ = nullptr;
@@ -140,6 +169,7 @@ class TDOMNode {
   TDOMDocument* ownerDocument_;
 
   friend class TDOMParentNode;
+  friend class TDOMNodeFactory;
 };
 
 class TDOMParentNode : public TDOMNode {
@@ -166,6 +196,7 @@ class TDOMParentNode : public TDOMNode {
 
  private:
   void CheckInsertable(TDOMNode* newChild, const char* situation) const;
+  friend class TDOMNodeFactory;
 };
 
 // Lists the children of a node whose names pass the filter ("*" passes all).
@@ -188,52 +219,67 @@ class TDOMNamedNodeMap {
  public:
   explicit TDOMNamedNodeMap(TDOMDocument* ownerDocument, TDOMElement* ownerElement = nullptr)
       : ownerDocument_(ownerDocument), ownerElement_(ownerElement) {}
+  ~TDOMNamedNodeMap();
   TDOMNamedNodeMap(const TDOMNamedNodeMap&) = delete;
   TDOMNamedNodeMap& operator=(const TDOMNamedNodeMap&) = delete;
 
   TDOMDocument* OwnerDocument() const { return ownerDocument_; }
-  std::int32_t Length() const { return static_cast<std::int32_t>(items_.size()); }
+  std::int32_t Length() const { return static_cast<std::int32_t>(length_); }
   TDOMNode* Item(std::int32_t index) const;  // EListError outside 0..Length-1
-  // Replaces the entry at an index and hands the previous one back to the caller.
+  // Replaces the entry at an index and hands the previous one back to the caller. The
+  // node must belong to the map's document.
   TDOMNode* SetItem(std::int32_t index, TDOMNode* node);
   // Returns the replaced entry (now the caller's), or none when the node was appended.
   TDOMNode* SetNamedItem(TDOMNode* node);
 
  private:
   friend class TDOMElement;
+  friend class TDOMDocument;
+  friend class TDOMNodeFactory;
   // Room for a key ring record's attributes at the first insertion.
-  static constexpr std::size_t InitialCapacity = 12;
+  static constexpr std::uint32_t InitialCapacity = 12;
+  // Up to this many entries a name is found by a scan; beyond, through a hash index, so
+  // that an element with very many attributes still reads in linear time.
+  static constexpr std::uint32_t ScanLimit = 16;
   void CheckIndex(std::int32_t index) const;
   void Append(TDOMNode* node);
   void Adopt(TDOMNode* node);
   static void Release(TDOMNode* node);
+  // The position of the first entry with this name (one of the document's names), or -1.
+  std::int64_t Find(const std::string* name) const;
+  std::int64_t Find(std::string_view name) const;
+  void BuildIndex() const;
+  void IndexInsert(std::uint32_t position) const;
+  void DropIndex() const;
+  TDOMArena* Arena() const;
 
   TDOMDocument* ownerDocument_;
   TDOMElement* ownerElement_;
-  std::vector<TDOMNode*> items_;
+  TDOMNode** items_ = nullptr;
+  std::uint32_t length_ = 0;
+  std::uint32_t capacity_ = 0;
+  // Open addressing over positions + 1, keyed by name; 0 is a free slot.
+  mutable std::uint32_t* index_ = nullptr;
+  mutable std::uint32_t indexSize_ = 0;
 };
 
 class TDOMCharacterData : public TDOMNode {
  public:
-  std::string NodeValue() const override { return data_; }
-  void SetNodeValue(const std::string& value) override { data_ = value; }
-  // The character data itself, without a copy.
-  const std::string& Data() const { return data_; }
-  std::int32_t Length() const { return static_cast<std::int32_t>(data_.size()); }
-  void AppendData(std::string_view text) { data_.append(text); }
+  // The character data itself, without a copy; valid until the node changes.
+  std::string_view Data() const { return value_.View(); }
+  std::int32_t Length() const { return static_cast<std::int32_t>(value_.Size()); }
+  void AppendData(std::string_view text);
   void InsertData(std::int32_t offset, std::string_view text);
   const char* ClassName() const override { return "TDOMCharacterData"; }
 
  protected:
-  TDOMCharacterData(TDOMDocument* ownerDocument, std::int32_t nodeType, std::string name, std::string data)
-      : TDOMNode(ownerDocument, nodeType, std::move(name)), data_(std::move(data)) {}
-
-  std::string data_;
+  TDOMCharacterData(TDOMDocument* ownerDocument, std::int32_t nodeType, const std::string* name,
+                    std::string_view data);
 };
 
 class TDOMAttr : public TDOMParentNode {
  public:
-  TDOMAttr(TDOMDocument* ownerDocument, std::string name);
+  TDOMAttr(TDOMDocument* ownerDocument, std::string_view name);
   // The children's text, an entity reference written as "&name;".
   std::string NodeValue() const override;
   // Sets Specified and replaces the first child by one text node.
@@ -257,36 +303,39 @@ class TDOMAttr : public TDOMParentNode {
 
 class TDOMElement : public TDOMParentNode {
  public:
-  TDOMElement(TDOMDocument* ownerDocument, std::string tagName);
+  TDOMElement(TDOMDocument* ownerDocument, std::string_view tagName);
   ~TDOMElement() override;  // attributes, then the map, then the children
 
   TDOMNamedNodeMap* Attributes() const override { return &attributes_; }
   // The value of the first attribute of that name; empty when there is none.
   std::string GetAttribute(std::string_view name) const;
   // Sets an existing attribute in place, or appends a new one to the map.
-  void SetAttribute(std::string_view name, const std::string& value);
+  void SetAttribute(std::string_view name, std::string_view value);
   using TDOMNode::CloneNode;
   TDOMNode* CloneNode(bool deep, TDOMDocument* ownerDocument) override;
   const char* ClassName() const override { return "TDOMElement"; }
 
  private:
+  friend class TDOMNodeFactory;
+  friend class TDOMDocument;
   mutable TDOMNamedNodeMap attributes_;  // lives and dies with the element
 };
 
 class TDOMText : public TDOMCharacterData {
  public:
-  TDOMText(TDOMDocument* ownerDocument, std::string data);
+  TDOMText(TDOMDocument* ownerDocument, std::string_view data);
   using TDOMNode::CloneNode;
   TDOMNode* CloneNode(bool deep, TDOMDocument* ownerDocument) override;
   const char* ClassName() const override { return "TDOMText"; }
 
  protected:
-  TDOMText(TDOMDocument* ownerDocument, std::int32_t nodeType, std::string name, std::string data);
+  TDOMText(TDOMDocument* ownerDocument, std::int32_t nodeType, const std::string* name,
+           std::string_view data);
 };
 
 class TDOMComment : public TDOMCharacterData {
  public:
-  TDOMComment(TDOMDocument* ownerDocument, std::string data);
+  TDOMComment(TDOMDocument* ownerDocument, std::string_view data);
   using TDOMNode::CloneNode;
   TDOMNode* CloneNode(bool deep, TDOMDocument* ownerDocument) override;
   const char* ClassName() const override { return "TDOMComment"; }
@@ -294,7 +343,7 @@ class TDOMComment : public TDOMCharacterData {
 
 class TDOMCDATASection : public TDOMText {
  public:
-  TDOMCDATASection(TDOMDocument* ownerDocument, std::string data);
+  TDOMCDATASection(TDOMDocument* ownerDocument, std::string_view data);
   using TDOMNode::CloneNode;
   TDOMNode* CloneNode(bool deep, TDOMDocument* ownerDocument) override;
   const char* ClassName() const override { return "TDOMCDATASection"; }
@@ -302,7 +351,7 @@ class TDOMCDATASection : public TDOMText {
 
 class TDOMDocumentType : public TDOMNode {
  public:
-  TDOMDocumentType(TDOMDocument* ownerDocument, std::string name);
+  TDOMDocumentType(TDOMDocument* ownerDocument, std::string_view name);
   using TDOMNode::CloneNode;
   TDOMNode* CloneNode(bool deep, TDOMDocument* ownerDocument) override;
   const char* ClassName() const override { return "TDOMDocumentType"; }
@@ -310,27 +359,22 @@ class TDOMDocumentType : public TDOMNode {
 
 class TDOMEntity : public TDOMParentNode {
  public:
-  TDOMEntity(TDOMDocument* ownerDocument, std::string name);
+  TDOMEntity(TDOMDocument* ownerDocument, std::string_view name);
   const char* ClassName() const override { return "TDOMEntity"; }
 };
 
 class TDOMEntityReference : public TDOMParentNode {
  public:
-  TDOMEntityReference(TDOMDocument* ownerDocument, std::string name);
+  TDOMEntityReference(TDOMDocument* ownerDocument, std::string_view name);
   const char* ClassName() const override { return "TDOMEntityReference"; }
 };
 
 class TDOMProcessingInstruction : public TDOMNode {
  public:
-  TDOMProcessingInstruction(TDOMDocument* ownerDocument, std::string target, std::string data);
-  std::string NodeValue() const override { return data_; }
-  void SetNodeValue(const std::string& value) override { data_ = value; }
-  const std::string& Target() const { return nodeName_; }
-  const std::string& Data() const { return data_; }
+  TDOMProcessingInstruction(TDOMDocument* ownerDocument, std::string_view target, std::string_view data);
+  const std::string& Target() const { return *nodeName_; }
+  std::string_view Data() const { return value_.View(); }
   const char* ClassName() const override { return "TDOMProcessingInstruction"; }
-
- private:
-  std::string data_;
 };
 
 class TDOMDocument : public TDOMParentNode {
@@ -341,7 +385,8 @@ class TDOMDocument : public TDOMParentNode {
   // The first element child, or none.
   TDOMElement* DocumentElement() const;
   TDOMDocumentType* DocType() const { return docType_; }
-  // The document takes the node over (and destroys a previous one).
+  // The document takes the node over (and destroys a previous one); the node must be
+  // one of this document's.
   void SetDocType(TDOMDocumentType* docType);
 
   // Created nodes belong to the caller until they are inserted.
@@ -357,6 +402,13 @@ class TDOMDocument : public TDOMParentNode {
   const char* ClassName() const override { return "TDOMDocument"; }
 
  private:
+  friend class TDOMNode;
+  friend class TDOMNamedNodeMap;
+  friend class TDOMNodeFactory;
+  // Gives back the tree without running a destructor per node where the pages go anyway.
+  void ReleaseTree(TDOMNode* node);
+
+  std::unique_ptr<TDOMArena> arena_;  // made before, and gone after, every node of the tree
   TDOMDocumentType* docType_ = nullptr;
 };
 

@@ -1,0 +1,66 @@
+#pragma once
+// The pages a document's nodes, texts and names live in. Small pieces come from pages
+// carved front to back; a piece given back is wiped at once and kept for the next piece
+// of its size; large pieces get a block of their own, wiped and freed when given back.
+// Everything goes through ::operator new and ::operator delete, wiped just before.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tn {
+
+class TDOMArena {
+ public:
+  TDOMArena();
+  ~TDOMArena();  // wipes and frees every page, block and name
+  TDOMArena(const TDOMArena&) = delete;
+  TDOMArena& operator=(const TDOMArena&) = delete;
+
+  // Aligned to 8 bytes; `size` is rounded up to a multiple of 8 and must be given back
+  // with the same value.
+  void* Allocate(std::size_t size);
+  void Free(void* piece, std::size_t size);
+  static constexpr std::size_t RoundUp(std::size_t size) { return (size + 7) & ~std::size_t{7}; }
+
+  // The document's one copy of a name; Find gives none for a name never interned.
+  const std::string* Intern(std::string_view name);
+  const std::string* Find(std::string_view name) const;
+
+  const std::string* TextName() const { return textName_; }
+  const std::string* CommentName() const { return commentName_; }
+  const std::string* CDATAName() const { return cdataName_; }
+
+ private:
+  struct Page;
+  struct Block;
+  static constexpr std::size_t LargestSmall = 512;
+  static constexpr std::size_t FirstPageSize = 2048;
+  static constexpr std::size_t LargestPageSize = 64 * 1024;
+
+  void* AllocatePage(std::size_t size);
+  void* AllocateBlock(std::size_t size);
+  void FreeBlock(void* piece);
+  std::size_t Slot(std::string_view name, std::size_t hash) const;
+  void GrowNames();
+
+  Page* pages_ = nullptr;
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+  std::size_t nextPageSize_ = FirstPageSize;
+  Block* blocks_ = nullptr;
+  void* freeLists_[LargestSmall / 8 + 1] = {};
+
+  // Open addressing; each name is a string placed in the pages.
+  const std::string** names_ = nullptr;
+  std::size_t nameSlots_ = 0;
+  std::size_t nameCount_ = 0;
+  const std::string* textName_ = nullptr;
+  const std::string* commentName_ = nullptr;
+  const std::string* cdataName_ = nullptr;
+};
+
+// The names of nodes made without a document; they last as long as the process.
+const std::string* LooseDOMName(std::string_view name);
+
+}  // namespace tn
