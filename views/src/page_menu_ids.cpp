@@ -22,9 +22,9 @@ std::optional<PageItem> DecodePageItem(std::uint16_t id) {
   for (std::size_t k = 0; k < 4; ++k) {
     const auto kind = static_cast<PageItemKind>(k);
     if (id >= kClassicBase[k] && id < kClassicBase[k] + kClassicPages)
-      return PageItem{kind, id - kClassicBase[k]};
+      return PageItem{kind, static_cast<std::size_t>(id - kClassicBase[k])};
     if (id >= kWideBase[k] + kClassicPages && id < kWideBase[k] + MaxPageItems)
-      return PageItem{kind, id - kWideBase[k]};
+      return PageItem{kind, static_cast<std::size_t>(id - kWideBase[k])};
   }
   return std::nullopt;
 }

@@ -9,6 +9,8 @@
 
 namespace tn {
 
+struct KeyRecord;
+
 class TnXMLDocClass {
  public:
   TnXMLDocClass();
@@ -47,6 +49,9 @@ class TnXMLDocClass {
   // makes the tree, or its root, when there is none.
   TDOMElement* AddPage(const std::string& pageName, const std::string& pageInfo);
   TDOMElement* AddChildElement(TDOMElement* parent, const std::string& elementName);
+  // Sets the attribute of field f (1 to 9) on an Item to the record's text without its
+  // trailing spaces and control bytes; nothing when that leaves no text.
+  void SetItemField(const KeyRecord& record, std::int32_t field, TDOMElement* item) const;
 
   // Makes the tree when there is none, then sets the file name.
   void AssignFileName(const std::string& fileName);

@@ -35,8 +35,9 @@ class TnPageManegerClass {
   ContainerClass* LastPage = nullptr;  // the page made most recently
   HAB AnchorBlock = NULLHANDLE;
 
-  // Appends a page "Blank" made from the page cell definition.
-  void AddBlankPage(const CellDef& pageTemplate);
+  // Appends a page "Blank" made from the page cell definition; the new page view, or
+  // none when its windows could not be made.
+  ContainerClass* AddBlankPage(const CellDef& pageTemplate);
   // Fills LastPage from a Page element; the node after it, or none.
   TDOMNode* FillPageFromElement(TDOMElement* pageElement);
   // Loads a key ring file (plain or encrypted by the document) into pages; false, and
@@ -82,7 +83,6 @@ class TnPageManegerClass {
 
  private:
   void DestroyPage(std::size_t position);
-  void TurnToPage(ULONG pageId);
 };
 
 // The program's one page manager; set by the shell.

@@ -1,0 +1,115 @@
+// The page client window: in-place edits taken over, the records' pop-up menu, Enter on a
+// record, and the pop-up's commands.
+#include "views/page_client.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "document/key_record.h"
+#include "document/record_fields.h"
+#include "runtime/system.h"
+#include "views/page_manager.h"
+#include "views/page_menu_ids.h"
+
+namespace tn {
+
+const CellDef NotebookDef = {CELL_CONTROL, WC_NOTEBOOK,
+                             "",           WS_VISIBLE | BKS_TABBEDDIALOG | BKS_MAJORTABTOP,
+                             NotebookId,   nullptr,
+                             nullptr,      nullptr,
+                             nullptr,      0};
+const CellDef RecordContainerDef = {
+    CELL_CONTROL, WC_CONTAINER, "", WS_VISIBLE | CCS_SINGLESEL, RecordContainerId, nullptr, nullptr,
+    nullptr,      nullptr,      0};
+const CellDef PageCellDef = {CELL_SIDEBYSIDE, nullptr, "Notebook page", 0, PageCellId, &RecordContainerDef,
+                             nullptr,         nullptr, PageClientProc,  0};
+
+namespace {
+
+constexpr USHORT kConfigureRecord = 260;
+constexpr ULONG kMinEditBuffer = 4096;
+
+// The pop-up's items that the main window carries out, and the commands they become.
+struct Forward {
+  USHORT item;
+  USHORT command;
+};
+constexpr Forward kForwards[] = {
+    {401, 291}, {402, 292}, {403, 260},  // New Record, Delete Record, Properties
+    {442, 430}, {443, 431}, {444, 432}, {445, 433}, {446, 434}, {447, 435},  // Sort
+    {440, 436}, {441, 437},                                                  // Copy Password, Copy User
+};
+
+void SendToFrame(USHORT command) {
+  if (PageManager) WinSendMsg(PageManager->Frame, WM_COMMAND, MPFROMSHORT(command), nullptr);
+}
+
+// The field an edit changed: the description for the icon text or its column, else one
+// of the free texts 3 to 7; 0 for a column that is not taken over.
+std::int32_t EditedField(const CNREDITDATA& edit) {
+  if (!edit.pFieldInfo || edit.pFieldInfo->offStruct == KeyRecordColumnOffsets[FieldDescription])
+    return FieldDescription;
+  for (std::int32_t f = FieldUser; f <= FieldMemo; ++f)
+    if (edit.pFieldInfo->offStruct == KeyRecordColumnOffsets[f]) return f;
+  return 0;
+}
+
+void EndEdit(const CNREDITDATA* edit) {
+  if (!edit || !edit->pRecord) return;
+  const std::int32_t field = EditedField(*edit);
+  if (!field) return;
+  KeyRecord& record = *KeyRecord::From(edit->pRecord);
+  std::string oldPassword = record.Password ? record.Password : "";
+  std::string text(std::max<ULONG>(edit->cbText + 1, kMinEditBuffer), '\0');
+  WinQueryWindowText(WinWindowFromID(edit->hwndCnr, CID_MLE), static_cast<LONG>(text.size()), text.data());
+  PCSZ typed = IsBlank(text.c_str()) ? "----" : text.c_str();
+  PSZ& slot = FieldText(record, field);
+  slot = CopyText(slot, typed);
+  const bool passwordChanged = oldPassword != (record.Password ? record.Password : "");
+  if (passwordChanged || IsBlank(record.LastUpdate))
+    record.LastUpdate = TextFromString(record.LastUpdate, TodayText());
+  // The copies may hold a password.
+  SecureWipe(oldPassword.data(), oldPassword.size());
+  SecureWipe(text.data(), text.size());
+}
+
+void ShowPopup(HWND client, PRECORDCORE record) {
+  if (!record || !PageManager) return;
+  POINTL at{};
+  WinQueryPointerPos(HWND_DESKTOP, &at);
+  WinMapWindowPoints(HWND_DESKTOP, client, &at, 1);
+  HWND menu = PageManager->LoadPopupMenu();
+  if (!menu) return;
+  WinPopupMenu(client, client, menu, at.x, at.y, 0,
+               PU_HCONSTRAIN | PU_VCONSTRAIN | PU_MOUSEBUTTON1 | PU_MOUSEBUTTON2 | PU_KEYBOARD);
+}
+
+void Command(USHORT id) {
+  for (const Forward& f : kForwards)
+    if (f.item == id) return SendToFrame(f.command);
+  if (!PageManager) return;
+  const std::optional<PageItem> item = DecodePageItem(id);
+  if (!item) return;
+  if (item->kind == PageItemKind::PopupCopy) PageManager->CopySelectedRecordTo(item->index);
+  if (item->kind == PageItemKind::PopupMove) PageManager->MoveSelectedRecordTo(item->index);
+}
+
+}  // namespace
+
+MRESULT EXPENTRY PageClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_CONTROL:
+      switch (SHORT2FROMMP(mp1)) {
+        case CN_ENDEDIT: EndEdit(static_cast<const CNREDITDATA*>(PVOIDFROMMP(mp2))); break;
+        case CN_CONTEXTMENU: ShowPopup(hwnd, static_cast<PRECORDCORE>(PVOIDFROMMP(mp2))); break;
+        case CN_ENTER: SendToFrame(kConfigureRecord); break;
+        default: break;
+      }
+      return nullptr;
+    case WM_COMMAND: Command(SHORT1FROMMP(mp1)); return nullptr;
+    default: return CallPreviousProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+}  // namespace tn
