@@ -1,5 +1,6 @@
 // The file dialog: the mask becomes its filter in the current folder, a typed name is
-// taken whether or not it exists, a cancel leaves the name as it was.
+// taken whether or not it exists in a save dialog and only when it exists in an open
+// dialog, a cancel leaves the name as it was.
 #include <unistd.h>
 #include <cstring>
 #include <filesystem>
@@ -23,10 +24,10 @@ class PmFileDlgTest : public PmControlsTest {
     std::filesystem::remove_all(dir_);
     PmControlsTest::TearDown();
   }
-  FILEDLG Dialog(const char* mask) {
+  FILEDLG Dialog(const char* mask, ULONG kind = FDS_OPEN_DIALOG) {
     FILEDLG fd{};
     fd.cbSize = sizeof fd;
-    fd.fl = FDS_OPEN_DIALOG | FDS_PRELOAD_VOLINFO | FDS_CENTER;
+    fd.fl = kind | FDS_PRELOAD_VOLINFO | FDS_CENTER;
     std::strcpy(fd.szFullFile, mask);
     return fd;
   }
@@ -42,6 +43,8 @@ struct Choice {
   const char* mask;
   std::string typed;   // empty: cancel
   std::string expect;  // relative to the folder, or absolute when it starts with "/"
+  ULONG kind = FDS_OPEN_DIALOG;
+  bool refused = false;  // the dialog would not take the name and was left with Escape
 };
 
 TEST_F(PmFileDlgTest, ChoosesTypedOrExistingNamesAndLeavesTheMaskOnCancel) {
@@ -49,8 +52,9 @@ TEST_F(PmFileDlgTest, ChoosesTypedOrExistingNamesAndLeavesTheMaskOnCancel) {
   std::filesystem::create_directories(other);
   const Choice choices[] = {
       {"an existing file", "*.crp", "ring.crp", "ring.crp"},
-      {"a name that does not exist yet", "*.xml", "new.xml", "new.xml"},
-      {"an absolute name elsewhere", "*.xml", other + "/out.xml", other + "/out.xml"},
+      {"a name that does not exist yet", "*.xml", "new.xml", "new.xml", FDS_SAVEAS_DIALOG},
+      {"a name that does not exist, to open", "*.xml", "new.xml", "*.xml", FDS_OPEN_DIALOG, true},
+      {"an absolute name elsewhere", "*.xml", other + "/out.xml", other + "/out.xml", FDS_SAVEAS_DIALOG},
       {"cancelled", "*.xml", "", "*.xml"},
   };
   for (const Choice& c : choices) {
@@ -59,17 +63,18 @@ TEST_F(PmFileDlgTest, ChoosesTypedOrExistingNamesAndLeavesTheMaskOnCancel) {
       PmTestCancelNextFileDialog();
     else
       PmTestAnswerNextFileDialog(c.typed);
-    FILEDLG fd = Dialog(c.mask);
+    FILEDLG fd = Dialog(c.mask, c.kind);
     EXPECT_NE(WinFileDlg(HWND_DESKTOP, client_, &fd), 0u) << c.what;
-    const std::string want = c.typed.empty() || c.expect[0] == '/' ? c.expect : (dir_ / c.expect).string();
+    const bool kept = c.typed.empty() || c.refused;
+    const std::string want = kept || c.expect[0] == '/' ? c.expect : (dir_ / c.expect).string();
     EXPECT_EQ(std::string(fd.szFullFile), want) << c.what;
-    EXPECT_EQ(fd.lReturn, c.typed.empty() ? DID_CANCEL : DID_OK) << c.what;
+    EXPECT_EQ(fd.lReturn, kept ? DID_CANCEL : DID_OK) << c.what;
     ASSERT_EQ(PmTestFileDialogs().size(), 1u) << c.what;
     const PmTestFileDialog& shown = PmTestFileDialogs()[0];
     EXPECT_EQ(std::filesystem::path(shown.folder), std::filesystem::canonical(dir_)) << c.what;
     ASSERT_FALSE(shown.filters.empty()) << c.what;
     EXPECT_EQ(shown.filters[0], c.mask) << c.what;
-    EXPECT_EQ(shown.cancelled, c.typed.empty()) << c.what;
+    EXPECT_EQ(shown.cancelled, kept) << c.what;
   }
 }
 
@@ -77,7 +82,7 @@ TEST_F(PmFileDlgTest, APathThatDoesNotFitIsRefusedNotCut) {
   const std::string deep = (dir_ / std::string(120, 'a') / std::string(120, 'b')).string() + "/ring.xml";
   ASSERT_GT(deep.size(), sizeof(FILEDLG::szFullFile));
   PmTestAnswerNextFileDialog(deep);
-  FILEDLG fd = Dialog("*.xml");
+  FILEDLG fd = Dialog("*.xml", FDS_SAVEAS_DIALOG);
   WinFileDlg(HWND_DESKTOP, client_, &fd);
   EXPECT_STREQ(fd.szFullFile, "*.xml");
   EXPECT_NE(fd.lReturn, DID_OK);

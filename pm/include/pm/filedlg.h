@@ -41,7 +41,8 @@ typedef FILEDLG* PFILEDLG;
 
 // Modal. szFullFile comes in as a name or a mask ("*.crp"; a path before the
 // last "/" names the folder to start in) and leaves, after a choice, as the
-// chosen file's absolute path with lReturn DID_OK; a name that does not exist
-// yet is taken. Cancelled: szFullFile unchanged, lReturn DID_CANCEL.
+// chosen file's absolute path with lReturn DID_OK. FDS_SAVEAS_DIALOG takes a name
+// that does not exist yet; FDS_OPEN_DIALOG only an existing file, and stays open on
+// another name. Cancelled: szFullFile unchanged, lReturn DID_CANCEL.
 // Returns a nonzero handle when the dialog ran, 0 on bad arguments.
 HWND WinFileDlg(HWND hwndParent, HWND hwndOwner, PFILEDLG pfild);

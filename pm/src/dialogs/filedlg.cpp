@@ -21,6 +21,22 @@ FileDialogHook& Hook() {
 }
 }  // namespace
 void SetFileDialogHook(FileDialogHook hook) { Hook() = std::move(hook); }
+
+namespace {
+// An open dialog takes only a file that exists; Qt's own refusal would stop in a message
+// box of its own, so the name is simply not taken and the dialog stays open.
+class CheckedFileDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+  void accept() override {
+    if (fileMode() == ExistingFile) {
+      const QStringList files = selectedFiles();
+      if (files.isEmpty() || !QFileInfo::exists(files.first())) return;
+    }
+    QFileDialog::accept();
+  }
+};
+}  // namespace
 }  // namespace pm::dialogs
 
 HWND WinFileDlg(HWND, HWND hwndOwner, PFILEDLG pfild) {
@@ -38,12 +54,12 @@ HWND WinFileDlg(HWND, HWND hwndOwner, PFILEDLG pfild) {
   if (pm::internal::Window* o = pm::internal::Find(hwndOwner))
     parent = o->widget ? o->widget->window() : nullptr;
 
-  QFileDialog dlg(parent);
+  pm::dialogs::CheckedFileDialog dlg(parent);
   dlg.setOption(QFileDialog::DontUseNativeDialog);
   dlg.setOption(QFileDialog::DontConfirmOverwrite, !save);
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  // A name that does not exist yet is taken: the saving commands use this dialog too.
-  dlg.setFileMode(QFileDialog::AnyFile);
+  // A save dialog takes a name that does not exist yet; an open dialog only a file.
+  dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dlg.setWindowTitle(pfild->pszTitle ? ToQt(pfild->pszTitle)
                                      : (save ? QObject::tr("Save As") : QObject::tr("Open")));
   if (pfild->pszOKButton) dlg.setLabelText(QFileDialog::Accept, ToQt(pfild->pszOKButton));
