@@ -1,7 +1,14 @@
 #include "document/keyring_files.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "runtime/error.h"
+#include "runtime/stream.h"
 #include "runtime/system.h"
 
 namespace tn {
@@ -19,27 +26,81 @@ std::string BackupFileName(const std::string& fileName, int generation) {
 
 namespace {
 
-// The first backup becomes a second name of N, put in place atomically.
-bool LinkAsFirstBackup(const std::string& current, const std::string& firstBackup) {
-  const std::string link = firstBackup + ".new";
-  ::unlink(link.c_str());
-  if (::link(current.c_str(), link.c_str()) != 0) return false;
-  if (MoveFileReplace(link, firstBackup)) return true;
-  ::unlink(link.c_str());
-  return false;
+constexpr mode_t kOwnerOnly = 0600;
+
+std::string RandomSuffix() {
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char bytes[8];
+  RandomBytes(bytes, sizeof bytes);
+  std::string suffix;
+  for (unsigned char b : bytes) suffix += letters[b % (sizeof letters - 1)];
+  return suffix;
+}
+
+// A copy of the file under a new name of its own, on the disk before it counts.
+bool CopyTo(const std::string& from, const std::string& pattern, std::string& copyName) {
+  std::string name = pattern + "XXXXXX";
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  bool copied = false;
+  try {
+    TFileStream source(from, FileMode::OpenRead);
+    TFileStream target(fd, name);
+    target.CopyFrom(source);  // wipes its piece of the text
+    target.Flush();
+    copied = true;
+  } catch (const Exception&) {
+  }
+  if (!copied) {
+    ::unlink(name.c_str());
+    return false;
+  }
+  copyName = name;
+  return true;
+}
+
+void MakeOwnerOnly(const std::string& fileName) {
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 07777) != kOwnerOnly)
+    ::fchmod(fd, kOwnerOnly);
+  ::close(fd);
 }
 
 }  // namespace
 
-void RotateBackups(const std::string& fileName) {
+TBackupHold::TBackupHold(const std::string& fileName) : fileName_(fileName) {
   const std::string current = ExpandFileName(fileName);
-  if (!FileExists(current)) return;
-  for (int generation = BackupGenerations - 1; generation >= 1; --generation) {
-    const std::string source = BackupFileName(fileName, generation);
-    if (FileExists(source)) MoveFileReplace(source, BackupFileName(fileName, generation + 1));
+  struct stat info {};
+  if (::lstat(current.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  const std::string pattern = ExtractFilePath(current) + "." + ExtractFileName(current) + ".old.";
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const std::string name = pattern + RandomSuffix();
+    if (::link(current.c_str(), name.c_str()) == 0) {
+      holdName_ = name;
+      return;
+    }
+    if (errno != EEXIST) break;
   }
-  const std::string firstBackup = BackupFileName(fileName, 1);
-  if (!LinkAsFirstBackup(current, firstBackup)) MoveFileReplace(current, firstBackup);
+  CopyTo(current, pattern, holdName_);
+}
+
+TBackupHold::~TBackupHold() {
+  if (Holds()) ::unlink(holdName_.c_str());
+}
+
+void TBackupHold::Rotate() {
+  if (!Holds()) return;
+  for (int generation = BackupGenerations - 1; generation >= 1; --generation) {
+    const std::string source = BackupFileName(fileName_, generation);
+    if (FileExists(source)) MoveFileReplace(source, BackupFileName(fileName_, generation + 1));
+  }
+  // A link shares the mode of the key ring it was, which may have been 0644.
+  MakeOwnerOnly(holdName_);
+  const std::string firstBackup = BackupFileName(fileName_, 1);
+  if (MoveFileReplace(holdName_, firstBackup)) holdName_.clear();
+  SyncDirectoryOf(firstBackup);
 }
 
 }  // namespace tn

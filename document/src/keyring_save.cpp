@@ -21,8 +21,8 @@ std::string CurrentDirectory() {
 
 // Writes the whole tree into a temporary file beside the target and flushes it; the
 // caller decides when it replaces the target.
-std::unique_ptr<TReplacementFile> WriteReplacement(const TnXMLDocClass& doc, const std::string& target) {
-  auto file = std::make_unique<TReplacementFile>(target);
+std::unique_ptr<TSaveFile> WriteReplacement(const TnXMLDocClass& doc, const std::string& target) {
+  auto file = std::make_unique<TSaveFile>(target);
   if (doc.Encrypted)
     SaveEncrypted(file->TakeView(), doc.FilePassphrase, *doc.Tree);
   else
@@ -51,16 +51,14 @@ bool TnXMLDocClass::Save() {
   if (!Tree) return false;
   if (FileName.empty()) return WriteFallbackFile(*this);
   const std::string target = ResolveTargetName(FileName);
-  std::unique_ptr<TReplacementFile> file;
   try {
-    file = WriteReplacement(*this, target);
+    const std::unique_ptr<TSaveFile> file = WriteReplacement(*this, target);
+    TBackupHold previous(target);
+    if (file->Commit()) {
+      previous.Rotate();
+      return true;
+    }
   } catch (const Exception&) {
-    file.reset();
-  }
-  if (file) {
-    RotateBackups(target);
-    if (file->Commit()) return true;
-    file.reset();
   }
   ShowErrorMessage(MsgCannotCreateKeyRing);
   WriteFallbackFile(*this);

@@ -1,7 +1,5 @@
 #include "replacement_file.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,14 +37,6 @@ class TStreamView : public TStream {
   std::int64_t* accepted_;
 };
 
-void SyncDirectoryOf(const std::string& fileName) {
-  const std::string directory = ExtractFilePath(fileName);
-  const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 }  // namespace
 
 void SetSaveStreamHook(SaveStreamHook hook) { Hook() = std::move(hook); }
@@ -66,49 +56,30 @@ std::string ResolveTargetName(const std::string& fileName) {
   return fileName;
 }
 
-TReplacementFile::TReplacementFile(const std::string& fileName) : fileName_(fileName) {
-  temporaryName_ = ExtractFilePath(fileName) + "." + ExtractFileName(fileName) + ".XXXXXX";
-  // mkostemp makes the file with mode 0600 and O_EXCL: nobody else's file is reused.
-  const int fd = ::mkostemp(temporaryName_.data(), O_CLOEXEC);
-  if (fd < 0) throw CreateError(fileName);
-  ::close(fd);
-  try {
-    file_ = std::make_unique<TFileStream>(temporaryName_, FileMode::Create, 0600);
-    const SaveStreamHook& hook = Hook();
-    writer_ = hook ? hook(fileName, *file_) : std::make_unique<TStreamView>(*file_, nullptr);
-    stream_ = std::make_unique<TStreamView>(*writer_, &accepted_);
-  } catch (...) {
-    ::unlink(temporaryName_.c_str());
-    throw;
-  }
+TSaveFile::TSaveFile(const std::string& fileName) : file_(fileName) {
+  const SaveStreamHook& hook = Hook();
+  writer_ = hook ? hook(fileName, file_.File()) : std::make_unique<TStreamView>(file_.File(), nullptr);
+  stream_ = std::make_unique<TStreamView>(*writer_, &accepted_);
 }
 
-TReplacementFile::~TReplacementFile() {
+TSaveFile::~TSaveFile() {
   stream_.reset();
   writer_.reset();
-  file_.reset();
-  if (!committed_) ::unlink(temporaryName_.c_str());
 }
 
-TStream& TReplacementFile::Stream() { return *stream_; }
+TStream& TSaveFile::Stream() { return *stream_; }
 
-std::unique_ptr<TStream> TReplacementFile::TakeView() {
-  return std::make_unique<TStreamView>(*writer_, &accepted_);
+std::unique_ptr<TStream> TSaveFile::TakeView() { return std::make_unique<TStreamView>(*writer_, &accepted_); }
+
+void TSaveFile::Finish() {
+  file_.Finish();
+  if (file_.File().Size() != accepted_) throw EWriteError();
 }
 
-void TReplacementFile::Finish() {
-  file_->Flush();
-  if (file_->Size() != accepted_) throw EWriteError();
-}
-
-bool TReplacementFile::Commit() {
+bool TSaveFile::Commit() {
   stream_.reset();
   writer_.reset();
-  file_.reset();
-  if (!MoveFileReplace(temporaryName_, fileName_)) return false;
-  committed_ = true;
-  SyncDirectoryOf(fileName_);
-  return true;
+  return file_.Commit();
 }
 
 }  // namespace tn

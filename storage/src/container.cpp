@@ -68,8 +68,6 @@ void WriteContainer(TBlockCipher& cipher, const std::string& passphrase, std::un
   KeyCipher(cipher, passphrase, salt, vector);
   cipher.EncryptStream(source, *target, Remaining(source));
   cipher.Wipe();
-  // A save is complete only when it is on the disk: a late write error must not pass.
-  if (auto* file = dynamic_cast<TFileStream*>(target.get())) file->Flush();
 }
 
 void ReadContainer(TBlockCipher& cipher, const std::string& passphrase, TStream& target,

@@ -48,6 +48,7 @@ TEST_F(KeyRingLoad, FilesThatAreNotKeyRingsAreNotLoaded) {
       {"a leading line end", false, "\n" + good, notXml},
       {"a byte-order mark", false, "\xEF\xBB\xBF" + good, notXml},
       {"an upper-case declaration", false, "<?XML" + good.substr(5), notXml},
+      {"a declaration wrong in its fifth byte", false, "<?xmX" + good.substr(5), notXml},
       {"another root element", false, "<?xml version=\"1.0\"?>\n<KeyRing><Page name=\"x\"/></KeyRing>\n",
        "This file is not a key ring: it is an XML document whose root element is \"KeyRing\", not "
        "\"TresnikData\".\n" +
@@ -100,11 +101,14 @@ TEST_F(KeyRingLoad, AContainerLoadsOnlyInAnEncryptedRunWithItsPassphrase) {
   EXPECT_EQ(doc_.FirstPage()->GetAttribute("name"), "sealed");
 }
 
+// Only regular files: a named pipe no writer opens, or a device, is refused at once.
 TEST_F(KeyRingLoad, FilesThatCannotBeOpenedAreNotLoaded) {
   std::filesystem::create_directory(Path("folder.xml"));
-  for (const char* name : {"missing.xml", "folder.xml"}) {
+  ASSERT_EQ(::mkfifo(Path("pipe.xml").c_str(), 0600), 0);
+  for (const std::string name :
+       {Path("missing.xml"), Path("folder.xml"), Path("pipe.xml"), std::string("/dev/zero")}) {
     SCOPED_TRACE(name);
-    EXPECT_FALSE(doc_.Load(Path(name)));
+    EXPECT_FALSE(doc_.Load(name));
     ExpectUnchanged();
     EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{kCannotOpenText});
   }

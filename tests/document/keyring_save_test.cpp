@@ -6,6 +6,7 @@
 
 #include "document/keyring_files.h"
 #include "document/save_stream_hook.h"
+#include "file_calls.h"
 #include "keyring_fixture.h"
 
 namespace tn {
@@ -223,6 +224,105 @@ TEST_P(KeyRingSave, ExistingBackupsRotateOnlyOnceTheKeyRingExists) {
   EXPECT_EQ(VersionOf(doc_, Path("keys.BK1")), "v1");
   EXPECT_EQ(FileText(Path("keys.BK2")), "old first backup");
   EXPECT_EQ(FileText(Path("keys.BK4")), "oldest, to be dropped");  // BK3 did not exist
+}
+
+ino_t InodeOf(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+// The new version is on the disk before it replaces the key ring, and its name is on the
+// disk after; the key ring is there after every step, and the previous version becomes
+// the first backup as the very same file.
+TEST_P(KeyRingSave, TheNewFileIsSyncedBeforeItsRenameAndTheDirectoryAfter) {
+  ASSERT_TRUE(SaveVersion("v1"));
+  ASSERT_TRUE(SaveVersion("v2"));
+  const ino_t previous = InodeOf(Path("keys.xml"));
+  file_calls::Record(Path("keys.xml"));
+  ASSERT_TRUE(SaveVersion("v3"));
+  const std::vector<file_calls::Call> calls = file_calls::Stop();
+  EXPECT_FALSE(file_calls::WatchedWentMissing());
+  const std::string temporaryStart = Path(".keys.xml.");
+  std::size_t renamed = calls.size(), fileSynced = calls.size(), directorySynced = calls.size();
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const file_calls::Call& call = calls[i];
+    if (call.name == "rename" && call.to == Path("keys.xml") && StartsWith(call.path, temporaryStart))
+      renamed = i;
+    if (call.name == "fsync" && StartsWith(call.path, temporaryStart) && fileSynced == calls.size())
+      fileSynced = i;
+    if (call.name == "fsync" && call.path == dir_.string() && renamed < i && directorySynced == calls.size())
+      directorySynced = i;
+  }
+  ASSERT_LT(renamed, calls.size()) << "no rename onto the key ring";
+  EXPECT_LT(fileSynced, renamed);
+  EXPECT_LT(directorySynced, calls.size());
+  EXPECT_EQ(InodeOf(Path("keys.BK1")), previous);
+  EXPECT_EQ(VersionOf(doc_, Path("keys.BK1")), "v2");
+  EXPECT_EQ(VersionOf(doc_, Path("keys.BK2")), "v1");
+}
+
+// When the last step fails, a generation of backups is not lost on every attempt.
+TEST_P(KeyRingSave, ARenameThatFailsLeavesTheKeyRingAndEveryBackupAsTheyWere) {
+  for (int v = 1; v <= 4; ++v) ASSERT_TRUE(SaveVersion("v" + std::to_string(v)));
+  const std::vector<std::string> names{"keys.BK1", "keys.BK2", "keys.BK3", "keys.xml"};
+  std::vector<std::string> before;
+  for (const auto& name : names) before.push_back(FileText(Path(name)));
+  file_calls::FailRenamesOnto(Path("keys.xml"));
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    SCOPED_TRACE(attempt);
+    EXPECT_FALSE(SaveVersion("broken"));
+    EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{kCannotCreateText});
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(FileText(Path(names[i])), before[i]) << names[i];
+    std::vector<std::string> expected{"NOW-WORK"};
+    expected.insert(expected.end(), names.begin(), names.end());
+    EXPECT_EQ(Listing(), expected);
+    EXPECT_EQ(VersionOf(doc_, Path("NOW-WORK")), "broken");
+  }
+  file_calls::FailRenamesOnto("");
+  ASSERT_TRUE(SaveVersion("v5"));
+  EXPECT_EQ(VersionOf(doc_, Path("keys.BK1")), "v4");
+  EXPECT_EQ(VersionOf(doc_, Path("keys.BK4")), "v1");
+}
+
+TEST_P(KeyRingSave, ABackupIsForTheOwnerOnlyWhateverTheKeyRingWas) {
+  ASSERT_TRUE(SaveVersion("v1"));
+  ASSERT_EQ(::chmod(Path("keys.xml").c_str(), 0644), 0);
+  ASSERT_TRUE(SaveVersion("v2"));
+  EXPECT_EQ(PermissionBits(Path("keys.BK1")), 0600u);
+  EXPECT_EQ(PermissionBits(Path("keys.xml")), 0600u);
+  EXPECT_EQ(VersionOf(doc_, Path("keys.BK1")), "v1");
+}
+
+// Whoever can write to the directory swaps the new temporary file for a link to a file
+// of their choice while the save runs: the key ring does not land there, and the link
+// does not take the key ring's place.
+TEST_P(KeyRingSave, ATemporaryFileSwappedForALinkIsNotFollowed) {
+  ASSERT_TRUE(SaveVersion("v1"));
+  const std::string current = FileText(Path("keys.xml"));
+  WriteFile(Path("victim"), "victim");
+  ::chmod(Path("victim").c_str(), 0666);
+  SetSaveStreamHook([this](const std::string& fileName, TStream& file) -> std::unique_ptr<TStream> {
+    if (fileName == Path("keys.xml")) {
+      for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        const std::string name = entry.path().filename().string();
+        if (StartsWith(name, ".keys.xml.")) {
+          std::filesystem::remove(entry.path());
+          std::filesystem::create_symlink(Path("victim"), entry.path());
+        }
+      }
+    }
+    return std::make_unique<TDiskFullStream>(file, INT64_MAX, false);
+  });
+  EXPECT_FALSE(SaveVersion("v2"));
+  SetSaveStreamHook(nullptr);
+  EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{kCannotCreateText});
+  EXPECT_EQ(FileText(Path("victim")), "victim");
+  EXPECT_FALSE(std::filesystem::is_symlink(Path("keys.xml")));
+  EXPECT_EQ(FileText(Path("keys.xml")), current);
+  EXPECT_EQ(VersionOf(doc_, Path("NOW-WORK")), "v2");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"NOW-WORK", "keys.xml", "victim"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, KeyRingSave, ::testing::Bool(),

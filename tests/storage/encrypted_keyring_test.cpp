@@ -124,6 +124,7 @@ TEST(LoadEncrypted, ShortAndForeignTexts) {
                tn::EReadError);
   // 21 bytes: five bytes that are, or are not, the XML declaration's start.
   EXPECT_EQ(LoadText("hello"), nullptr);
+  EXPECT_EQ(LoadText("<?xmX version=\"1.0\"?>\n<TresnikData/>\n"), nullptr);  // all five bytes count
   EXPECT_THROW(LoadText("<?xml"), tn::EXMLReadError);
   EXPECT_FALSE(tn::StorageCipher().Initialized());
 }

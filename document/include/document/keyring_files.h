@@ -16,9 +16,27 @@ std::string KeyRingBaseName(const std::string& fileName);
 // B + ".BK" + generation, as a full path.
 std::string BackupFileName(const std::string& fileName, int generation);
 
-// Moves the backups one generation on (the fourth is dropped) and makes the current N the
-// first backup. N itself stays in place, so that it exists until its successor replaces it;
-// where the file system cannot link, N is moved. Failures are ignored, one move at a time.
-void RotateBackups(const std::string& fileName);
+// The version of N that a save is about to replace, kept under a hidden second name in
+// N's directory (a hard link; a copy where the file system cannot link), so that N is
+// present at every moment and the backups move on only once the new N is in place. A
+// hold that is never rotated in is removed again, leaving every file as it was.
+class TBackupHold {
+ public:
+  // Holds nothing when N is not an existing regular file: a first save makes no backup.
+  explicit TBackupHold(const std::string& fileName);
+  ~TBackupHold();
+  TBackupHold(const TBackupHold&) = delete;
+  TBackupHold& operator=(const TBackupHold&) = delete;
+
+  bool Holds() const { return !holdName_.empty(); }
+  // Moves the backups one generation on (the fourth is dropped) and the held version in
+  // as the first backup, readable and writable by its owner only. Failures are ignored,
+  // one move at a time.
+  void Rotate();
+
+ private:
+  std::string fileName_;
+  std::string holdName_;
+};
 
 }  // namespace tn

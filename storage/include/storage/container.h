@@ -15,7 +15,8 @@ namespace tn {
 TBlockCipher& StorageCipher();
 
 // Writes salt, vector and the encryption of source from its position to its end. The
-// target is taken over: flushed to the disk when it is a file, and released.
+// target is taken over and released; bringing it to the disk is the business of whoever
+// made the file (a save syncs its temporary file before it replaces the key ring).
 void WriteContainer(TBlockCipher& cipher, const std::string& passphrase, std::unique_ptr<TStream> target,
                     TStream& source);
 

@@ -33,14 +33,8 @@ class Secret {
 void Export() {
   const Secret passphrase(ReadPassphrase());
   const std::unique_ptr<TXMLDocument> document = DecryptContainerFile(kContainerFile, passphrase.Text());
-  std::string text = WriteXmlText(*document);
-  try {
-    ReplaceFileSafely(kKeyRingFile, text);
-  } catch (...) {
-    SecureWipe(text);
-    throw;
-  }
-  SecureWipe(text);
+  // Straight into the file: the writer's own buffer is the only copy of the text.
+  ReplaceFileSafely(kKeyRingFile, [&](TStream& file) { WriteXmlStream(*document, file); });
 }
 
 }  // namespace
@@ -56,6 +50,7 @@ std::unique_ptr<TXMLDocument> DecryptContainerFile(const std::string& fileName,
 }
 
 int RunExportTool(int argc, const char* const* argv) {
+  DisableCoreDumps();  // before any secret is in memory
   SetCommandLine(argc, argv);
   StorageCipher();  // the run's cipher exists before the work starts
   if (ParamCount() != 0) {

@@ -18,6 +18,7 @@ namespace {
 // nothing of the passphrase is buffered outside the returned text.
 std::string ReadLine(int fd) {
   std::string line;
+  line.reserve(256);
   for (;;) {
     char c;
     const ssize_t n = ::read(fd, &c, 1);
@@ -27,6 +28,14 @@ std::string ReadLine(int fd) {
       throw EReadError();
     }
     if (n == 0 || c == '\n') break;
+    if (line.size() == line.capacity()) {
+      // Grown by hand, so that no copy of the passphrase is given back unwiped.
+      std::string longer;
+      longer.reserve(line.capacity() * 2);
+      longer.assign(line);
+      SecureWipe(line);
+      line.swap(longer);
+    }
     line += c;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
