@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTreeView>
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -108,6 +109,33 @@ TEST_F(ContainerInput, F2EditsTheCellAndTheTextArrivesWithEndEdit) {
   EXPECT_EQ(notes_.back().key, 6u);        // the text's bytes with the NUL
   EXPECT_EQ(EditorText(), "-");            // gone afterwards
   EXPECT_STREQ(recs_[1]->User, "user1");   // the owner said no to CN_REALLOCPSZ
+}
+
+// The editor is the container's CID_MLE: a right click in it is the program's, and the
+// toolkit's own edit menu does not open over the record.
+TEST_F(ContainerInput, ARightClickInTheInPlaceEditorOpensNoToolkitMenuAndTheEditGoesOn) {
+  Click(recs_[1], cols_[2]);
+  PmTestPressKey(Qt::Key_F2);
+  HWND mle = WinWindowFromID(cnr_, CID_MLE);
+  ASSERT_NE(mle, 0u);
+  PmTestSpy spy({mle});
+  bool menuShown = false;
+  QTimer::singleShot(150, [&menuShown] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      menuShown = true;
+      popup->close();
+    }
+  });
+  SWP at{};
+  WinQueryWindowPos(mle, &at);
+  PmTestClick(mle, at.cx / 2, at.cy / 2, 2);
+  Wait(250);
+  EXPECT_FALSE(menuShown);
+  EXPECT_EQ(spy.Take({WM_CONTEXTMENU}).size(), 1u);
+  PmTestTypeText("bob");
+  PmTestPressKey(Qt::Key_Return);
+  EXPECT_EQ(notes_.back().code, CN_ENDEDIT);
+  EXPECT_EQ(notes_.back().text, "bob");
 }
 
 TEST_F(ContainerInput, AnOwnerThatReallocatesGetsTheTextInTheRecord) {

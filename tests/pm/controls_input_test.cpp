@@ -1,10 +1,12 @@
 // Each control driven through real input: what it tells its owner, what it refuses,
 // and what the program reads back.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QWidget>
 #include "controls_fixture.h"
 
@@ -128,6 +130,52 @@ TEST_F(PmControlsTest, MleHoldsLinesAndReportsChanges) {
   EXPECT_TRUE(WinSendMsg(m, MLM_QUERYCHANGED, nullptr, nullptr));
   WinSetWindowText(m, "replaced");
   EXPECT_EQ(Text(m), "replaced");
+}
+
+// A right click on a text field is the program's: its procedure hears it, and the
+// toolkit's own Undo/Cut/Copy/Paste menu never opens.
+TEST_F(PmControlsTest, ARightClickOnATextFieldReachesItsProcedureAndOpensNoToolkitMenu) {
+  struct Case {
+    const char* what;
+    PCSZ cls;
+    ULONG style;
+    LONG cy;
+  };
+  const std::vector<Case> cases = {
+      {"entry field", WC_ENTRYFIELD, ES_MARGIN, 24},
+      {"multi-line entry field", WC_MLE, MLS_BORDER | MLS_WORDWRAP, 80},
+      {"spin button", WC_SPINBUTTON, SPBS_MASTER | SPBS_NUMERICONLY, 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND f = Control(c.cls, "12", c.style, 60, 10, 10, 200, c.cy);
+    ASSERT_NE(f, 0u);
+    PmTestPumpUntilIdle();
+    PmTestSpy spy({f, client_});
+    bool menuShown = false;
+    // A toolkit menu would run its own loop inside the click; this ends it.
+    QTimer::singleShot(150, [&menuShown] {
+      if (QWidget* popup = QApplication::activePopupWidget()) {
+        menuShown = true;
+        popup->close();
+      }
+    });
+    PmTestClick(f, 20, c.cy / 2, 2);
+    PmTestPumpFor(250);
+    EXPECT_FALSE(menuShown);
+    std::vector<ULONG> heard;
+    for (const PmTestMsg& m : spy.Take({WM_BUTTON2DOWN, WM_CONTEXTMENU}))
+      heard.push_back(m.hwnd == f ? m.msg : m.msg | 0x10000);  // marked when the parent heard it
+    EXPECT_EQ(heard, (std::vector<ULONG>{WM_BUTTON2DOWN, WM_CONTEXTMENU}));
+    // A key is heard once, not once more by each inner widget.
+    PmTestClick(f, 20, c.cy / 2);
+    spy.Take();
+    PmTestTypeText("3", f);
+    int keys = 0;
+    for (const PmTestMsg& m : spy.Take({WM_CHAR})) keys += m.hwnd == f;
+    EXPECT_EQ(keys, 2);  // down and up
+    WinDestroyWindow(f);
+  }
 }
 
 // An owner that draws the list's items, as the page dialog's column list does.

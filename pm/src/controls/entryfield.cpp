@@ -81,6 +81,8 @@ MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case EM_QUERYCHANGED: return MRFROMLONG(e->TakeChanged() ? TRUE : FALSE);
     case EM_SETREADONLY: e->SetReadOnly(SHORT1FROMMP(mp1) != 0); return MRFROMLONG(TRUE);
     case EM_SETSEL: e->Select(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)); return MRFROMLONG(TRUE);
+    // PM's text fields have no menu of their own: a right click is the program's.
+    case WM_CONTEXTMENU: return nullptr;
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }

@@ -69,6 +69,8 @@ MRESULT EXPENTRY MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case MLM_QUERYCHANGED: return MRFROMLONG(m->TakeChanged() ? TRUE : FALSE);
     case MLM_SETREADONLY: m->SetReadOnly(SHORT1FROMMP(mp1) != 0); return MRFROMLONG(TRUE);
     case MLM_QUERYTEXTLENGTH: return MRFROMLONG(m->Length());
+    // PM's text fields have no menu of their own: a right click is the program's.
+    case WM_CONTEXTMENU: return nullptr;
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }

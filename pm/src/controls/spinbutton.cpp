@@ -27,6 +27,8 @@ class SpinButtonControl : public Control {
     QObject::connect(spin_, &QSpinBox::valueChanged, [this] {
       if (!quiet_) pm::internal::NotifyOwner(hwnd_, SPBN_CHANGE, MPFROMHWND(hwnd_));
     });
+    // The mouse lands on the field inside; the spin button's procedure hears it first.
+    if (auto* field = spin_->findChild<QLineEdit*>()) pm::internal::TranslateInput(w.hwnd, field);
   }
 
   QWidget* Widget() override { return spin_; }
@@ -93,6 +95,8 @@ MRESULT EXPENTRY SpinButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return MRFROMLONG(TRUE);
     case SPBM_SPINUP: s->Spin(static_cast<int>(LONGFROMMP(mp1))); return MRFROMLONG(TRUE);
     case SPBM_SPINDOWN: s->Spin(-static_cast<int>(LONGFROMMP(mp1))); return MRFROMLONG(TRUE);
+    // PM's text fields have no menu of their own: a right click is the program's.
+    case WM_CONTEXTMENU: return nullptr;
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }

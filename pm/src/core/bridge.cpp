@@ -40,6 +40,9 @@ class InputFilter : public QObject {
   }
 };
 
+// The window whose procedure hears a widget's input, on the widgets TranslateInput took.
+constexpr const char* kTranslatedFor = "pmTranslatedFor";
+
 // Input of a control's widget goes through the window's procedure first.
 class ControlFilter : public QObject {
  public:
@@ -48,8 +51,26 @@ class ControlFilter : public QObject {
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
     auto* widget = qobject_cast<QWidget*>(o);
-    if (!widget || !Find(hwnd_)) return false;
+    if (!widget || !Find(hwnd_) || CameFromTranslatedChild(widget, e)) return false;
     return DeliverInput(hwnd_, widget, e);
+  }
+
+ private:
+  // Qt hands a mouse event the inner widget (an edit's viewport) left alone on to its
+  // parent; the window's procedure heard it at the inner widget already.
+  bool CameFromTranslatedChild(QWidget* widget, QEvent* e) const {
+    QPoint at;
+    switch (e->type()) {
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick: at = static_cast<QMouseEvent*>(e)->position().toPoint(); break;
+      case QEvent::ContextMenu: at = static_cast<QContextMenuEvent*>(e)->pos(); break;
+      default: return false;
+    }
+    for (QWidget* c = widget->childAt(at); c && c != widget; c = c->parentWidget())
+      if (c->property(kTranslatedFor).toULongLong() == hwnd_) return true;
+    return false;
   }
 
  private:
@@ -168,6 +189,9 @@ void AddEventTranslator(EventTranslator translator) { g_translators.push_back(st
 
 void TranslateInput(HWND hwnd, QWidget* widget) {
   widget->setMouseTracking(true);
+  widget->setProperty(kTranslatedFor, QVariant::fromValue<qulonglong>(hwnd));
+  // Mouse input belongs to the window under the pointer; it never travels to the parent.
+  if (Window* w = Find(hwnd); w && w->widget == widget) widget->setAttribute(Qt::WA_NoMousePropagation);
   widget->installEventFilter(new ControlFilter(hwnd, widget));
 }
 
