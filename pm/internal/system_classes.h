@@ -1,14 +1,14 @@
-// The system window classes, registered by WinInitialize. Each owner of a class family
-// declares its registration function here and adds its call to system_classes.cpp.
+// The system window classes, registered by WinInitialize; each family's registration is
+// declared here and called from system_classes.cpp.
 #pragma once
 
 namespace pm::internal {
 void RegisterSystemClasses();
 
-// [core]
+// The frame and the menu
 void RegisterFrameClass();
 void RegisterMenuClass();
-// [controls]
+// Controls and drag and drop
 void RegisterButtonClass();
 void RegisterStaticClass();
 void RegisterEntryFieldClass();
@@ -17,6 +17,6 @@ void RegisterListBoxClass();
 void RegisterSpinButtonClass();
 void RegisterNotebookClass();
 void RegisterDragClasses();
-// [container]
+// The container
 void RegisterContainerClass();
 }  // namespace pm::internal

@@ -7,7 +7,7 @@
 #include <vector>
 #include "pm/pm.h"
 
-// ---- [core] running, pumping, watching ---------------------------------------------
+// ---- running, pumping, watching ---------------------------------------------
 // The desktop is Qt's primary screen: 800 x 800 on the offscreen platform unless a test
 // runs with ENV "QT_QPA_PLATFORM=offscreen:configfile=${TN_SOURCE_DIR}/tests/pm/offscreen_1024x768.json"
 // (or offscreen_800x600.json) in its tn_test.
@@ -47,7 +47,7 @@ class PmTestSpy {
   std::vector<PmTestMsg> log_;
 };
 
-// ---- [core] mouse and keyboard -----------------------------------------------------
+// ---- mouse and keyboard -----------------------------------------------------
 // Points are in the window's PM coordinates. Buttons: 1 left, 2 right, 3 middle.
 void PmTestMouseMove(HWND hwnd, LONG x, LONG y);
 void PmTestClick(HWND hwnd, LONG x, LONG y, int button = 1);
@@ -67,7 +67,7 @@ void PmTestTypeText(const std::string& text, HWND hwnd = 0);
 // Returns when all have run.
 void PmTestRunSteps(const std::vector<std::function<void()>>& steps);
 
-// ---- [core] menus ------------------------------------------------------------------
+// ---- menus ------------------------------------------------------------------
 // Chooses the item with identifier id with the mouse: in a frame's menu bar (hwnd is the
 // frame or its FID_MENU), opening the submenus on the way, or in a pop-up menu that is
 // showing (hwnd is the menu window). False when the item is not found or is disabled.
@@ -77,7 +77,7 @@ HWND PmTestShownPopupMenu();
 // The texts of a menu's items as Qt shows them ("&" for the mnemonic), for checking.
 std::vector<std::string> PmTestMenuTexts(HWND menu);
 
-// ---- [core] message boxes ----------------------------------------------------------
+// ---- message boxes ----------------------------------------------------------
 struct PmTestMessageBox {
   std::string title;
   std::string text;
@@ -92,7 +92,7 @@ void PmTestAnswerNextMessageBox(ULONG mbid);
 const std::vector<PmTestMessageBox>& PmTestMessageBoxes();
 void PmTestClearMessageBoxes();
 
-// ---- [core] clipboard and screenshots -------------------------------------------------
+// ---- clipboard and screenshots -------------------------------------------------
 std::string PmTestClipboardText();
 void PmTestSetClipboardText(const std::string& text);
 // Grabs the window (a top-level frame with a title bar like the desktop would draw it)
@@ -104,7 +104,7 @@ std::string PmTestScreenshotPath(const std::string& name);
 class QWidget;
 QWidget* PmTestWidgetOf(HWND hwnd);
 
-// ---- [controls] dialogs, fields, buttons, lists, notebooks, file dialogs, drops -------
+// ---- dialogs, fields, buttons, lists, notebooks, file dialogs, drops -------
 // The next dialog with identifier id is handed to answer(hwndDlg) once it shows, after its
 // WM_INITDLG; answer works it as a person would (the calls below). A dialog nobody asked
 // for is cancelled with Escape.
@@ -150,7 +150,7 @@ PmTestDropResult PmTestDropFiles(HWND hwnd, LONG x, LONG y, const std::vector<st
 std::vector<std::pair<ULONG, ULONG>> PmTestEndedConversations();
 void PmTestForgetConversations();
 
-// ---- [container] the container control ----------------------------------------------
+// ---- the container control ----------------------------------------------
 // Where a person sees a record of a container: its cell in the column `field`, or with
 // no field its icon text (icon view) or first shown column (detail view); the record
 // is scrolled into sight first. In the container's PM coordinates; false when the

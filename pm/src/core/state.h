@@ -19,6 +19,7 @@ void ChildRemoved(Window& parent, HWND child);
 
 #include <Qt>
 class QPainter;
+class QRect;
 namespace pm::internal {
 Qt::WindowFlags FrameWindowFlags(const Window& frame);
 bool FrameClosable(const Window& frame);  // has a system menu, so closing is the user's choice

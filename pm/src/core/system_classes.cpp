@@ -3,11 +3,8 @@
 namespace pm::internal {
 
 void RegisterSystemClasses() {
-  // [core]
   RegisterFrameClass();
   RegisterMenuClass();
-#ifdef TN_PM_WITH_CONTROLS
-  // [controls]
   RegisterButtonClass();
   RegisterStaticClass();
   RegisterEntryFieldClass();
@@ -16,11 +13,7 @@ void RegisterSystemClasses() {
   RegisterSpinButtonClass();
   RegisterNotebookClass();
   RegisterDragClasses();
-#endif
-#ifdef TN_PM_WITH_CONTAINER
-  // [container]
   RegisterContainerClass();
-#endif
 }
 
 }  // namespace pm::internal
