@@ -66,14 +66,36 @@ TEST_F(PmControlsTest, BitmapButtonAutosizesToItsBitmapAndKeepsFocusAndPressedLo
   EXPECT_GE(swp.cy, 24);
   EXPECT_LE(swp.cy, 40);
 
-  // A click does not take the focus, but the keyboard can still reach it.
+  // A click does not take the focus.
   PmTestPressButton(b);
   EXPECT_EQ(Notes(), (NoteList{{WM_COMMAND, 257, CMDSRC_PUSHBUTTON, false}}));
   EXPECT_NE(WinQueryFocus(HWND_DESKTOP), b);
   auto* button = qobject_cast<QAbstractButton*>(PmTestWidgetOf(b));
   ASSERT_NE(button, nullptr);
-  EXPECT_TRUE(button->focusPolicy() & Qt::TabFocus);
   EXPECT_FALSE(button->icon().isNull());
+}
+
+// Tab goes round the tab stops. A button that a click leaves without the focus (a
+// toolbar's) is one of them only when it says so.
+TEST_F(PmControlsTest, TabVisitsAButtonThatTakesNoFocusFromAClickOnlyWhenItIsATabStop) {
+  for (const bool tabStop : {false, true}) {
+    SCOPED_TRACE(tabStop ? "tab stop" : "no tab stop");
+    HWND first = Control(WC_ENTRYFIELD, "", WS_TABSTOP | ES_MARGIN, 61, 10, 100, 200, 24);
+    HWND tool = Control(WC_BUTTON, "Open", (tabStop ? WS_TABSTOP : 0) | BS_PUSHBUTTON | BS_NOPOINTERFOCUS, 62,
+                        10, 60, 60, 30);
+    HWND last = Control(WC_ENTRYFIELD, "", WS_TABSTOP | ES_MARGIN, 63, 10, 10, 200, 24);
+    PmTestClick(first, 5, 5);
+    ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), first);
+    std::vector<HWND> visited;
+    for (int i = 0; i < 3; ++i) {
+      PmTestPressKey(Qt::Key_Tab);
+      visited.push_back(WinQueryFocus(HWND_DESKTOP));
+    }
+    const std::vector<HWND> expected =
+        tabStop ? std::vector<HWND>{tool, last, first} : std::vector<HWND>{last, first, last};
+    EXPECT_EQ(visited, expected);
+    for (HWND h : {first, tool, last}) WinDestroyWindow(h);
+  }
 }
 
 TEST_F(PmControlsTest, EntryFieldRefusesTypingAndPastingPastItsLimit) {

@@ -39,7 +39,10 @@ class ButtonControl : public Control {
     push_ = new QPushButton;
     push_->setAutoDefault(false);
     push_->setDefault((cs.flStyle & BS_DEFAULT) != 0);
-    if (cs.flStyle & BS_NOPOINTERFOCUS) push_->setFocusPolicy(Qt::TabFocus);
+    // A button a click leaves without the focus (a toolbar's) is reached by Tab only as a
+    // tab stop.
+    if (cs.flStyle & BS_NOPOINTERFOCUS)
+      push_->setFocusPolicy((cs.flStyle & WS_TABSTOP) ? Qt::TabFocus : Qt::NoFocus);
     bitmap_ = (cs.flStyle & BS_BITMAP) != 0;
     ShowText(w);
     if (bitmap_ && (cs.flStyle & BS_AUTOSIZE) && (w.cx <= 0 || w.cy <= 0)) {
