@@ -92,29 +92,17 @@ void FillPanes() {
 HWND KitDemoFrame() { return g_frame; }
 
 int KitDemoMain() {
-  HAB hab = WinInitialize(0);
-  if (!hab) return -1;
-  HMQ hmq = WinCreateMsgQueue(hab, 0);
-  if (!hmq) {
-    WinTerminate(hab);
-    return -2;
-  }
-  AddKitDemoResources();
-  RegisterKitClasses(hab);
-  SWP desktop;
-  WinQueryWindowPos(HWND_DESKTOP, &desktop);
-  g_frame = CreateCell(0, HWND_DESKTOP, &kMainLayout);
-  AttachToolbar(g_frame, &kToolbar);
-  if (g_frame) {
-    FillPanes();
-    WinSetWindowPos(g_frame, 0, desktop.x + desktop.cx / 8, desktop.y + desktop.cy / 8, desktop.cx / 4 * 3,
-                    desktop.cy / 4 * 3, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
-    QMSG qmsg;
-    while (WinGetMsg(hab, &qmsg, 0, 0, 0)) WinDispatchMsg(hab, &qmsg);
-    WinDestroyWindow(g_frame);
-  }
+  const int rc = PmRunProgram([](HAB hab) {
+    AddKitDemoResources();
+    RegisterKitClasses(hab);
+    g_frame = CreateCell(0, HWND_DESKTOP, &kMainLayout);
+    if (g_frame) {
+      AttachToolbar(g_frame, &kToolbar);
+      FillPanes();
+      PmCentreFrame(g_frame);
+    }
+    return g_frame;
+  });
   g_frame = 0;
-  WinDestroyMsgQueue(hmq);
-  WinTerminate(hab);
-  return 0;
+  return rc;
 }

@@ -162,29 +162,14 @@ MRESULT EXPENTRY DemoClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }  // namespace
 
 int PmDemoMain() {
-  HAB hab = WinInitialize(0);
-  if (!hab) return -1;
-  HMQ hmq = WinCreateMsgQueue(hab, 0);
-  if (!hmq) {
-    WinTerminate(hab);
-    return -2;
-  }
-  AddResources();
-  WinRegisterClass(hab, "Pm.Demo.Client", DemoClientProc, CS_SIZEREDRAW, sizeof(void*));
-  ULONG flags = 0x483F;
-  HWND client = 0;
-  HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "Pm.Demo.Client", "Window layer demo", 0, 0, kMenu,
-                                  &client);
-  if (frame) {
-    SWP desk;
-    WinQueryWindowPos(HWND_DESKTOP, &desk);
-    WinSetWindowPos(frame, 0, desk.x + desk.cx / 8, desk.y + desk.cy / 8, desk.cx / 4 * 3, desk.cy / 4 * 3,
-                    SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
-    QMSG qmsg;
-    while (WinGetMsg(hab, &qmsg, 0, 0, 0)) WinDispatchMsg(hab, &qmsg);
-    WinDestroyWindow(frame);
-  }
-  WinDestroyMsgQueue(hmq);
-  WinTerminate(hab);
-  return 0;
+  return PmRunProgram([](HAB hab) {
+    AddResources();
+    WinRegisterClass(hab, "Pm.Demo.Client", DemoClientProc, CS_SIZEREDRAW, sizeof(void*));
+    ULONG flags = 0x483F;
+    HWND client = 0;
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "Pm.Demo.Client", "Window layer demo", 0, 0,
+                                    kMenu, &client);
+    if (frame) PmCentreFrame(frame);
+    return frame;
+  });
 }

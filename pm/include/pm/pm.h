@@ -13,3 +13,4 @@
 #include "pm/filedlg.h"
 #include "pm/drag.h"
 #include "pm/container.h"
+#include "pm/program.h"
