@@ -138,7 +138,7 @@ std::size_t TMemoryStream::Write(const void* buffer, std::size_t count) {
 void TMemoryStream::SetPosition(std::int64_t position) { position_ = std::max<std::int64_t>(0, position); }
 
 void TMemoryStream::SetSize(std::size_t size) {
-  if (size < data_.size()) SecureWipe(data_.data() + size, data_.size() - size);
+  if (size < data_.size()) WipeBeforeRelease(data_.data() + size, data_.size() - size);
   Reserve(size);
   data_.resize(size);
   position_ = std::min<std::int64_t>(position_, static_cast<std::int64_t>(size));
@@ -150,6 +150,6 @@ void TMemoryStream::Clear() {
   position_ = 0;
 }
 
-void TMemoryStream::Wipe() { SecureWipe(data_); }
+void TMemoryStream::Wipe() { WipeBeforeRelease(data_); }
 
 }  // namespace tn

@@ -33,9 +33,16 @@ std::atomic<bool> wipingEnabled{true};
 }  // namespace
 
 void SecureWipe(void* buffer, std::size_t count) {
-  if (buffer != nullptr && count != 0 && wipingEnabled.load(std::memory_order_relaxed))
-    explicit_bzero(buffer, count);
+  if (buffer != nullptr && count != 0) explicit_bzero(buffer, count);
 }
+
+void SecureWipe(std::string& text) { SecureWipe(text.data(), text.size()); }
+
+void WipeBeforeRelease(void* buffer, std::size_t count) {
+  if (wipingEnabled.load(std::memory_order_relaxed)) SecureWipe(buffer, count);
+}
+
+void WipeBeforeRelease(std::string& text) { WipeBeforeRelease(text.data(), text.size()); }
 
 void SetWipingForTest(bool enabled) { wipingEnabled.store(enabled); }
 
@@ -46,8 +53,6 @@ bool DisableCoreDumps() {
   const bool undumpable = ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0;
   return limited && undumpable;
 }
-
-void SecureWipe(std::string& text) { SecureWipe(text.data(), text.size()); }
 
 bool FileExists(const std::string& fileName) {
   struct stat info {};

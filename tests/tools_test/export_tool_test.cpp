@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "export_tool.h"
+#include "safe_replace.h"
 #include "storage/encrypted_keyring.h"
 #include "xml/xml_read.h"
 #include "xml/xml_write.h"
@@ -89,7 +94,8 @@ class ExportTool : public testing::Test {
       dup2(err[1], 2);
       for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
       if (chdir(dir_.c_str()) != 0) _exit(120);
-      umask(0);  // the key ring's mode must not depend on the umask
+      alarm(30);  // survives exec: a tool that blocks is ended instead of the suite hanging
+      umask(0);   // the key ring's mode must not depend on the umask
       if (passphrase)
         setenv("TNPAD_PASSPHRASE", passphrase->c_str(), 1);
       else
@@ -288,6 +294,118 @@ TEST_F(ExportTool, PromptsOnTheTerminalWithoutEcho) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
   EXPECT_EQ(seen.find("typed secret"), std::string::npos) << seen;
   EXPECT_EQ(FileText(dir_ / "test1.xml"), expected_);
+}
+
+TEST_F(ExportTool, OnlyARegularFileIsReadAsTheContainer) {
+  ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  fs::create_directory(dir_ / "folder");
+  for (const char* target : {"pipe", "/dev/zero", "folder"}) {
+    SCOPED_TRACE(target);
+    fs::remove(dir_ / "test1.crp");
+    fs::create_symlink(target, dir_ / "test1.crp");
+    const Result r = Run("p");
+    EXPECT_EQ(r.err, "EFOpenError: Cannot open file test1.crp\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(fs::exists(dir_ / "test1.xml"));
+  }
+}
+
+TEST_F(ExportTool, AReadOnlyKeyRingIsNotReplaced) {
+  SaveContainer("p");
+  std::ofstream(dir_ / "test1.xml") << "kept by its owner";
+  fs::permissions(dir_ / "test1.xml", fs::perms::owner_read | fs::perms::group_read);
+  const Result r = Run("p");
+  ExpectFailure(r, "EFCreateError: Cannot create file test1.xml");
+  EXPECT_EQ(r.err, "EFCreateError: Cannot create file test1.xml\n");
+  EXPECT_EQ(FileText(dir_ / "test1.xml"), "kept by its owner");
+  EXPECT_EQ(fs::status(dir_ / "test1.xml").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read);
+}
+
+// The running tool's own limit, as the kernel reports it, while it waits for a passphrase.
+TEST_F(ExportTool, TheRunningToolCannotDumpCore) {
+  int in[2];
+  ASSERT_EQ(pipe(in), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(in[0], 0);
+    close(in[0]);
+    close(in[1]);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 2);
+    rlimit open{RLIM_INFINITY, RLIM_INFINITY};
+    setrlimit(RLIMIT_CORE, &open);  // as after "ulimit -c unlimited"
+    if (chdir(dir_.c_str()) != 0) _exit(120);
+    unsetenv("TNPAD_PASSPHRASE");
+    alarm(30);
+    execl(TN_EXPORT_TOOL, "test", static_cast<char*>(nullptr));
+    _exit(121);
+  }
+  close(in[0]);
+  std::string line;
+  for (int i = 0; i < 500 && line.empty(); ++i) {
+    std::ifstream limits("/proc/" + std::to_string(child) + "/limits");
+    std::string text;
+    while (std::getline(limits, text))
+      if (text.rfind("Max core file size", 0) == 0 && text.find(" 0 ") != std::string::npos &&
+          text.find("unlimited") == std::string::npos)
+        line = text;
+    if (line.empty()) usleep(10000);
+  }
+  close(in[1]);  // the tool reads an empty passphrase and ends
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_FALSE(line.empty()) << "the core size limit never became 0";
+}
+
+// In a child process of its own, so that what the tool does to its process can be seen.
+template <class Body>
+int InChild(const fs::path& dir, Body body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(120);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 2);
+    alarm(30);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(ExportTool, SwitchesCoreDumpsOffForItsProcess) {
+  const int status = InChild(dir_, [] {
+    rlimit open{RLIM_INFINITY, RLIM_INFINITY};
+    setrlimit(RLIMIT_CORE, &open);
+    setenv("TNPAD_PASSPHRASE", "p", 1);
+    const char* argv[] = {"test", nullptr};
+    tn::RunExportTool(1, argv);  // fails: there is no test1.crp
+    rlimit limit{};
+    getrlimit(RLIMIT_CORE, &limit);
+    if (limit.rlim_cur != 0 || limit.rlim_max != 0) return 1;
+    return prctl(PR_GET_DUMPABLE) == 0 ? 0 : 2;
+  });
+  EXPECT_EQ(status, 0);
+}
+
+// Stopped while it writes, the tool takes its unfinished temporary file with it and ends
+// by the signal that stopped it.
+TEST_F(ExportTool, AStopSignalWhileWritingRemovesTheTemporaryFile) {
+  std::ofstream(dir_ / "test1.xml") << "earlier export";
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    const int status = InChild(dir_, [signal] {
+      tn::ReplaceFileSafely("test1.xml", [signal](tn::TStream& file) {
+        file.WriteText("<?xml version=\"1.0\"?>\n<TresnikData>\n  <Page name=\"half");
+        raise(signal);
+      });
+      return 0;
+    });
+    EXPECT_EQ(status, 128 + signal);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"test1.xml"}));
+    EXPECT_EQ(FileText(dir_ / "test1.xml"), "earlier export");
+  }
 }
 
 }  // namespace

@@ -10,12 +10,16 @@ namespace tn {
 // Fills the buffer from the kernel's random source; EOSError when it cannot.
 void RandomBytes(void* buffer, std::size_t count);
 
-// Overwrites memory with zeros in a way the compiler may not drop. Every buffer that held
-// a key ring's text or a passphrase goes through here before it is released.
+// Overwrites memory with zeros in a way the compiler may not drop: key material, and
+// state that must read as zeros afterwards.
 void SecureWipe(void* buffer, std::size_t count);
 void SecureWipe(std::string& text);
-// Process-wide: false makes SecureWipe do nothing, so a test can show that its scan of
-// released memory would see what the wiping removes. The programs never call it.
+// The same for a buffer that held a key ring's text or a passphrase and is about to be
+// freed, shrunk or grown. Every such buffer goes through here.
+void WipeBeforeRelease(void* buffer, std::size_t count);
+void WipeBeforeRelease(std::string& text);
+// Process-wide: false makes WipeBeforeRelease do nothing, so that a test can show that
+// its scan of released memory sees what the wiping removes. Programs never call it.
 void SetWipingForTest(bool enabled);
 
 // No core dump of this process may be written, and other processes of the same user may

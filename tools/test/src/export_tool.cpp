@@ -21,7 +21,7 @@ const char* const kKeyRingFile = "test1.xml";
 class Secret {
  public:
   explicit Secret(std::string text) : text_(std::move(text)) {}
-  ~Secret() { SecureWipe(text_); }
+  ~Secret() { WipeBeforeRelease(text_); }
   Secret(const Secret&) = delete;
   Secret& operator=(const Secret&) = delete;
   const std::string& Text() const { return text_; }

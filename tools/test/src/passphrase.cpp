@@ -24,7 +24,7 @@ std::string ReadLine(int fd) {
     const ssize_t n = ::read(fd, &c, 1);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      SecureWipe(line);
+      WipeBeforeRelease(line);
       throw EReadError();
     }
     if (n == 0 || c == '\n') break;
@@ -33,7 +33,7 @@ std::string ReadLine(int fd) {
       std::string longer;
       longer.reserve(line.capacity() * 2);
       longer.assign(line);
-      SecureWipe(line);
+      WipeBeforeRelease(line);
       line.swap(longer);
     }
     line += c;
