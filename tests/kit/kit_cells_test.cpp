@@ -178,6 +178,63 @@ TEST_F(KitCellTest, FourRotationsWithButtonTwoBringBackTheFirstArrangement) {
   }
 }
 
+// A rotation carries the hide and fix flags over to the pane they named: a hidden pane
+// stays hidden until the pane order and the flags disagree again, and the bar's two pixels
+// come from the pane marked as fixed. A hidden pane keeps the box it had when last shown.
+TEST_F(KitCellTest, RotationsCarryTheHideAndFixFlagsWithTheirPanes) {
+  using Boxes = std::pair<std::vector<LONG>, std::vector<LONG>>;  // a's and b's
+  const std::vector<LONG> none{0, 0, 0, 0}, all{0, 0, 300, 200};
+  struct Case {
+    const char* what;
+    ULONG flags;
+    std::vector<Boxes> afterRotations;  // before the first, then after each of four
+  };
+  const std::vector<Case> cases = {
+      {"first pane hidden, side by side",
+       CELL_SIDEBYSIDE | CELL_BAR | CELL_HIDEFIRST | CELL_SPLIT(3),
+       {{none, all}, {none, all}, {all, all}, {all, all}, {all, all}}},
+      {"second pane hidden, stacked",
+       CELL_STACKED | CELL_BAR | CELL_HIDESECOND | CELL_SPLIT(3),
+       {{all, none}, {all, all}, {all, all}, {all, all}, {all, all}}},
+      {"first pane gives up the bar, side by side",
+       CELL_SIDEBYSIDE | CELL_BAR | CELL_FIXFIRST | CELL_SPLIT(3),
+       {{{0, 0, 88, 200}, {90, 0, 210, 200}},
+        {{0, 62, 300, 138}, {0, 0, 300, 60}},
+        {{90, 0, 210, 200}, {0, 0, 88, 200}},
+        {{0, 0, 300, 60}, {0, 62, 300, 138}},
+        {{0, 0, 88, 200}, {90, 0, 210, 200}}}},
+      {"second pane gives up the bar, stacked",
+       CELL_STACKED | CELL_BAR | CELL_FIXSECOND | CELL_SPLIT(3),
+       {{{0, 0, 300, 60}, {0, 62, 300, 138}},
+        {{0, 0, 88, 200}, {90, 0, 210, 200}},
+        {{0, 62, 300, 138}, {0, 0, 300, 60}},
+        {{90, 0, 210, 200}, {0, 0, 88, 200}},
+        {{0, 0, 300, 60}, {0, 62, 300, 138}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CellDef def = Cell(c.flags, &kA, &kB);
+    HWND frame = ShowCell(def, 100, 100, 300, 200);
+    ASSERT_NE(frame, 0u);
+    HWND bar = WinWindowFromID(frame, FID_CLIENT), a = WinWindowFromID(frame, 1),
+         b = WinWindowFromID(frame, 2);
+    for (std::size_t i = 0; i < c.afterRotations.size(); ++i) {
+      SCOPED_TRACE(i);
+      if (i > 0) {
+        SWP at = Pos(bar);
+        if (at.cx > 0 && at.cy > 0)
+          PmTestClick(bar, at.cx / 2, at.cy / 2, 2);
+        else  // one pane shown: the bar has no height to click, but the message still turns it
+          WinSendMsg(bar, WM_BUTTON2DOWN, MPFROM2SHORT(0, 0), nullptr);
+        PmTestPumpUntilIdle();
+      }
+      EXPECT_EQ(Box(a), c.afterRotations[i].first);
+      EXPECT_EQ(Box(b), c.afterRotations[i].second);
+    }
+    WinDestroyWindow(frame);
+  }
+}
+
 TEST_F(KitCellTest, AFixedCellsBarKeepsTheNormalPointerAndIgnoresBothButtons) {
   CellDef movable = Cell(CELL_SIDEBYSIDE | CELL_BAR, &kA, &kB);
   HWND other = ShowCell(movable, 100, 350, 300, 100);
