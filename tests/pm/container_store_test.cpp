@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 using pm::cnr::RecordStore;
@@ -151,6 +152,29 @@ TEST(ContainerStore, SortIsStableAndPassesTheStorageArgument) {
   EXPECT_EQ(store.Next(store.Order()[2]), store.Order()[3]);  // positions follow the new order
   store.Filter(KeepOdd, nullptr);
   EXPECT_EQ(Keys(store.Visible()), (std::vector<int>{3, 1, 7, 5}));
+}
+
+SHORT ByKeyModulo(PRECORDCORE a, PRECORDCORE b, PVOID storage) {
+  const int m = *static_cast<int*>(storage);
+  return static_cast<SHORT>(R(a)->key % m - R(b)->key % m);
+}
+
+// Enough records with few distinct keys that an unstable sort would mix up the equal ones.
+TEST(ContainerStore, ManyRecordsWithFewKeysKeepTheirOrderAmongEquals) {
+  const struct { int records, keys; } cases[] = {{128, 2}, {300, 3}, {1000, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.records) + " records, " + std::to_string(c.keys) + " keys");
+    RecordStore store;
+    Fill(store, c.records);
+    int modulus = c.keys;
+    store.Sort(ByKeyModulo, &modulus);
+    // Each key's records in the order they were inserted (1..n), the keys ascending.
+    std::vector<int> expected;
+    for (int k = 0; k < c.keys; ++k)
+      for (int i = 1; i <= c.records; ++i)
+        if (i % c.keys == k) expected.push_back(i);
+    EXPECT_EQ(Keys(store.Order()), expected);
+  }
 }
 
 TEST(ContainerStore, SortSurvivesAComparisonThatIsNoOrder) {
