@@ -53,6 +53,14 @@ void PlaceToolbars(const CellData& cell, SWP& a, PSWP swp, LONG& n, HWND& behind
   a.cy = std::max<LONG>(a.cy, 0);
 }
 
+// How far beside a movable bar the mouse still takes it; the bar itself stays 2 pixels.
+constexpr LONG kBarReach = 3;
+
+void SetBarReach(HWND client, const CellData& cell, bool shown, bool sideBySide) {
+  const bool movable = shown && !(cell.flags & CELL_FIXED);
+  PmSetMouseMargin(client, movable && sideBySide ? kBarReach : 0, movable && !sideBySide ? kBarReach : 0);
+}
+
 SWP PanePosition(const SWP& a, HWND pane, HWND behind) {
   SWP swp = a;
   swp.fl |= SWP_SIZE | SWP_MOVE;
@@ -85,6 +93,7 @@ LONG FormatCell(HWND frame, CellData& cell, PSWP swp, PRECTL client) {
       swp[n++] = PanePosition(a, cell.second, behind);
     // The client collapses but still receives the frame's commands.
     a.cy = 0;
+    SetBarReach(a.hwnd, cell, false, false);
     return n;
   }
 
@@ -127,6 +136,7 @@ LONG FormatCell(HWND frame, CellData& cell, PSWP swp, PRECTL client) {
     }
   }
   if (!bar) a.cx = a.cy = 0;
+  SetBarReach(a.hwnd, cell, bar != 0, sideBySide);
   swp[n++] = first;
   swp[n++] = second;
   return n;

@@ -284,6 +284,10 @@ BOOL WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y);
 HPOINTER WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fLoad);
 BOOL WinSetPointer(HWND hwndDesktop, HPOINTER hptr);
 HPOINTER WinQueryPointer(HWND hwndDesktop);
+// Not in PM: the mouse catches hwnd up to cx pixels left and right of its box and cy pixels
+// below and above it, over the windows beside it, which keep their boxes (a thin split bar
+// is hard to hit otherwise). Zero for both takes the margin away.
+BOOL PmSetMouseMargin(HWND hwnd, LONG cx, LONG cy);
 BOOL WinDestroyPointer(HPOINTER hptr);
 
 // Timers: WM_TIMER is posted with the timer's identifier in mp1.

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QPointer>
 #include <algorithm>
 #include <cstdint>
 #include "pm/internal/bridge.h"
@@ -26,6 +27,107 @@ std::vector<EventTranslator> g_translators;
 QPointF g_lastGlobal(0, 0);
 QWidget* g_mouseWidget = nullptr;
 
+// Windows that catch the mouse beside their box (PmSetMouseMargin).
+struct MouseMargin {
+  HWND hwnd;
+  LONG cx, cy;
+};
+std::vector<MouseMargin> g_margins;
+HWND g_marginCapture = 0;      // took a press beside its box: has the mouse until released
+bool g_marginPointer = false;  // the pointer shows that window's over its neighbours
+
+void ShowMarginPointer(const QCursor& cursor) {
+  if (g_marginPointer)
+    QApplication::changeOverrideCursor(cursor);
+  else
+    QApplication::setOverrideCursor(cursor);
+  g_marginPointer = true;
+}
+
+void EndMarginPointer() {
+  if (!g_marginPointer) return;
+  g_marginPointer = false;
+  QApplication::restoreOverrideCursor();
+}
+
+// The window whose margin, not its box, holds the point, among the neighbours of the
+// widget the event went to; the nearest where margins overlap.
+Window* MarginWindowAt(QWidget* receiver, QPoint global) {
+  std::erase_if(g_margins, [](const MouseMargin& m) { return !Find(m.hwnd); });
+  Window* found = nullptr;
+  int nearest = 0;
+  for (const MouseMargin& m : g_margins) {
+    Window* w = Find(m.hwnd);
+    QWidget* own = w->widget;
+    if (!own || !own->isVisible() || own->width() <= 0 || own->height() <= 0) continue;
+    QWidget* parent = own->parentWidget();
+    if (!parent || (receiver != parent && !parent->isAncestorOf(receiver))) continue;
+    if (receiver == own || own->isAncestorOf(receiver)) continue;
+    const QPoint at = own->mapFromGlobal(global);
+    const QRect box = own->rect();
+    if (box.contains(at) || !box.adjusted(-m.cx, -m.cy, m.cx, m.cy).contains(at)) continue;
+    const int distance =
+        std::max({box.left() - at.x(), at.x() - box.right(), box.top() - at.y(), at.y() - box.bottom()});
+    if (!found || distance < nearest) {
+      found = w;
+      nearest = distance;
+    }
+  }
+  return found;
+}
+
+// Mouse input beside a window with a margin goes to that window, as if it lay on it.
+bool CatchInMargin(QObject* o, QEvent* e) {
+  auto* receiver = qobject_cast<QWidget*>(o);
+  if (!receiver || (g_margins.empty() && !g_marginCapture)) return false;
+  if (e->type() == QEvent::Leave) {
+    if (receiver->isWindow()) EndMarginPointer();
+    return false;
+  }
+  if (e->type() == QEvent::ContextMenu) {
+    // The menu a right press asks for belongs to whoever took the press.
+    auto* ce = static_cast<QContextMenuEvent*>(e);
+    if (ce->reason() != QContextMenuEvent::Mouse) return false;
+    Window* w = g_marginCapture ? Find(g_marginCapture) : MarginWindowAt(receiver, ce->globalPos());
+    if (!w || !w->widget) return false;
+    QContextMenuEvent copy(ce->reason(), w->widget->mapFromGlobal(ce->globalPos()), ce->globalPos(),
+                           ce->modifiers());
+    DeliverInput(w->hwnd, w->widget, &copy);
+    e->accept();
+    return true;
+  }
+  auto* me = static_cast<QMouseEvent*>(e);
+  Window* w = nullptr;
+  if (g_marginCapture) {
+    w = Find(g_marginCapture);
+    // The release may have gone to a modal loop the press opened (the bar's tracking).
+    if (!w || (e->type() == QEvent::MouseMove && me->buttons() == Qt::NoButton)) {
+      g_marginCapture = 0;
+      w = nullptr;
+    }
+  }
+  if (!w) {
+    // A drag that began elsewhere keeps its mouse.
+    if (e->type() == QEvent::MouseButtonRelease || me->buttons() != me->button()) return false;
+    w = MarginWindowAt(receiver, me->globalPosition().toPoint());
+    if (!w || !w->widget) {
+      if (e->type() == QEvent::MouseMove) EndMarginPointer();
+      return false;
+    }
+  }
+  const HWND hwnd = w->hwnd;
+  QPointer<QWidget> own = w->widget;
+  if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+    g_marginCapture = hwnd;
+  if (e->type() == QEvent::MouseButtonRelease && me->buttons() == Qt::NoButton) g_marginCapture = 0;
+  QMouseEvent copy(me->type(), own->mapFromGlobal(me->globalPosition()), me->scenePosition(),
+                   me->globalPosition(), me->button(), me->buttons(), me->modifiers());
+  DeliverInput(hwnd, own, &copy);
+  if (own && Find(hwnd)) ShowMarginPointer(own->cursor());
+  e->accept();
+  return true;
+}
+
 class InputFilter : public QObject {
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
@@ -33,7 +135,14 @@ class InputFilter : public QObject {
       case QEvent::MouseMove:
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick: g_lastGlobal = static_cast<QMouseEvent*>(e)->globalPosition(); break;
+      case QEvent::MouseButtonDblClick:
+        g_lastGlobal = static_cast<QMouseEvent*>(e)->globalPosition();
+        if (CatchInMargin(o, e)) return true;
+        break;
+      case QEvent::ContextMenu:
+      case QEvent::Leave:
+        if (CatchInMargin(o, e)) return true;
+        break;
       default: break;
     }
     return QObject::eventFilter(o, e);
@@ -372,3 +481,20 @@ void WindowWidget::paintEvent(QPaintEvent* e) {
 }
 
 }  // namespace pm::internal
+
+using namespace pm::internal;
+
+BOOL PmSetMouseMargin(HWND hwnd, LONG cx, LONG cy) {
+  if (!Find(hwnd) || IsDesktop(hwnd) || cx < 0 || cy < 0) return FALSE;
+  auto it = std::find_if(g_margins.begin(), g_margins.end(),
+                         [hwnd](const MouseMargin& m) { return m.hwnd == hwnd; });
+  if (!cx && !cy) {
+    if (it != g_margins.end()) g_margins.erase(it);
+  } else if (it == g_margins.end()) {
+    g_margins.push_back({hwnd, cx, cy});
+  } else {
+    it->cx = cx;
+    it->cy = cy;
+  }
+  return TRUE;
+}
