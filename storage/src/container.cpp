@@ -82,10 +82,21 @@ void ReadContainer(TBlockCipher& cipher, const std::string& passphrase, TStream&
 }
 
 void ReadContainerText(std::unique_ptr<TStream> source, const std::string& passphrase, TMemoryStream& plain) {
-  plain.SetSize(static_cast<std::size_t>(std::max<std::int64_t>(source->Size() - 16, 0)));
-  plain.SetPosition(0);
-  ReadContainer(StorageCipher(), passphrase, plain, std::move(source));
-  plain.SetSize(static_cast<std::size_t>(plain.Position()));
+  TBlockCipher& cipher = StorageCipher();
+  WipeOnExit wipe(cipher);
+  std::uint8_t salt[kSaltSize], vector[kVectorSize];
+  source->ReadBuffer(salt, sizeof salt);
+  source->ReadBuffer(vector, sizeof vector);
+  KeyCipher(cipher, passphrase, salt, vector);
+  // Read once into the one buffer the text will have, and decrypted where it lies: the
+  // same result as piece by piece, as only the last piece may end in a partial block.
+  plain.SetSize(static_cast<std::size_t>(Remaining(*source)));
+  std::size_t size = 0;
+  for (std::size_t n = 1; size < plain.Bytes().size() && n != 0; size += n)
+    n = source->Read(plain.Memory() + size, plain.Bytes().size() - size);
+  cipher.Decrypt(plain.Memory(), plain.Memory(), size);
+  cipher.Wipe();
+  plain.SetSize(size);
   plain.SetPosition(0);
 }
 

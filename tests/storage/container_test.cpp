@@ -84,6 +84,19 @@ TEST_P(Containers, ReadsWhatLibcryptoWrites) {
   EXPECT_EQ(Read(reference::MakeContainer(salt, vector, c.passphrase, plain), c.passphrase), plain);
 }
 
+// The text read at once and decrypted in place is the text piece by piece would give.
+TEST_P(Containers, ReadsWhatLibcryptoWritesIntoOneBuffer) {
+  const Case& c = GetParam();
+  const std::string plain = Random(c.length, 11);
+  tn::TMemoryStream text(std::string(100, 'x'));  // an earlier content goes
+  tn::ReadContainerText(std::make_unique<tn::TMemoryStream>(
+                            reference::MakeContainer(Random(8, 12), Random(8, 13), c.passphrase, plain)),
+                        c.passphrase, text);
+  EXPECT_EQ(text.Bytes(), plain);
+  EXPECT_EQ(text.Position(), 0);
+  ExpectStorageCipherWiped();
+}
+
 TEST_P(Containers, WritesWhatLibcryptoReads) {
   const Case& c = GetParam();
   const std::string plain = Random(c.length, 4);

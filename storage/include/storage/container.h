@@ -25,8 +25,9 @@ void WriteContainer(TBlockCipher& cipher, const std::string& passphrase, std::un
 void ReadContainer(TBlockCipher& cipher, const std::string& passphrase, TStream& target,
                    std::unique_ptr<TStream> source);
 
-// ReadContainer with StorageCipher into plain, which is sized in advance so that the
-// plain text is never left behind in a reallocated buffer; plain ends at position 0.
+// ReadContainer with StorageCipher into plain, whose bytes become the text alone: the
+// ciphertext is read into them at once and decrypted in place, so that the text is never
+// left behind in a reallocated buffer or a piece of one; plain ends at position 0.
 void ReadContainerText(std::unique_ptr<TStream> source, const std::string& passphrase, TMemoryStream& plain);
 
 }  // namespace tn
