@@ -1,35 +1,33 @@
 // The demo as a person sees it: its two-pane cells with their bars, its toolbar docked at
 // each edge and floating as a row and as a column, moved there by dragging the grip, and
 // a bubble. Floating windows are drawn over the frame where the desktop shows them.
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QStyle>
+#include <algorithm>
 #include "kit_fixture.h"
 
 namespace {
 
-QImage GrabImage(HWND hwnd) {
-  std::string path = PmTestScreenshotPath("kit/.part.png");
-  if (!PmTestGrabPng(hwnd, path)) return {};
-  return QImage(QString::fromStdString(path));
-}
-
 // The frame as the desktop shows it, with the given top-level windows over it.
 bool Shot(HWND frame, std::vector<HWND> above, const std::string& name) {
-  QImage canvas = GrabImage(frame);
+  QImage canvas = PmTestGrabImage(frame);
   if (canvas.isNull()) return false;
   // The grab adds a 1-pixel border and the title bar above the frame's own rectangle.
   const int title = PmTestWidgetOf(frame)->style()->pixelMetric(QStyle::PM_TitleBarHeight);
   RECTL f = KitTest::DesktopRect(frame);
   QPainter p(&canvas);
   for (HWND hwnd : above) {
-    QImage part = GrabImage(hwnd);
+    QImage part = PmTestGrabImage(hwnd);
     if (part.isNull()) return false;
     RECTL r = KitTest::DesktopRect(hwnd);
     p.drawImage(QPoint(1 + r.xLeft - f.xLeft, 1 + title + f.yTop - r.yTop), part);
   }
   p.end();
-  return canvas.save(QString::fromStdString(PmTestScreenshotPath("kit/" + name)));
+  return PmTestSavePng(canvas, PmTestScreenshotPath("kit/" + name));
 }
 
 }  // namespace
@@ -41,6 +39,7 @@ TEST(KitScreenshot, DemoWithItsToolbarAtEachEdgeAndFloating) {
     std::string name;
   };
   std::vector<Result> results;
+  const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
   int rc = PmTestRunMain(KitDemoMain, [&] {
     HWND frame = KitDemoFrame();
     HWND toolbar = FindWindowById(frame, kDemoToolbar);
@@ -112,4 +111,12 @@ TEST(KitScreenshot, DemoWithItsToolbarAtEachEdgeAndFloating) {
                       {TB_VERTICAL, "demo-floating-column.png"},
                       {TB_TOP, "demo-toolbar-top-again.png"},
                   }));
+  // The run leaves its pictures and nothing else: no temporary or half-written files.
+  const QDir folder(QString::fromStdString(PmTestScreenshotPath("kit")));
+  for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (entry.lastModified() < started) continue;
+    const std::string name = entry.fileName().toStdString();
+    EXPECT_TRUE(std::any_of(results.begin(), results.end(), [&](const Result& r) { return r.name == name; }))
+        << name;
+  }
 }

@@ -96,8 +96,13 @@ void PmTestClearMessageBoxes();
 std::string PmTestClipboardText();
 void PmTestSetClipboardText(const std::string& text);
 // Grabs the window (a top-level frame with a title bar like the desktop would draw it)
-// into a PNG file; returns false when it cannot.
+// into a PNG file, written whole or not at all; returns false when it cannot.
 bool PmTestGrabPng(HWND hwnd, const std::string& path);
+// The same picture in memory; a null image when it cannot be grabbed.
+class QImage;
+QImage PmTestGrabImage(HWND hwnd);
+// Saves a picture as a PNG file, whole or not at all; false when it cannot.
+bool PmTestSavePng(const QImage& image, const std::string& path);
 // A path in the build tree for a screenshot: $TN_BINARY_DIR/screenshots/name.
 std::string PmTestScreenshotPath(const std::string& name);
 // The Qt widget behind a window, for the rare check input cannot make.

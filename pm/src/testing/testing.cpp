@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QSaveFile>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTest>
@@ -464,9 +466,9 @@ std::string PmTestScreenshotPath(const std::string& name) {
   return FromQt(base + QLatin1Char('/') + ToQt(name));
 }
 
-bool PmTestGrabPng(HWND hwnd, const std::string& path) {
+QImage PmTestGrabImage(HWND hwnd) {
   Window* w = Find(hwnd);
-  if (!w || !w->widget) return false;
+  if (!w || !w->widget) return {};
   PmTestPumpUntilIdle();
   QWidget* widget = w->widget;
   QPixmap content = widget->grab();
@@ -496,7 +498,22 @@ bool PmTestGrabPng(HWND hwnd, const std::string& path) {
     p.drawPixmap(border, border + title, content);
     p.end();
   }
+  return out.toImage();
+}
+
+bool PmTestSavePng(const QImage& image, const std::string& path) {
+  if (image.isNull()) return false;
   QFileInfo info(ToQt(path));
   QDir().mkpath(info.absolutePath());
-  return out.save(ToQt(path), "PNG");
+  // Written under a temporary name and renamed when whole; the temporary goes on failure,
+  // so an interrupted test leaves neither a torn picture nor a stray file.
+  QSaveFile file(ToQt(path));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!image.save(&file, "PNG")) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
 }
+
+bool PmTestGrabPng(HWND hwnd, const std::string& path) { return PmTestSavePng(PmTestGrabImage(hwnd), path); }
