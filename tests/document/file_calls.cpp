@@ -16,6 +16,7 @@ struct State {
   bool missing = false;
   std::string watched;
   std::string failTarget;
+  bool failLinks = false;
   std::vector<Call> calls;
 };
 
@@ -66,6 +67,8 @@ bool WatchedWentMissing() { return Current().missing; }
 
 void FailRenamesOnto(const std::string& path) { Current().failTarget = path; }
 
+void FailLinks(bool fail) { Current().failLinks = fail; }
+
 }  // namespace tn::file_calls
 
 using tn::file_calls::Call;
@@ -93,7 +96,13 @@ extern "C" int rename(const char* from, const char* to) {
 
 extern "C" int link(const char* from, const char* to) {
   static const auto next = tn::file_calls::Next<int (*)(const char*, const char*)>("link");
-  const int result = next(from, to);
+  int result;
+  if (tn::file_calls::Current().failLinks) {
+    errno = EPERM;
+    result = -1;
+  } else {
+    result = next(from, to);
+  }
   tn::file_calls::Note(Call{"link", from, to});
   return result;
 }

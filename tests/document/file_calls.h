@@ -21,5 +21,7 @@ std::vector<Call> Stop();
 bool WatchedWentMissing();
 // Until cleared with "", every rename onto this path fails with EIO.
 void FailRenamesOnto(const std::string& path);
+// While set, every hard link fails with EPERM, as on a file system without them.
+void FailLinks(bool fail);
 
 }  // namespace tn::file_calls

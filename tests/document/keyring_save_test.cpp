@@ -286,6 +286,25 @@ TEST_P(KeyRingSave, ARenameThatFailsLeavesTheKeyRingAndEveryBackupAsTheyWere) {
   EXPECT_EQ(VersionOf(doc_, Path("keys.BK4")), "v1");
 }
 
+TEST_P(KeyRingSave, WhereTheFileSystemCannotLinkTheBackupIsACopy) {
+  ASSERT_TRUE(SaveVersion("v1"));
+  ASSERT_EQ(::chmod(Path("keys.xml").c_str(), 0644), 0);
+  const std::string previous = FileText(Path("keys.xml"));
+  const ino_t previousInode = InodeOf(Path("keys.xml"));
+  file_calls::FailLinks(true);
+  file_calls::Record(Path("keys.xml"));
+  const bool saved = SaveVersion("v2");
+  file_calls::Stop();
+  file_calls::FailLinks(false);
+  ASSERT_TRUE(saved);
+  EXPECT_FALSE(file_calls::WatchedWentMissing());
+  EXPECT_EQ(FileText(Path("keys.BK1")), previous);
+  EXPECT_NE(InodeOf(Path("keys.BK1")), previousInode);
+  EXPECT_EQ(PermissionBits(Path("keys.BK1")), 0600u);
+  EXPECT_EQ(VersionOf(doc_, Path("keys.xml")), "v2");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"keys.BK1", "keys.xml"}));
+}
+
 TEST_P(KeyRingSave, ABackupIsForTheOwnerOnlyWhateverTheKeyRingWas) {
   ASSERT_TRUE(SaveVersion("v1"));
   ASSERT_EQ(::chmod(Path("keys.xml").c_str(), 0644), 0);
