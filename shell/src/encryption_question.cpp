@@ -1,0 +1,18 @@
+#include <cctype>
+
+#include "main_window.h"
+
+namespace tn {
+
+bool AsksForEncryption(const std::string& commandLineFile) {
+  if (commandLineFile.empty()) return true;
+  const std::size_t slash = commandLineFile.rfind('/');
+  const std::size_t dot = commandLineFile.rfind('.');
+  // A dot in a directory's name starts no extension of the file.
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  std::string extension = commandLineFile.substr(dot);
+  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return extension == ".CRP";
+}
+
+}  // namespace tn

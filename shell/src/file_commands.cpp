@@ -1,0 +1,54 @@
+// The "~File" menu: load, save, save as, import, export and exit. The key ring is saved
+// before another one is loaded and on the way out; no command asks anything.
+#include "dialogs/choose_file.h"
+#include "main_window.h"
+#include "views/page_client.h"
+#include "views/page_manager.h"
+
+namespace tn {
+namespace {
+
+void Load() {
+  std::string name;
+  if (!ChooseFile(MainFrame, name, PageManager->Document.Encrypted, FileChoice::Open)) return;
+  PageManager->SaveDocument();
+  PageManager->CloseAllPages();
+  PageManager->LoadPages(PageCellDef, name);
+}
+
+// Save as and export: the chosen name becomes the key ring's, then it is written there.
+void SaveUnder(bool encryptedMask) {
+  std::string name;
+  if (!ChooseFile(MainFrame, name, encryptedMask, FileChoice::Save)) return;
+  PageManager->SetFileName(name);
+  PageManager->SaveDocument();
+}
+
+// The pages of a plain key ring join the run's key ring, which keeps its own name.
+void Import() {
+  const std::string keptName = PageManager->Document.FileName;
+  std::string name;
+  if (!ChooseFile(MainFrame, name, false, FileChoice::Open)) return;
+  PageManager->ImportPages(PageCellDef, name);
+  PageManager->SetFileName(keptName);
+  PageManager->Document.FreeTree();
+}
+
+}  // namespace
+
+bool FileCommand(HWND client, USHORT id) {
+  switch (id) {
+    case 257: Load(); return true;
+    case 258: PageManager->SaveDocument(); return true;
+    case 259: SaveUnder(PageManager->Document.Encrypted); return true;
+    case 266: Import(); return true;
+    case 267: SaveUnder(false); return true;
+    case 264:
+      PageManager->SaveDocument();
+      WinPostMsg(client, WM_QUIT, nullptr, MPFROMLONG(1));
+      return true;
+  }
+  return false;
+}
+
+}  // namespace tn

@@ -1,0 +1,3 @@
+#include "shell/tnpad.h"
+
+int main(int argc, char** argv) { return tn::TnpadMain(argc, argv); }

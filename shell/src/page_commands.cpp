@@ -1,0 +1,89 @@
+// The "~Page" and "~View" menus and the page buttons of the toolbar: they act on the page
+// on top of the notebook.
+#include "dialogs/dialog_ids.h"
+#include "dialogs/page_dialog.h"
+#include "main_window.h"
+#include "views/page_client.h"
+#include "views/page_manager.h"
+
+namespace tn {
+namespace {
+
+void NewPage() {
+  PageManager->AddBlankPage(PageCellDef);
+  if (PageManager->Pages.empty()) return;
+  WinSendMsg(PageManager->Notebook, BKM_TURNTOPAGE, MPFROMLONG(PageManager->Pages.back()->PageId), nullptr);
+}
+
+void ConfigurePage(HWND client) {
+  ContainerClass* page = PageManager->CurrentPage();
+  if (!page) return;
+  PageDialogBlock block;
+  block.AppIcon = WinLoadFileIcon(page->Application.c_str(), FALSE);
+  if (!block.AppIcon) block.AppIcon = WinLoadPointer(HWND_DESKTOP, NULLHANDLE, DefaultProgramIconId);
+  block.Application = page->Application;
+  block.PageName = page->PageName;
+  block.PageInfo = page->PageInfo;
+  block.Columns = page->Columns;
+  if (RunPageDialog(client, block) != DID_OK) return;
+
+  HWND notebook = PageManager->Notebook;
+  const ULONG pageId =
+      LONGFROMMR(WinSendMsg(notebook, BKM_QUERYPAGEID, nullptr, MPFROM2SHORT(BKA_TOP, BKA_MAJOR)));
+  WinSendMsg(notebook, BKM_SETTABTEXT, MPFROMLONG(pageId), MPFROMP(block.PageName.c_str()));
+  WinSendMsg(notebook, BKM_SETSTATUSLINETEXT, MPFROMLONG(pageId), MPFROMP(block.PageInfo.c_str()));
+  ContainerClass* shown = PageManager->FindPage(pageId);
+  if (!shown) return;
+  shown->PageName = block.PageName;
+  shown->PageInfo = block.PageInfo;
+  shown->Application = block.Application;
+  shown->Columns = block.Columns;
+  shown->ReconfigureColumns();
+  const std::ptrdiff_t position = PageManager->PagePosition(shown);
+  if (position >= 0) PageManager->SetPageMenuText(shown->PageName, static_cast<std::size_t>(position));
+}
+
+// The sort commands and the record field each compares.
+std::int32_t SortKey(USHORT id) {
+  switch (id) {
+    case 430: return FieldIcon;
+    case 431: return FieldDescription;
+    case 432: return FieldUser;
+    case 433: return FieldURL;
+    case 434: return FieldSerialNumber;
+    case 435: return FieldLastUpdate;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool PageCommand(HWND client, USHORT id) {
+  switch (id) {
+    case 281: NewPage(); return true;
+    case 282: PageManager->DeleteCurrentPage(); return true;
+    case 261: ConfigurePage(client); return true;
+  }
+  ContainerClass* page = PageManager->CurrentPage();
+  switch (id) {
+    case 262:
+      if (page) page->ToggleExpiredFilter();
+      return true;
+    case 265:
+      if (page) page->CyclePasswordMode();
+      return true;
+    case 271:
+      if (page) page->SetView(CV_ICON | CA_DETAILSVIEWTITLES);
+      return true;
+    case 272:
+      if (page) page->SetView(CV_DETAIL | CA_DETAILSVIEWTITLES);
+      return true;
+  }
+  if (const std::int32_t key = SortKey(id)) {
+    if (page) page->SortRecords(key);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace tn

@@ -1,0 +1,89 @@
+// The "~Record" menu, the record buttons of the toolbar and the pop-up menu's clipboard
+// items: they act on the selected record of the page on top.
+#include "dialogs/record_dialog.h"
+#include "document/record_fields.h"
+#include "document/record_icon.h"
+#include "main_window.h"
+#include "views/page_manager.h"
+#include "views/page_menu_ids.h"
+
+namespace tn {
+namespace {
+
+const char* Text(PCSZ text) { return text ? text : ""; }
+
+void NewRecord() {
+  ContainerClass* page = PageManager->CurrentPage();
+  if (!page) return;
+  if (!page->DetailReady) page->SetupDetailView();
+  page->NewRecord();
+  page->InvalidateRecords();
+  // A key ring that was never named is saved in the current directory from now on.
+  if (PageManager->Document.FileName.empty())
+    PageManager->SetFileName(PageManager->Document.Encrypted ? "new.crp" : "new.xml");
+}
+
+void ConfigureRecord(HWND client) {
+  ContainerClass* page = PageManager->CurrentPage();
+  KeyRecord* record = page ? page->SelectedRecord() : nullptr;
+  if (!record) return;
+  RecordDialogBlock block;
+  block.IconHandle = record->core.hptrIcon;
+  for (std::int32_t field = FieldIcon; field <= FieldExpiryDate; ++field)
+    block.Text(field) = Text(FieldText(*record, field));
+  block.HasExpiry = record->ExpireCheck != 0;
+  if (RunRecordDialog(client, block) != DID_OK) return;
+
+  HPOINTER icon = NULLHANDLE;
+  if (LoadRecordIcon(block.IconPath.c_str(), icon))
+    record->IconPath = CopyText(record->IconPath, block.IconPath.c_str());
+  record->core.hptrIcon = icon;
+  record->core.pszIcon = CopyText(record->core.pszIcon, block.Description.c_str());
+  record->ExpireCheck = block.HasExpiry ? 1 : 0;
+  for (std::int32_t field :
+       {FieldUser, FieldPassword, FieldURL, FieldSerialNumber, FieldMemo, FieldExpiryDate}) {
+    const std::string& text = block.Text(field);
+    FieldText(*record, field) =
+        CopyText(FieldText(*record, field), IsBlank(text.c_str()) ? "----" : text.c_str());
+  }
+  record->LastUpdate = TextFromString(record->LastUpdate, TodayText());
+  page->InvalidateRecords(CMA_NOREPOSITION);
+}
+
+KeyRecord* Selected() {
+  ContainerClass* page = PageManager->CurrentPage();
+  return page ? page->SelectedRecord() : nullptr;
+}
+
+}  // namespace
+
+bool RecordCommand(HWND client, USHORT id) {
+  switch (id) {
+    case 291: NewRecord(); return true;
+    case 292:
+      if (ContainerClass* page = PageManager->CurrentPage()) page->RemoveSelectedRecord();
+      return true;
+    case 260: ConfigureRecord(client); return true;
+    case 263:
+      if (KeyRecord* record = Selected())
+        PageManager->RunProgram(PageManager->CurrentPage()->Application, Text(record->Url));
+      return true;
+    case 436:
+      if (KeyRecord* record = Selected()) {
+        PageManager->CopyToClipboard(Text(record->Password));
+        ForgetPasswordLater(client, Text(record->Password));
+      }
+      return true;
+    case 437:
+      if (KeyRecord* record = Selected()) PageManager->CopyToClipboard(Text(record->User));
+      return true;
+  }
+  if (const auto item = DecodePageItem(id)) {
+    if (item->kind == PageItemKind::MainCopy) PageManager->CopySelectedRecordTo(item->index);
+    if (item->kind == PageItemKind::MainMove) PageManager->MoveSelectedRecordTo(item->index);
+    return item->kind == PageItemKind::MainCopy || item->kind == PageItemKind::MainMove;
+  }
+  return false;
+}
+
+}  // namespace tn

@@ -1,0 +1,138 @@
+// Encrypted key rings: made from nothing, saved under a name, read back by the export tool;
+// opened again with the right and with a wrong passphrase.
+#include <sys/wait.h>
+
+#include <QDate>
+#include <QWindow>
+#include <cstdlib>
+
+#include "dialogs/dialog_ids.h"
+#include "document/xml_doc.h"
+#include "e2e_fixture.h"
+#include "xml/xml_read.h"
+#include "xml_oracle.h"
+
+namespace tn::e2e {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// The export tool, run as a process in dir on its fixed names; its exit code.
+int RunExportTool(const fs::path& dir, const std::string& passphrase) {
+  const std::string command = "cd '" + dir.string() + "' && TNPAD_PASSPHRASE='" + passphrase + "' '" +
+                              std::string(std::getenv("TN_EXPORT_TOOL")) + "' </dev/null";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class EncryptedJourney : public ProgramRun {
+ protected:
+  // The family's key ring, encrypted under passphrase.
+  void WriteEncryptedFamily(const std::string& name, const std::string& passphrase) {
+    TnXMLDocClass doc;
+    doc.Tree = ReadXmlText(FamilyKeyRing(), "<family>");
+    doc.Encrypted = true;
+    doc.FilePassphrase = passphrase;
+    doc.FileName = Path(name);
+    ASSERT_TRUE(doc.Save());
+  }
+};
+
+TEST_F(EncryptedJourney, NewKeyRingIsNamedFilledSavedAsAndReadByTheExportTool) {
+  AnswerPassphrase("correct horse battery");
+  const std::string expiry = QDate::currentDate().addDays(30).toString("yyyy/MM/dd").toStdString();
+  const std::string today = QDate::currentDate().toString("yyyy/MM/dd").toStdString();
+  int rc = Run({}, [&] {
+    EXPECT_EQ(Title(), kInitialTitle);
+    EXPECT_EQ(PageNames(), Strings{"Blank"});
+    EXPECT_TRUE(MenuItemEnabled(256, 266));
+    EXPECT_TRUE(MenuItemEnabled(256, 267));
+
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));  // "~Record" / "~New"
+    EXPECT_EQ(Title(), "TresnikMini-----new.crp");
+    ASSERT_EQ(Page(0)->Records().size(), 1u);
+    KeyRecord* record = Page(0)->Records()[0];
+    ASSERT_TRUE(PmTestClickRecord(Page(0)->CnrWindow, record->Core()));
+
+    PmTestAnswerNextDialog(RecordDialogId, [](HWND dlg) {
+      PmTestSetText(WinWindowFromID(dlg, DescriptionField), "Mail");
+      PmTestSetText(WinWindowFromID(dlg, UserField), "anna.berg");
+      PmTestSetText(WinWindowFromID(dlg, PasswordField), "Wint3r-Lake");
+      PmTestSetText(WinWindowFromID(dlg, UrlField), "https://mail.example.org");
+      PmTestSetText(WinWindowFromID(dlg, SerialNumberField), "");
+      PmTestSetText(WinWindowFromID(dlg, MemoField), "family account");
+      PmTestPressButton(WinWindowFromID(dlg, Plus30Button));
+      PmTestPressButton(WinWindowFromID(dlg, DID_OK));
+    });
+    Press(260);  // toolbar: "Record configuration"
+    EXPECT_STREQ(record->core.pszIcon, "Mail");
+    EXPECT_STREQ(record->Password, "Wint3r-Lake");
+    EXPECT_STREQ(record->SerialNumber, "----");  // emptied
+    EXPECT_STREQ(record->ExpiryDate, expiry.c_str());
+    EXPECT_STREQ(record->LastUpdate, today.c_str());
+
+    PmTestAnswerNextFileDialog(Path("family.crp"));
+    PmTestPressKey(Qt::Key_F, Qt::AltModifier);  // "~File"
+    PmTestPressKey(Qt::Key_A);                   // "Save ~as..."
+    PmTestPumpUntilIdle();
+    EXPECT_EQ(Title(), "TresnikMini-----" + Path("family.crp"));
+    Screenshot("journey_new_encrypted_key_ring");
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));  // "E~xit..."
+  });
+  EXPECT_EQ(rc, 0);
+  ASSERT_EQ(PmTestFileDialogs().size(), 1u);
+  ASSERT_FALSE(PmTestFileDialogs()[0].filters.empty());
+  EXPECT_NE(PmTestFileDialogs()[0].filters[0].find("*.crp"), std::string::npos);  // an encrypted run's mask
+  EXPECT_FALSE(fs::exists(Path("new.crp")));  // renamed before anything was written
+  ASSERT_TRUE(fs::exists(Path("family.crp")));
+  EXPECT_NE(FileText(Path("family.crp")).substr(0, 5), "<?xml");  // encrypted on the disk
+
+  fs::create_directory(dir_ / "export");
+  fs::copy_file(Path("family.crp"), dir_ / "export" / "test1.crp");
+  ASSERT_EQ(RunExportTool(dir_ / "export", "correct horse battery"), 0);
+  const std::string xml = FileText(dir_ / "export" / "test1.xml");
+  EXPECT_EQ(XmlValues(xml, "/TresnikData/Page/@name"), Strings{"Blank"});
+  EXPECT_EQ(XmlValues(xml, "//Item/@description"), Strings{"Mail"});
+  EXPECT_EQ(XmlValues(xml, "//Item/@user"), Strings{"anna.berg"});
+  EXPECT_EQ(XmlValues(xml, "//Item/@password"), Strings{"Wint3r-Lake"});
+  EXPECT_EQ(XmlValues(xml, "//Item/@URL"), Strings{"https://mail.example.org"});
+  EXPECT_EQ(XmlValues(xml, "//Item/@memo"), Strings{"family account"});
+  EXPECT_EQ(XmlValues(xml, "//Item/@expiry_date"), Strings{expiry});
+}
+
+TEST_F(EncryptedJourney, RightPassphraseShowsThePagesWrongOneLeavesTheFileAlone) {
+  // "[*]" in a name is shown as it stands, not taken for the toolkit's placeholder.
+  WriteEncryptedFamily("family[*].crp", "Pass phrase 1");
+  AnswerPassphrase("Pass phrase 1");
+  int rc = Run({"family[*].crp"}, [&] {
+    EXPECT_EQ(Title(), "TresnikMini-----family[*].crp");
+    EXPECT_EQ(PmTestWidgetOf(Frame())->windowHandle()->title().toStdString(),
+              "TresnikMini-----family[*].crp");
+    EXPECT_EQ(PageNames(), (Strings{"Mail", "Bank", "Shopping"}));
+    EXPECT_EQ(Descriptions(Page(1)), (Strings{"Savings bank", "Credit card"}));
+    Select(1, "Credit card");
+    Screenshot("journey_encrypted_opened");
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(PmTestDialogsShown(), std::vector<ULONG>{PasswordDialogId});
+
+  const std::string before = FileText(Path("family[*].crp"));
+  PmTestClearDialogs();
+  PmTestClearMessageBoxes();
+  AnswerPassphrase("pass phrase 1");
+  PmTestAnswerNextMessageBox(MBID_CANCEL);
+  rc = Run({"family[*].crp"}, [&] {
+    EXPECT_EQ(PmTestMessageBoxes().size(), 1u);
+    EXPECT_EQ(PageNames(), Strings{"Blank"});
+    EXPECT_TRUE(Page(0)->Records().empty());
+    EXPECT_EQ(Title(), kInitialTitle);
+    Screenshot("journey_encrypted_wrong_passphrase");
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(FileText(Path("family[*].crp")), before);
+  EXPECT_FALSE(fs::exists(Path("family[*].BK1")));
+}
+
+}  // namespace
+}  // namespace tn::e2e

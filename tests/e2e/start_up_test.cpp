@@ -1,0 +1,99 @@
+// Start-up: where the main window goes, when the encryption question is asked, what the
+// menu bar holds, and what refuses to end the program early.
+#include "dialogs/dialog_ids.h"
+#include "e2e_fixture.h"
+
+namespace tn::e2e {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+std::vector<LONG> Box(HWND hwnd) {
+  SWP s{};
+  WinQueryWindowPos(hwnd, &s);
+  return {s.x, s.y, s.cx, s.cy};
+}
+
+class StartUp : public ProgramRun {};
+
+TEST_F(StartUp, WithoutArgumentTheQuestionComesOverThePlacedFrame) {
+  std::vector<LONG> frameAtDialog;
+  bool frameEnabledAtDialog = true;
+  PmTestAnswerNextDialog(PasswordDialogId, [&](HWND dlg) {
+    frameAtDialog = Box(PageManager->Frame);
+    frameEnabledAtDialog = WinIsWindowEnabled(PageManager->Frame);
+    PmTestPressButton(WinWindowFromID(dlg, DontEncryptButton));
+  });
+  bool ran = false;
+  int rc = Run({}, [&] {
+    ran = true;
+    EXPECT_EQ(Title(), kInitialTitle);
+    EXPECT_EQ(PageNames(), Strings{"Blank"});
+    EXPECT_FALSE(PmTestWidgetOf(Frame())->windowIcon().isNull());
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), Frame());
+    // Import and export need an encrypted run.
+    EXPECT_FALSE(MenuItemEnabled(256, 266));
+    EXPECT_FALSE(MenuItemEnabled(256, 267));
+    EXPECT_FALSE(PmTestChooseMenuItem(Frame(), 267));
+    // Copy To and Move To hold the first page's item only.
+    HWND menu = WinWindowFromID(Frame(), FID_MENU);
+    EXPECT_EQ(PmTestMenuTexts(FindSubmenu(menu, 293)), Strings{"Blank"});
+    EXPECT_EQ(PmTestMenuTexts(FindSubmenu(menu, 294)), Strings{"Blank"});
+    // The notebook fills what the menu bar and the toolbar docked at the top leave.
+    HWND toolbar = FindWindowById(Frame(), 1001);
+    ASSERT_NE(toolbar, 0u);
+    const std::vector<LONG> notebook = Box(PageManager->Notebook), tb = Box(toolbar);
+    EXPECT_EQ(notebook[1] + notebook[3], tb[1]);
+    EXPECT_EQ(tb[1] + tb[3], 576 - WinQuerySysValue(HWND_DESKTOP, SV_CYMENU));
+    // Saving a key ring that has no name writes nothing.
+    Press(258);
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(PmTestDialogsShown(), std::vector<ULONG>{PasswordDialogId});
+  // Centred at three quarters of the 1024 x 768 desktop.
+  EXPECT_EQ(frameAtDialog, (std::vector<LONG>{128, 96, 768, 576}));
+  EXPECT_FALSE(frameEnabledAtDialog);
+  EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+TEST_F(StartUp, OnlyANameEndingInCrpIsAskedAbout) {
+  const struct {
+    const char* argument;
+    bool asks;
+  } cases[] = {
+      {"keys.xml", false},     {"keys", false},          {"notes.txt", false},
+      {"old.crp/keys", false}, {"dir.x/Keys.cRp", true}, {"missing.CRP", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    PmTestClearDialogs();
+    if (c.asks) AnswerPassphrase("a passphrase");
+    EXPECT_EQ(Run({c.argument},
+                  [] {
+                    EXPECT_EQ(PageNames(), Strings{"Blank"});
+                    EXPECT_EQ(Title(), kInitialTitle);  // a missing file is not loaded
+                  }),
+              0);
+    EXPECT_EQ(PmTestDialogsShown().size(), c.asks ? 1u : 0u);
+  }
+  EXPECT_TRUE(PmTestMessageBoxes().empty());
+}
+
+TEST_F(StartUp, ClosingTheMainWindowDuringTheQuestionIsRefused) {
+  bool dialogStillUp = false;
+  PmTestAnswerNextDialog(PasswordDialogId, [&](HWND dlg) {
+    PmTestWidgetOf(PageManager->Frame)->close();
+    PmTestPumpUntilIdle();
+    dialogStillUp = WinIsWindowVisible(dlg);
+    PmTestPressButton(WinWindowFromID(dlg, DontEncryptButton));
+  });
+  bool ran = false;
+  EXPECT_EQ(Run({}, [&] { ran = true; }), 0);
+  EXPECT_TRUE(dialogStillUp);
+  EXPECT_TRUE(ran);  // the program went on into its loop
+}
+
+}  // namespace
+}  // namespace tn::e2e
