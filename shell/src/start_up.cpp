@@ -8,6 +8,7 @@
 #include "document/record_fields.h"
 #include "kit/menu_items.h"
 #include "main_window.h"
+#include "pm/program.h"
 #include "resources/resources.h"
 #include "runtime/system.h"
 #include "shell/tnpad.h"
@@ -25,15 +26,20 @@ void AskForEncryption(TnXMLDocClass& document) {
   document.FilePassphrase = answer.Passphrase;
 }
 
-void PlaceFrame(HWND frame, const SWP& desktop) {
-  WinSetWindowPos(frame, 0, desktop.x + desktop.cx / 8, desktop.y + desktop.cy / 8, (desktop.cx / 4) * 3,
-                  (desktop.cy / 4) * 3, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
-}
-
-// Steps from a made main frame to the end of the message loop.
-void Run(HAB hab, const std::string& commandLineFile) {
-  HWND notebook = FindWindowById(MainFrame, NotebookId);
-  auto manager = std::make_unique<TnPageManegerClass>(notebook);
+// The main window with its first page, the start-up question and the file named on the
+// command line; the main frame, or none when it cannot be made.
+HWND CreateMainWindow(HAB hab, const std::string& commandLineFile,
+                      std::unique_ptr<TnPageManegerClass>& manager) {
+  RegisterResources();
+  RegisterKitClasses(hab);
+  MainFrame = CreateCell(NULLHANDLE, HWND_DESKTOP, &MainLayout);
+  if (!MainFrame) {
+    // Not a success: nothing was shown and no key ring could be opened.
+    std::fputs("tnpad: the main window cannot be created\n", stderr);
+    return NULLHANDLE;
+  }
+  AttachToolbar(MainFrame, &MainToolbar);
+  manager = std::make_unique<TnPageManegerClass>(FindWindowById(MainFrame, NotebookId));
   PageManager = manager.get();
   PageManager->AnchorBlock = hab;
   PageManager->LoadMessageTexts();
@@ -43,13 +49,9 @@ void Run(HAB hab, const std::string& commandLineFile) {
   HWND menu = WinWindowFromID(MainFrame, FID_MENU);
   DeleteMenuItem(PageItemId(PageItemKind::MainMove, 0), MoveToSubmenuId, menu);
   DeleteMenuItem(PageItemId(PageItemKind::MainCopy, 0), CopyToSubmenuId, menu);
+  PmCentreFrame(MainFrame);
 
-  SWP desktop{};
-  WinQueryWindowPos(HWND_DESKTOP, &desktop);
-  PlaceFrame(MainFrame, desktop);
-
-  HWND client = WinWindowFromID(MainFrame, FID_CLIENT);
-  WatchStopRequests(client);
+  WatchStopRequests(WinWindowFromID(MainFrame, FID_CLIENT));
   if (AsksForEncryption(commandLineFile)) AskForEncryption(PageManager->Document);
   if (!PageManager->Document.Encrypted) {
     EnableMenuItem(MainFrame, 256, 266, false);
@@ -62,17 +64,7 @@ void Run(HAB hab, const std::string& commandLineFile) {
       ShowCommandError(e.what());
     }
   }
-
-  QMSG qmsg;
-  while (WinGetMsg(hab, &qmsg, 0, 0, 0)) WinDispatchMsg(hab, &qmsg);
-
-  StopWatchingStopRequests();
-  ClearPasswordFromClipboard();
-  WinDestroyWindow(MainFrame);
-  MainFrame = NULLHANDLE;
-  // The pages' records and the passphrase are wiped as they go.
-  PageManager = nullptr;
-  manager.reset();
+  return MainFrame;
 }
 
 }  // namespace
@@ -84,31 +76,19 @@ int TnpadMain(int argc, char** argv) {
   const std::string commandLineFile = ParamCount() >= 1 ? ParamStr(1) : std::string();
   SetupRecordFieldDefaults();
 
-  HAB hab = WinInitialize(0);
-  if (!hab) {
-    std::fputs("tnpad: the window system cannot be initialised\n", stderr);
-    return -1;
-  }
-  HMQ hmq = WinCreateMsgQueue(hab, 0);
-  if (!hmq) {
-    std::fputs("tnpad: the window system gives no message queue\n", stderr);
-    WinTerminate(hab);
-    return -2;
-  }
-  RegisterResources();
-  RegisterKitClasses(hab);
-  MainFrame = CreateCell(NULLHANDLE, HWND_DESKTOP, &MainLayout);
-  int exitCode = 0;
-  if (MainFrame) {
-    AttachToolbar(MainFrame, &MainToolbar);
-    Run(hab, commandLineFile);
-  } else {
-    // Not a success: nothing was shown and no key ring could be opened.
-    std::fputs("tnpad: the main window cannot be created\n", stderr);
-    exitCode = 1;
-  }
-  WinDestroyMsgQueue(hmq);
-  WinTerminate(hab);
+  std::unique_ptr<TnPageManegerClass> manager;
+  const int exitCode = PmRunProgram([&](HAB hab) { return CreateMainWindow(hab, commandLineFile, manager); },
+                                    [&](HWND) {
+                                      StopWatchingStopRequests();
+                                      ClearPasswordFromClipboard();
+                                      // The pages go with their windows still there; the
+                                      // records' texts and the passphrase are wiped.
+                                      manager.reset();
+                                    });
+  MainFrame = NULLHANDLE;
+  manager.reset();
+  if (exitCode == -1) std::fputs("tnpad: the window system cannot be initialised\n", stderr);
+  if (exitCode == -2) std::fputs("tnpad: the window system gives no message queue\n", stderr);
   return exitCode;
 }
 
