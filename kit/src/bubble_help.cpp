@@ -11,11 +11,13 @@ bool ProgramActive(HWND toolbar, const ToolbarData& tb) {
   return active && (active == toolbar || active == tb.home);
 }
 
-HWND CreateBubble(HWND& client) {
+HWND CreateBubble(HWND toolbar, HWND& client) {
   ULONG fcf = FCF_BORDER | FCF_NOBYTEALIGN;
   HWND bubble = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, WC_STATIC, "", SS_TEXT | DT_VCENTER, NULLHANDLE,
                                    TBID_HINT, &client);
   if (!bubble || !client) return bubble;
+  // Above the toolbar's window, whether the toolbar floats or is docked.
+  WinSetOwner(bubble, toolbar);
   static char font[] = "9.WarpSans";
   WinSetPresParam(client, PP_FONTNAMESIZE, sizeof font, font);
   LONG gray = kit::kPaleGray;
@@ -40,7 +42,7 @@ void ShowBubble(HWND button, ToolbarData& tb, ButtonHintData& hint) {
   tb.hintButton = button;
 
   HWND client = 0;
-  HWND bubble = CreateBubble(client);
+  HWND bubble = CreateBubble(WinQueryWindow(button, QW_PARENT), client);
   if (!bubble) return;
   tb.bubble = bubble;
   // A missing string leaves the buffer empty, so the load is tried again next time.

@@ -77,6 +77,8 @@ HWND CreateToolbar(HWND owner, HWND parent, const ToolbarDef* def) {
   HWND frame = WinCreateStdWindow(parent, WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_PARENTCLIP, &fcf,
                                   "Uni.Tb.Client", "", 0, NULLHANDLE, def->id, nullptr);
   if (!frame) return 0;
+  // Floating, it stays above the frame it belongs to.
+  WinSetOwner(frame, tb->home);
   for (ULONG i = 0; i < count; ++i) tb->buttons[i] = CreateEntry(frame, owner, def->buttons[i], tb->hints[i]);
   SIZEL size = NaturalSize(frame, *tb);
 

@@ -66,6 +66,28 @@ void SyncGeometry(Window& w) {
     if (Window* child = Find(c)) SyncGeometry(*child);
 }
 
+// A top-level window with an owner is a tool window of its owner's window: the window
+// manager keeps it above that window whatever is clicked, as PM keeps owned windows above
+// their owner.
+void KeepAboveOwner(Window& w) {
+  if (!w.widget || !w.widget->isWindow()) return;
+  Window* o = Find(w.owner);
+  QWidget* top = o && o->widget ? o->widget->window() : nullptr;
+  if (top == w.widget) top = nullptr;
+  // Nor does a tool window without a title bar take the focus from that window when clicked.
+  const bool noFocus = top && w.widget->testAttribute(Qt::WA_ShowWithoutActivating);
+  if (static_cast<bool>(w.widget->windowFlags() & Qt::WindowDoesNotAcceptFocus) != noFocus) {
+    const bool visible = w.widget->isVisible();
+    ++g_syncing;
+    w.widget->setWindowFlag(Qt::WindowDoesNotAcceptFocus, noFocus);
+    --g_syncing;
+    if (visible) w.widget->show();
+  }
+  if (top) top->winId();  // the owner's native window, so there is one to be transient for
+  w.widget->winId();
+  if (QWindow* mine = w.widget->windowHandle()) mine->setTransientParent(top ? top->windowHandle() : nullptr);
+}
+
 void MakeTopLevel(Window& w) {
   if (!w.widget) return;
   Qt::WindowFlags flags = w.isFrame ? FrameWindowFlags(w) : (Qt::Tool | Qt::FramelessWindowHint);
@@ -241,7 +263,10 @@ BOOL WinShowWindow(HWND hwnd, BOOL fShow) {
     w->style |= WS_VISIBLE;
   else
     w->style &= ~WS_VISIBLE;
-  if (w->widget) w->widget->setVisible(fShow);
+  if (w->widget) {
+    if (fShow && w->widget->isWindow()) KeepAboveOwner(*w);
+    w->widget->setVisible(fShow);
+  }
   if (was != static_cast<bool>(fShow)) {
     WinSendMsg(hwnd, WM_SHOW, MPFROMSHORT(fShow ? TRUE : FALSE), nullptr);
     if (Window* again = Find(hwnd); again && again->control) again->control->StateChanged(*again);

@@ -27,6 +27,7 @@ bool SyncingGeometry();
 void InstallInputFilter();
 void PaintWindow(Window& w, QPainter& painter, const QRect& update);
 void FrameGeometryChangedByUser(Window& w);
+void KeepAboveOwner(Window& w);
 }  // namespace pm::internal
 
 #include "pm/resources.h"

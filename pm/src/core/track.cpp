@@ -33,6 +33,9 @@ class Tracker : public QObject {
 
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
+    // Input that came in one batch with the release (the second press of a double click)
+    // is the windows' again: the tracking is over.
+    if (done) return false;
     switch (e->type()) {
       case QEvent::MouseMove: {
         auto* me = static_cast<QMouseEvent*>(e);

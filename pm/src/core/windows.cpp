@@ -370,6 +370,7 @@ BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner) {
   if (!w || IsDesktop(hwnd)) return FALSE;
   if (hwndNewOwner && !Find(hwndNewOwner)) return FALSE;
   w->owner = IsDesktop(hwndNewOwner) ? 0 : hwndNewOwner;
+  if (w->widget && w->widget->isWindow() && w->widget->isVisible()) KeepAboveOwner(*w);
   return TRUE;
 }
 
@@ -391,7 +392,10 @@ BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL) {
     w->widget->raise();
   }
   SyncGeometry(*w);
-  if (visible) w->widget->show();
+  if (visible) {
+    if (IsDesktop(hwndNewParent)) KeepAboveOwner(*w);
+    w->widget->show();
+  }
   return TRUE;
 }
 
