@@ -56,7 +56,9 @@ HWND WinFileDlg(HWND, HWND hwndOwner, PFILEDLG pfild) {
 
   pm::dialogs::CheckedFileDialog dlg(parent);
   dlg.setOption(QFileDialog::DontUseNativeDialog);
-  dlg.setOption(QFileDialog::DontConfirmOverwrite, !save);
+  // No question about replacing a file: the program asks for no confirmation, and the
+  // key ring's save keeps the file it replaces as a backup.
+  dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // A save dialog takes a name that does not exist yet; an open dialog only a file.
   dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
