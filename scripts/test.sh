@@ -9,7 +9,10 @@ export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTN_SANITIZE=ON -DTN_BENCH=ON
 cmake --build build/asan -j "$jobs"
-(cd build/asan && ctest --output-on-failure -j "$jobs")
+(cd build/asan && ctest --output-on-failure -j "$jobs" -LE x11)
+# Stacking and focus need a real X server and a window manager: a virtual display of
+# their own, stopped again whatever the outcome.
+(cd build/asan && bash ../../tests/x11/with_xvfb.sh ctest --output-on-failure -L x11)
 
 if [ -f fuzz/CMakeLists.txt ]; then
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTN_FUZZ=ON -DTN_TESTS=OFF \
