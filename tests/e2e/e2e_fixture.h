@@ -110,6 +110,7 @@ class ProgramRun : public ::testing::Test {
   static void AnswerPassphrase(const std::string& passphrase) {
     PmTestAnswerNextDialog(PasswordDialogId, [passphrase](HWND dlg) {
       PmTestSetText(WinWindowFromID(dlg, PassphraseField), passphrase);
+      EXPECT_TRUE(PmTestGrabPng(dlg, PmTestScreenshotPath("e2e/dialog_passphrase.png")));
       PmTestPressButton(WinWindowFromID(dlg, UseEncryptionButton));
     });
   }

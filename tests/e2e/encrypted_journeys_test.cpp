@@ -62,6 +62,7 @@ TEST_F(EncryptedJourney, NewKeyRingIsNamedFilledSavedAsAndReadByTheExportTool) {
       PmTestSetText(WinWindowFromID(dlg, SerialNumberField), "");
       PmTestSetText(WinWindowFromID(dlg, MemoField), "family account");
       PmTestPressButton(WinWindowFromID(dlg, Plus30Button));
+      EXPECT_TRUE(PmTestGrabPng(dlg, PmTestScreenshotPath("e2e/dialog_record_filled.png")));
       PmTestPressButton(WinWindowFromID(dlg, DID_OK));
     });
     Press(260);  // toolbar: "Record configuration"
@@ -132,6 +133,48 @@ TEST_F(EncryptedJourney, RightPassphraseShowsThePagesWrongOneLeavesTheFileAlone)
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(FileText(Path("family[*].crp")), before);
   EXPECT_FALSE(fs::exists(Path("family[*].BK1")));
+}
+
+TEST_F(EncryptedJourney, ImportAddsPlainPagesAndExportWritesTheEncryptedFormUnderTheChosenName) {
+  WriteEncryptedFamily("family.crp", "Pass phrase 1");
+  const std::string family = FileText(Path("family.crp"));
+  WriteFile(Path("holiday.xml"),
+            "<?xml version=\"1.0\"?>\n<TresnikData>\n  <Page name=\"Holiday\" info=\"Summer\">\n" +
+                DefaultStyle("") +
+                "    <Item description=\"Ferry\" user=\"berg\" password=\"Sea-2027\"/>\n"
+                "  </Page>\n</TresnikData>\n");
+  WriteFile(Path("notes.xml"), "milk, bread, tea\n");
+  AnswerPassphrase("Pass phrase 1");
+  int rc = Run({"family.crp"}, [&] {
+    // Not a key ring: nothing is added and the name stays.
+    PmTestAnswerNextFileDialog("notes.xml");
+    PmTestAnswerNextMessageBox(MBID_CANCEL);
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 266));  // "~File" / "~Import"
+    EXPECT_EQ(PageNames(), (Strings{"Mail", "Bank", "Shopping"}));
+    EXPECT_EQ(Title(), "TresnikMini-----family.crp");
+
+    PmTestAnswerNextFileDialog("holiday.xml");
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 266));
+    EXPECT_EQ(PageNames(), (Strings{"Mail", "Bank", "Shopping", "Holiday"}));
+    EXPECT_EQ(Descriptions(Page(3)), Strings{"Ferry"});
+    EXPECT_EQ(Title(), "TresnikMini-----family.crp");
+    EXPECT_EQ(FileText(Path("family.crp")), family);  // importing saves nothing
+
+    PmTestAnswerNextFileDialog(Path("shared.xml"));
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 267));  // "~File" / "~Export"
+    EXPECT_EQ(Title(), "TresnikMini-----" + Path("shared.xml"));
+  });
+  EXPECT_EQ(rc, 0);
+  ASSERT_GE(PmTestFileDialogs().size(), 3u);
+  EXPECT_NE(PmTestFileDialogs()[2].filters.at(0).find("*.xml"), std::string::npos);
+  EXPECT_EQ(FileText(Path("family.crp")), family);
+  const std::string shared = FileText(Path("shared.xml"));
+  EXPECT_NE(shared.substr(0, 5), "<?xml");  // the run's encrypted form, whatever the name says
+  fs::create_directory(dir_ / "export");
+  fs::copy_file(Path("shared.xml"), dir_ / "export" / "test1.crp");
+  ASSERT_EQ(RunExportTool(dir_ / "export", "Pass phrase 1"), 0);
+  EXPECT_EQ(XmlValues(FileText(dir_ / "export" / "test1.xml"), "/TresnikData/Page/@name"),
+            (Strings{"Mail", "Bank", "Shopping", "Holiday"}));
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ TEST_F(PlainJourney, PagesAndRecordsAreReworkedAndSavedWithABackup) {
       PmTestPickListItem(columns, 2);  // URL, the third of the columns after the description
       PmTestPressButton(WinWindowFromID(dlg, ColumnUpButton));
       PmTestPressButton(WinWindowFromID(dlg, ColumnDisplayButton));  // and hidden
+      EXPECT_TRUE(PmTestGrabPng(dlg, PmTestScreenshotPath("e2e/dialog_page_configured.png")));
       PmTestPressButton(WinWindowFromID(dlg, DID_OK));
     });
     Press(261);
