@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts tnpad; arguments go to tnpad (a key ring file name).
+# Sets up, builds and starts tnpad; arguments go to tnpad (a key ring file name), taken
+# from the directory the command is given in, which is also where a new key ring is saved.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTN_TESTS=OFF >/dev/null
-cmake --build build/release
-exec build/release/shell/tnpad "$@"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/scripts/setup.sh"
+cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTN_TESTS=OFF >/dev/null
+cmake --build "$root/build/release" --target tnpad
+exec "$root/build/release/shell/tnpad" "$@"
