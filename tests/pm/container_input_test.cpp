@@ -213,6 +213,45 @@ std::vector<QScrollBar*> VerticalBars(HWND cnr) {
 
 }  // namespace
 
+std::vector<QAbstractItemView*> DetailHalves(HWND cnr) {
+  std::vector<QAbstractItemView*> halves;
+  for (auto* v : PmTestWidgetOf(cnr)->findChildren<QAbstractItemView*>())
+    if (v->isVisible() && qobject_cast<QTreeView*>(v)) halves.push_back(v);
+  return halves;
+}
+
+TEST_F(ContainerInput, HorizontalScrollBarsShowOnlyWhenAHalfHasMoreThanItsWidth) {
+  const std::string longMemo(120, 'm');
+  struct Step {
+    const char* what;
+    const char* memo;  // the first record's memo
+    LONG to;           // where the split bar is dragged, when not 0
+    bool bars;
+  };
+  const std::vector<Step> steps = {
+      {"everything fits", "", 0, false},
+      {"the left half dragged narrower than its columns", "", 40, true},
+      {"and back", "", 182, false},
+      {"a memo wider than the right half", longMemo.c_str(), 0, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    recs_[0]->Memo = Text(s.memo);
+    Send(CM_INVALIDATERECORD, nullptr, MPFROM2SHORT(0, CMA_TEXTCHANGED));
+    if (s.to) {
+      CNRINFO info{};
+      Send(CM_QUERYCNRINFO, MPFROMP(&info), MPFROMSHORT(sizeof info));
+      PmTestDrag(cnr_, POINTL{info.xVertSplitbar + 2, 200}, POINTL{s.to, 200});
+    }
+    PmTestPumpUntilIdle();
+    const auto halves = DetailHalves(cnr_);
+    ASSERT_EQ(halves.size(), 2u);
+    for (QAbstractItemView* half : halves) EXPECT_EQ(half->horizontalScrollBar()->isVisible(), s.bars);
+    // Both halves keep their rows level: their views end at the same height.
+    EXPECT_EQ(halves[0]->viewport()->height(), halves[1]->viewport()->height());
+  }
+}
+
 TEST_F(ContainerInput, TheSplitBarDragsAndBothHalvesScrollTogether) {
   CNRINFO info{};
   Send(CM_QUERYCNRINFO, MPFROMP(&info), MPFROMSHORT(sizeof info));

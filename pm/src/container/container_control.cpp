@@ -63,6 +63,8 @@ Container::Container(QWidget* parent, ULONG style, Notify notify)
                        if (!fitting_ && (QApplication::mouseButtons() & Qt::LeftButton))
                          if (PFIELDINFO field = model_->FieldAt(column)) userSized_.insert(field);
                      });
+    QObject::connect(half->horizontalScrollBar(), &QScrollBar::rangeChanged, context_.get(),
+                     [this] { FitHorizontalBars(); });
   }
   icons_ = new IconView(*model_, *this, nullptr);
   // The toolkit's own scroll bar menu is foreign to the program and would run a modal loop.
@@ -416,10 +418,8 @@ void Container::ApplyColumns() {
   }
   const bool splitShown = split >= 0;
   left_->setVisible(splitShown);
-  const auto horizontal = splitShown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
-  left_->setHorizontalScrollBarPolicy(horizontal);
-  right_->setHorizontalScrollBarPolicy(horizontal);
   FitColumns();
+  FitHorizontalBars();
   if (splitShown) {
     int bar = info_.xVertSplitbar;
     if (bar < 0) {
@@ -430,6 +430,26 @@ void Container::ApplyColumns() {
     const int total = std::max(split_->width(), bar + 100);
     split_->setSizes({bar, total - bar - split_->handleWidth()});
   }
+}
+
+// The halves of a split view show their horizontal scroll bars together, so that their rows
+// stay level, and only while one of them has more columns than room.
+void Container::FitHorizontalBars() {
+  if (fittingBars_) return;
+  fittingBars_ = true;
+  // A bar that comes or goes changes the room the other way at most once more.
+  for (int round = 0; round < 3; ++round) {
+    Qt::ScrollBarPolicy wanted = Qt::ScrollBarAsNeeded;
+    if (!left_->isHidden()) {
+      const bool wider =
+          left_->horizontalScrollBar()->maximum() > 0 || right_->horizontalScrollBar()->maximum() > 0;
+      wanted = wider ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    }
+    if (left_->horizontalScrollBarPolicy() == wanted && right_->horizontalScrollBarPolicy() == wanted) break;
+    left_->setHorizontalScrollBarPolicy(wanted);
+    right_->setHorizontalScrollBarPolicy(wanted);
+  }
+  fittingBars_ = false;
 }
 
 void Container::FitColumns() {

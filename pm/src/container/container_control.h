@@ -80,6 +80,7 @@ class Container : public ViewInput {
   void ApplyView();
   void ApplyColumns();
   void FitColumns();
+  void FitHorizontalBars();
   void Repaint();
   void ScrollToCursor();
   PRECORDCORE Cursored() const;
@@ -108,6 +109,7 @@ class Container : public ViewInput {
   CNRINFO info_{};
   std::set<const FIELDINFO*> userSized_;  // columns whose width the user chose
   bool fitting_ = false;
+  bool fittingBars_ = false;
   bool ending_ = false;
   PFIELDINFO lastField_ = nullptr;  // column of the last click, for F2
   PRECORDCORE slowClickRecord_ = nullptr;
