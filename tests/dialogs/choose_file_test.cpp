@@ -69,6 +69,21 @@ TEST_F(ChooseFileTest, EachCommandStartsWithItsMaskAndTakesTheNameItNeeds) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "new.crp"));  // choosing writes nothing
 }
 
+TEST_F(ChooseFileTest, ScreenshotsOfTheLoadAndExportDialogs) {
+  for (const char* name : {"family.crp", "work.crp", "2025-12-archive.crp", "shared-with-bob.xml"})
+    std::ofstream(dir_ / name) << "x";
+  std::filesystem::create_directories(dir_ / "backups");
+  PmTestAnswerNextFileDialog("family.crp", PmTestScreenshotPath("dialogs_file_load.png"));
+  std::string name;
+  EXPECT_TRUE(tn::ChooseFile(client_, name, true, FileChoice::Open));
+  EXPECT_EQ(name, (std::filesystem::canonical(dir_) / "family.crp").string());
+  PmTestAnswerNextFileDialog("family-export.xml", PmTestScreenshotPath("dialogs_file_export.png"));
+  EXPECT_TRUE(tn::ChooseFile(client_, name, false, FileChoice::Save));
+  EXPECT_EQ(name, (std::filesystem::canonical(dir_) / "family-export.xml").string());
+  for (const char* shot : {"dialogs_file_load.png", "dialogs_file_export.png"})
+    EXPECT_TRUE(std::filesystem::exists(PmTestScreenshotPath(shot))) << shot;
+}
+
 TEST_F(ChooseFileTest, TheMaskOfEachRunIsTheKeyRingExtension) {
   EXPECT_STREQ(tn::KeyRingFileMask(true), "*.crp");
   EXPECT_STREQ(tn::KeyRingFileMask(false), "*.xml");

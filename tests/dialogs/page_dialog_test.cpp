@@ -254,10 +254,17 @@ TEST_F(PageDialogTest, APersonCannotLeaveTheColumnListWithoutASelection) {
     PmTestPumpUntilIdle();
     selections.push_back(Selected(dlg));
     Press(dlg, tn::ColumnDownButton);
+    // The program itself may still clear it; the buttons then change nothing.
+    WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(3), MPFROMLONG(FALSE));
+    selections.push_back(Selected(dlg));
+    Press(dlg, tn::ColumnDownButton);
+    Press(dlg, tn::ColumnUpButton);
+    Press(dlg, tn::ColumnDisplayButton);
     Press(dlg, DID_OK);
   });
   EXPECT_EQ(Run(b), 1u);
-  EXPECT_EQ(selections, (std::vector<LONG>{2, 2, 2}));
+  EXPECT_EQ(selections, (std::vector<LONG>{2, 2, 2, LIT_NONE}));
+  for (int p = 1; p <= 9; ++p) EXPECT_EQ(b.Columns[p - 1].Displayed, p != 6 && p != 7) << p;
   EXPECT_EQ(b.Columns[1].ColumnId, tn::FieldDescription);
   EXPECT_EQ(b.Columns[4].ColumnId, 6);  // URL and Serial Number changed places
   EXPECT_EQ(b.Columns[5].ColumnId, 5);

@@ -138,7 +138,8 @@ struct PmTestFileDialog {
 };
 // The next file dialog gets name typed into its name field and Enter (then its accept
 // button when it still shows); an absolute name or one relative to the folder it shows.
-void PmTestAnswerNextFileDialog(const std::string& name);
+// With a screenshot path, the dialog is first saved there as a PNG once its folder shows.
+void PmTestAnswerNextFileDialog(const std::string& name, const std::string& screenshotPath = {});
 // The next file dialog is cancelled with Escape, as is one nobody asked for.
 void PmTestCancelNextFileDialog();
 const std::vector<PmTestFileDialog>& PmTestFileDialogs();

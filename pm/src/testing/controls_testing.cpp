@@ -6,6 +6,7 @@
 #include <QCompleter>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -36,6 +37,7 @@ std::vector<ULONG> g_dialogsShown;
 struct FileAnswer {
   bool cancel = true;
   std::string name;
+  std::string screenshot;
 };
 std::deque<FileAnswer> g_fileAnswers;
 std::vector<PmTestFileDialog> g_fileDialogs;
@@ -75,6 +77,21 @@ void AnswerFileDialog(QFileDialog* dlg) {
   }
   record.typed = a.name;
   g_fileDialogs.push_back(record);
+  if (!a.screenshot.empty()) {
+    // The folder is listed in the background; a person looks once it shows.
+    auto* view = dlg->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    int rows = -1;
+    QTest::qWaitFor(
+        [view, &rows] {
+          const int now = view ? view->model()->rowCount(view->rootIndex()) : 0;
+          const bool settled = now > 0 && now == rows;
+          rows = now;
+          if (!settled) QTest::qWait(60);  // and sorted
+          return settled || !view;
+        },
+        2000);
+    PmTestSavePng(dlg->grab().toImage(), a.screenshot);
+  }
   QTest::mouseClick(edit, Qt::LeftButton);
   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(edit, ToQt(a.name));
@@ -162,8 +179,10 @@ bool PmTestClickNotebookTab(HWND notebook, ULONG pageId) {
   return true;
 }
 
-void PmTestAnswerNextFileDialog(const std::string& name) { g_fileAnswers.push_back({false, name}); }
-void PmTestCancelNextFileDialog() { g_fileAnswers.push_back({true, {}}); }
+void PmTestAnswerNextFileDialog(const std::string& name, const std::string& screenshotPath) {
+  g_fileAnswers.push_back({false, name, screenshotPath});
+}
+void PmTestCancelNextFileDialog() { g_fileAnswers.push_back({true, {}, {}}); }
 const std::vector<PmTestFileDialog>& PmTestFileDialogs() { return g_fileDialogs; }
 void PmTestClearFileDialogs() {
   g_fileDialogs.clear();
