@@ -1,14 +1,25 @@
-// A key ring of 10,000 records read and written by our reader and writer and, on the
-// same bytes in the same process, by libxml2 and pugixml.
+// Key rings read and written by our reader and writer and, on the same bytes in the same
+// process, by libxml2 and pugixml. Reading counts the release of the tree, for every
+// reader alike: a user waits for both. Writing goes into a fresh buffer on every side.
+//
+// Run from a Release build: build/.../bench/xml/xml_bench [--paired_only]
+// The Google Benchmark table comes first (skipped with --paired_only), then (unless a
+// --benchmark_filter picks part of the table) the ratios
+// measured in alternation: short timed runs of ours and of the other side back to back,
+// many times over, the median of the pairs' ratios.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <map>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
+#include <vector>
 
 #include "runtime/stream.h"
 #include "xml/xml_read.h"
@@ -16,7 +27,6 @@
 
 namespace {
 
-constexpr int Pages = 10;
 constexpr int RecordsPerPage = 1000;
 
 tn::TDOMElement* Add(tn::TDOMNode* parent, const char* name) {
@@ -25,12 +35,12 @@ tn::TDOMElement* Add(tn::TDOMNode* parent, const char* name) {
 
 // Records as a person keeps them: every field filled, a memo with a line break and an
 // ampersand now and then, dates in the short form.
-std::string MakeKeyRing() {
+std::string MakeKeyRing(int pages) {
   static const char* const columns[] = {"user", "password",    "URL",        "serial_number",
                                         "memo", "last_update", "expiry_date"};
   tn::TXMLDocument doc;
   tn::TDOMElement* root = Add(&doc, "TresnikData");
-  for (int p = 0; p < Pages; ++p) {
+  for (int p = 0; p < pages; ++p) {
     tn::TDOMElement* page = Add(root, "Page");
     page->SetAttribute("name", "Page " + std::to_string(p));
     page->SetAttribute("info", "Accounts of group " + std::to_string(p) + " & friends");
@@ -61,105 +71,69 @@ std::string MakeKeyRing() {
   return tn::WriteXmlText(doc);
 }
 
+// 10,000 records, about 2.5 MB.
 const std::string& KeyRing() {
-  static const std::string text = MakeKeyRing();
+  static const std::string text = MakeKeyRing(10);
   return text;
 }
 
-void SetBytes(benchmark::State& state) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(KeyRing().size()));
+// One element with a million attributes of distinct names, about 12 MB.
+constexpr int ManyAttributes = 1000000;
+const std::string& ManyAttributeText() {
+  static const std::string text = [] {
+    std::string out = "<?xml version=\"1.0\"?>\n<TresnikData>\n  <Item";
+    for (int i = 0; i < ManyAttributes; ++i)
+      out += " a" + std::to_string(i) + "=\"v" + std::to_string(i % 1000) + "\"";
+    out += "/>\n</TresnikData>\n";
+    return out;
+  }();
+  return text;
 }
 
-// Reading is the parse into a tree; releasing the tree is left out of the time, for
-// every reader alike.
-void OursRead(benchmark::State& state) {
-  tn::TMemoryStream stream(KeyRing());
-  for (auto _ : state) {
+// An ordinary key ring of about the same size.
+const std::string& SameSizeKeyRing() {
+  static const std::string text = [] {
+    const double pages =
+        static_cast<double>(ManyAttributeText().size()) / static_cast<double>(KeyRing().size()) * 10;
+    return MakeKeyRing(static_cast<int>(pages + 0.5));
+  }();
+  return text;
+}
+
+// --- the pieces of work -----------------------------------------------------------------
+
+// The stream is made once: what the program reads from is the decrypted memory stream.
+struct OursReader {
+  explicit OursReader(const std::string& text) : stream(text) {}
+  void operator()() {
     stream.SetPosition(0);
     auto doc = tn::ReadXmlStream(stream, "<Stream>");
+    if (!doc) std::abort();
     benchmark::DoNotOptimize(doc.get());
-    state.PauseTiming();
-    doc.reset();
-    state.ResumeTiming();
   }
-  SetBytes(state);
-}
+  tn::TMemoryStream stream;
+};
 
-// Releasing a whole tree, timed on its own.
-void OursRelease(benchmark::State& state) {
-  tn::TMemoryStream stream(KeyRing());
-  for (auto _ : state) {
-    state.PauseTiming();
-    stream.SetPosition(0);
-    auto doc = tn::ReadXmlStream(stream, "<Stream>");
-    state.ResumeTiming();
-    doc.reset();
-  }
-  SetBytes(state);
-}
-
-void Libxml2Release(benchmark::State& state) {
-  const std::string& text = KeyRing();
-  for (auto _ : state) {
-    state.PauseTiming();
-    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "keys.xml", nullptr, 0);
-    state.ResumeTiming();
-    xmlFreeDoc(doc);
-  }
-  SetBytes(state);
-}
-
-void OursWrite(benchmark::State& state) {
-  tn::TMemoryStream source(KeyRing());
-  auto doc = tn::ReadXmlStream(source, "<Stream>");
-  tn::TMemoryStream target;
-  for (auto _ : state) {
-    target.Clear();
-    tn::WriteXmlStream(*doc, target);
-    benchmark::DoNotOptimize(target.Memory());
-  }
-  if (target.Bytes() != KeyRing()) state.SkipWithError("our writer changed the text");
-  SetBytes(state);
-}
-
-void Libxml2Read(benchmark::State& state) {
-  const std::string& text = KeyRing();
-  for (auto _ : state) {
-    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "keys.xml", nullptr, 0);
-    if (!doc) state.SkipWithError("libxml2 refused the key ring");
-    benchmark::DoNotOptimize(doc);
-    state.PauseTiming();
-    xmlFreeDoc(doc);
-    state.ResumeTiming();
-  }
-  SetBytes(state);
-}
-
-void Libxml2Write(benchmark::State& state) {
-  const std::string& text = KeyRing();
-  xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "keys.xml", nullptr, 0);
-  for (auto _ : state) {
-    xmlChar* out = nullptr;
-    int size = 0;
-    xmlDocDumpMemory(doc, &out, &size);
-    benchmark::DoNotOptimize(out);
-    xmlFree(out);
-  }
+void Libxml2ReadAndRelease(const std::string& text) {
+  xmlDocPtr doc =
+      xmlReadMemory(text.data(), static_cast<int>(text.size()), "keys.xml", nullptr, XML_PARSE_HUGE);
+  if (!doc) std::abort();
+  benchmark::DoNotOptimize(doc);
   xmlFreeDoc(doc);
-  SetBytes(state);
 }
 
-void PugixmlRead(benchmark::State& state) {
-  const std::string& text = KeyRing();
-  for (auto _ : state) {
-    auto doc = std::make_unique<pugi::xml_document>();
-    if (!doc->load_buffer(text.data(), text.size())) state.SkipWithError("pugixml refused the key ring");
-    benchmark::DoNotOptimize(doc->first_child());
-    state.PauseTiming();
-    doc.reset();
-    state.ResumeTiming();
-  }
-  SetBytes(state);
+void PugixmlReadAndRelease(const std::string& text) {
+  pugi::xml_document doc;
+  if (!doc.load_buffer(text.data(), text.size())) std::abort();
+  benchmark::DoNotOptimize(doc.first_child());
+}
+
+void Libxml2Write(xmlDocPtr doc) {
+  xmlChar* out = nullptr;
+  int size = 0;
+  xmlDocDumpMemory(doc, &out, &size);
+  benchmark::DoNotOptimize(out);
+  xmlFree(out);
 }
 
 struct StringWriter : pugi::xml_writer {
@@ -167,57 +141,177 @@ struct StringWriter : pugi::xml_writer {
   void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
 };
 
-void PugixmlWrite(benchmark::State& state) {
-  const std::string& text = KeyRing();
-  pugi::xml_document doc;
-  doc.load_buffer(text.data(), text.size());
-  for (auto _ : state) {
-    StringWriter writer;
-    writer.out.reserve(text.size() + 4096);
-    doc.save(writer, "  ");
-    benchmark::DoNotOptimize(writer.out.data());
-  }
-  SetBytes(state);
+void PugixmlWrite(const pugi::xml_document& doc) {
+  StringWriter writer;
+  doc.save(writer, "  ");
+  benchmark::DoNotOptimize(writer.out.data());
 }
 
-BENCHMARK(OursRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(Libxml2Read)->Unit(benchmark::kMillisecond);
-BENCHMARK(PugixmlRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(OursRelease)->Unit(benchmark::kMillisecond);
-BENCHMARK(Libxml2Release)->Unit(benchmark::kMillisecond);
-BENCHMARK(OursWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(Libxml2Write)->Unit(benchmark::kMillisecond);
-BENCHMARK(PugixmlWrite)->Unit(benchmark::kMillisecond);
+// --- Google Benchmark table -------------------------------------------------------------
 
-// Keeps each run's throughput so that the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      auto it = run.counters.find("bytes_per_second");
-      if (it != run.counters.end()) mbPerSecond[run.benchmark_name()] = it->second / 1e6;
-    }
+void SetBytes(benchmark::State& state, const std::string& text) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+void BM_OursRead(benchmark::State& state) {
+  OursReader read(KeyRing());
+  for (auto _ : state) read();
+  SetBytes(state, KeyRing());
+}
+
+void BM_Libxml2Read(benchmark::State& state) {
+  for (auto _ : state) Libxml2ReadAndRelease(KeyRing());
+  SetBytes(state, KeyRing());
+}
+
+void BM_PugixmlRead(benchmark::State& state) {
+  for (auto _ : state) PugixmlReadAndRelease(KeyRing());
+  SetBytes(state, KeyRing());
+}
+
+void BM_OursWrite(benchmark::State& state) {
+  auto doc = tn::ReadXmlText(KeyRing(), "<Stream>");
+  std::string out;
+  for (auto _ : state) {
+    out = tn::WriteXmlText(*doc);
+    benchmark::DoNotOptimize(out.data());
   }
-  std::map<std::string, double> mbPerSecond;
+  if (out != KeyRing()) state.SkipWithError("our writer changed the text");
+  SetBytes(state, KeyRing());
+}
+
+void BM_Libxml2Write(benchmark::State& state) {
+  xmlDocPtr doc = xmlReadMemory(KeyRing().data(), static_cast<int>(KeyRing().size()), "keys.xml", nullptr, 0);
+  for (auto _ : state) Libxml2Write(doc);
+  xmlFreeDoc(doc);
+  SetBytes(state, KeyRing());
+}
+
+void BM_PugixmlWrite(benchmark::State& state) {
+  pugi::xml_document doc;
+  doc.load_buffer(KeyRing().data(), KeyRing().size());
+  for (auto _ : state) PugixmlWrite(doc);
+  SetBytes(state, KeyRing());
+}
+
+void BM_OursReadManyAttributes(benchmark::State& state) {
+  OursReader read(ManyAttributeText());
+  for (auto _ : state) read();
+  SetBytes(state, ManyAttributeText());
+}
+
+void BM_OursReadSameSize(benchmark::State& state) {
+  OursReader read(SameSizeKeyRing());
+  for (auto _ : state) read();
+  SetBytes(state, SameSizeKeyRing());
+}
+
+BENCHMARK(BM_OursRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libxml2Read)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libxml2Write)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursReadManyAttributes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursReadSameSize)->Unit(benchmark::kMillisecond);
+
+// --- ratios in alternation --------------------------------------------------------------
+
+double SecondsFor(const std::function<void()>& work, int times) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < times; ++i) work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+struct Paired {
+  double ratio;   // median of other / ours per pair: above 1, ours is faster
+  double oursMs;  // median time of one piece of work
+  double otherMs;
 };
+
+// Each timed run lasts a few milliseconds, long next to the clock's resolution and short
+// next to a drifting clock or a neighbour's load, which change both halves of a pair alike.
+Paired Alternate(const std::function<void()>& ours, const std::function<void()>& other, int pairs) {
+  ours();
+  other();  // warm both up
+  const double once = std::max(SecondsFor(ours, 1), SecondsFor(other, 1));
+  const int times = std::max(1, static_cast<int>(0.004 / std::max(once, 1e-9)));
+  std::vector<double> ratios, oursTimes, otherTimes;
+  for (int i = 0; i < pairs; ++i) {
+    const double o = SecondsFor(ours, times) / times;
+    const double r = SecondsFor(other, times) / times;
+    ratios.push_back(r / o);
+    oursTimes.push_back(o * 1e3);
+    otherTimes.push_back(r * 1e3);
+  }
+  return {Median(ratios), Median(oursTimes), Median(otherTimes)};
+}
+
+void PrintPaired(const char* what, const Paired& p, const char* other) {
+  std::printf("%-44s ours %8.3f ms  %-8s %8.3f ms  ratio %5.2f\n", what, p.oursMs, other, p.otherMs, p.ratio);
+}
+
+void PrintPairedRatios() {
+  const std::string& text = KeyRing();
+  std::printf("\nIn alternation, medians of 101 pairs; key ring of %.2f MB\n", text.size() / 1e6);
+
+  OursReader ours(text);
+  const Paired read = Alternate(
+      ours, [&] { Libxml2ReadAndRelease(text); }, 101);
+  PrintPaired("read + release   libxml2 xmlReadMemory+xmlFreeDoc", read, "libxml2");
+  const Paired pugiRead = Alternate(
+      ours, [&] { PugixmlReadAndRelease(text); }, 101);
+  PrintPaired("read + release   pugixml (far anchor)", pugiRead, "pugixml");
+
+  auto doc = tn::ReadXmlText(text, "<Stream>");
+  xmlDocPtr theirs = xmlReadMemory(text.data(), static_cast<int>(text.size()), "keys.xml", nullptr, 0);
+  pugi::xml_document pugiDoc;
+  pugiDoc.load_buffer(text.data(), text.size());
+  auto oursWrite = [&] {
+    std::string out = tn::WriteXmlText(*doc);
+    benchmark::DoNotOptimize(out.data());
+  };
+  const Paired write = Alternate(
+      oursWrite, [&] { Libxml2Write(theirs); }, 101);
+  PrintPaired("write to a fresh buffer   libxml2 xmlDocDumpMemory", write, "libxml2");
+  const Paired pugiWrite = Alternate(
+      oursWrite, [&] { PugixmlWrite(pugiDoc); }, 101);
+  PrintPaired("write to a fresh buffer   pugixml (far anchor)", pugiWrite, "pugixml");
+  xmlFreeDoc(theirs);
+
+  // Time per byte of the million-attribute element against an ordinary key ring.
+  const std::string& many = ManyAttributeText();
+  const std::string& same = SameSizeKeyRing();
+  OursReader readMany(many), readSame(same);
+  const Paired attributes = Alternate(readSame, readMany, 21);
+  const double perByte =
+      attributes.ratio * static_cast<double>(same.size()) / static_cast<double>(many.size());
+  std::printf(
+      "%-44s %.2f MB in %8.3f ms, key ring %.2f MB in %8.3f ms: time per byte %.2f of the key ring's\n",
+      "read + release   10^6 attributes on one element", many.size() / 1e6, attributes.otherMs,
+      same.size() / 1e6, attributes.oursMs, perByte);
+  std::printf("goals: read ratio >= 2.0: %s; write ratio >= 1.5: %s\n", read.ratio >= 2.0 ? "met" : "NOT met",
+              write.ratio >= 1.5 ? "met" : "NOT met");
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  std::printf("Key ring: %d records, %.2f MB\n", Pages * RecordsPerPage, KeyRing().size() / 1e6);
-  RatioReporter reporter;  // no colours: the ratios follow as plain lines
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto& mb = reporter.mbPerSecond;
-  for (const char* name : {"OursRead", "Libxml2Read", "PugixmlRead", "OursRelease", "Libxml2Release",
-                           "OursWrite", "Libxml2Write", "PugixmlWrite"})
-    if (mb.count(name)) std::printf("%-13s %8.1f MB/s\n", name, mb[name]);
-  if (mb.count("OursRead") && mb.count("Libxml2Read"))
-    std::printf("read  ours/libxml2: %.2f\n", mb["OursRead"] / mb["Libxml2Read"]);
-  if (mb.count("OursWrite") && mb.count("Libxml2Write"))
-    std::printf("write ours/libxml2: %.2f\n", mb["OursWrite"] / mb["Libxml2Write"]);
+  const bool pairedOnly = argc == 2 && std::strcmp(argv[1], "--paired_only") == 0;
+  // A filter picks benchmarks of the table, say for a profile: then no pairs follow.
+  bool filtered = false;
+  for (int i = 1; i < argc; ++i) filtered = filtered || std::strncmp(argv[i], "--benchmark_filter", 18) == 0;
+  if (!pairedOnly) {
+    benchmark::Initialize(&argc, argv);
+    std::printf("Key ring: %d records, %.2f MB\n", 10 * RecordsPerPage, KeyRing().size() / 1e6);
+    benchmark::RunSpecifiedBenchmarks();
+  }
+  if (!filtered) PrintPairedRatios();
   xmlCleanupParser();
   return 0;
 }

@@ -1,6 +1,8 @@
 #include "dom_arena.h"
 
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <new>
 
 #include "runtime/system.h"
@@ -39,13 +41,98 @@ struct TDOMArena::Block {
 
 namespace {
 
-std::size_t HashName(std::string_view name) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
-  return static_cast<std::size_t>(hash ^ (hash >> 29));
+// Full-size pages given back by one document, wiped, wait here for the next one: handing
+// them to the heap and getting fresh ones from the system again costs more than the
+// whole parse. Only so many wait; the rest go back to the heap.
+class TSparePages {
+ public:
+  static constexpr std::size_t Most = 512;  // 32 MB of 64 KB pages
+
+  void* Take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!head_) return nullptr;
+    void* page = head_;
+    std::memcpy(&head_, page, sizeof(void*));
+    --count_;
+    return page;
+  }
+  // The page is wiped already; false when it must go back to the heap.
+  bool Keep(void* page) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (count_ >= Most) return false;
+    std::memcpy(page, &head_, sizeof(void*));
+    head_ = page;
+    ++count_;
+    return true;
+  }
+  void Release(std::size_t size) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    while (head_) {
+      void* page = head_;
+      std::memcpy(&head_, page, sizeof(void*));
+      SecureWipe(page, sizeof(void*));
+      ::operator delete(page, size);
+    }
+    count_ = 0;
+  }
+
+ private:
+  std::mutex mutex_;
+  void* head_ = nullptr;
+  std::size_t count_ = 0;
+};
+
+TSparePages& SparePages() {
+  static TSparePages* const pages = new TSparePages();  // outlives every document
+  return *pages;
 }
 
+// Whether the string keeps its bytes inside itself, in the pages.
+bool IsShort(const std::string& text) {
+  const char* inside = reinterpret_cast<const char*>(&text);
+  return std::less_equal<const char*>()(inside, text.data()) &&
+         std::less<const char*>()(text.data(), inside + sizeof(std::string));
+}
+
+void DestroyName(std::string* name) {
+  if (IsShort(*name)) return;  // wiped with its page
+  SecureWipe(name->data(), name->capacity());
+  name->~basic_string();
+}
+
+std::size_t HashName(std::string_view name) { return HashDOMName(name); }
+
 }  // namespace
+
+std::size_t HashDOMName(std::string_view name) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
+  hash ^= hash >> 32;
+  return static_cast<std::size_t>(hash * 0x9E3779B97F4A7C15ull);
+}
+
+struct TDOMArena::NameCopy {
+  NameCopy* next;
+  std::string text;
+};
+
+const std::string* TDOMArena::CopyName(std::string_view name) {
+  void* place = Allocate(sizeof(NameCopy));
+  NameCopy* copy;
+  try {
+    copy = new (place) NameCopy{nullptr, std::string(name)};
+  } catch (...) {
+    Free(place, sizeof(NameCopy));
+    throw;
+  }
+  if (!IsShort(copy->text)) {
+    copy->next = longCopies_;
+    longCopies_ = copy;
+  }
+  return &copy->text;
+}
+
+void ReleaseSpareDOMPages() { SparePages().Release(TDOMArena::LargestPageSize); }
 
 TDOMArena::TDOMArena() {
   textName_ = Intern("#text");
@@ -54,28 +141,30 @@ TDOMArena::TDOMArena() {
 }
 
 TDOMArena::~TDOMArena() {
-  for (std::size_t i = 0; i < nameSlots_; ++i) {
-    if (auto* name = const_cast<std::string*>(names_[i])) {
-      // A long name has a buffer of its own; the string itself is in a page.
-      SecureWipe(name->data(), name->capacity());
-      name->~basic_string();
-    }
+  // A long name has a buffer of its own; the string itself is in a page.
+  for (std::size_t i = 0; i < nameSlots_; ++i)
+    if (names_[i].name) DestroyName(const_cast<std::string*>(names_[i].name));
+  for (NameCopy* copy = longCopies_; copy;) {
+    NameCopy* next = copy->next;
+    DestroyName(&copy->text);
+    copy = next;
   }
-  ::operator delete(names_, nameSlots_ * sizeof(*names_));
+  FreeNames();
   for (Page* page = pages_; page;) {
     Page* next = page->next;
     const std::size_t size = page->size;
     TN_UNPOISON(page, size);
     // The page being filled is used only up to next_.
     SecureWipe(page, page == pages_ ? static_cast<std::size_t>(next_ - reinterpret_cast<char*>(page)) : size);
-    ::operator delete(page, size);
+    if (!SparePages().Keep(page)) ::operator delete(page, size);
     page = next;
   }
   while (blocks_) FreeBlock(blocks_ + 1);
 }
 
-void* TDOMArena::Allocate(std::size_t size) {
-  size = RoundUp(size == 0 ? 1 : size);
+void TDOMArena::Unpoison(void* piece, std::size_t size) { TN_UNPOISON(piece, size); }
+
+void* TDOMArena::AllocateSlow(std::size_t size) {
   if (size > LargestSmall) return AllocateBlock(size);
   void*& freeList = freeLists_[size / 8];
   if (freeList) {
@@ -92,9 +181,10 @@ void* TDOMArena::Allocate(std::size_t size) {
 }
 
 void* TDOMArena::AllocatePage(std::size_t size) {
-  const std::size_t pageSize = nextPageSize_;
-  if (nextPageSize_ < LargestPageSize) nextPageSize_ *= 2;
-  auto* page = static_cast<Page*>(::operator new(pageSize));
+  // Pages are all of one size, so that a released document's pages serve the next.
+  const std::size_t pageSize = LargestPageSize;
+  void* spare = SparePages().Take();
+  auto* page = static_cast<Page*>(spare ? spare : ::operator new(pageSize));
   page->size = pageSize;
   page->next = pages_;
   // The rest of the page being left is used no more; it is wiped with the page.
@@ -149,19 +239,21 @@ void TDOMArena::Free(void* piece, std::size_t size) {
 std::size_t TDOMArena::Slot(std::string_view name, std::size_t hash) const {
   const std::size_t mask = nameSlots_ - 1;
   std::size_t slot = hash & mask;
-  while (names_[slot] && *names_[slot] != name) slot = (slot + 1) & mask;
+  while (names_[slot].name && (names_[slot].hash != hash || *names_[slot].name != name))
+    slot = (slot + 1) & mask;
   return slot;
 }
 
 const std::string* TDOMArena::Find(std::string_view name) const {
   if (nameSlots_ == 0) return nullptr;
-  return names_[Slot(name, HashName(name))];
+  return names_[Slot(name, HashName(name))].name;
 }
 
 const std::string* TDOMArena::Intern(std::string_view name) {
   if ((nameCount_ + 1) * 2 > nameSlots_) GrowNames();
-  const std::size_t slot = Slot(name, HashName(name));
-  if (names_[slot]) return names_[slot];
+  const std::size_t hash = HashName(name);
+  const std::size_t slot = Slot(name, hash);
+  if (names_[slot].name) return names_[slot].name;
   void* place = Allocate(sizeof(std::string));
   const std::string* interned;
   try {
@@ -170,22 +262,40 @@ const std::string* TDOMArena::Intern(std::string_view name) {
     Free(place, sizeof(std::string));
     throw;
   }
-  names_[slot] = interned;
+  names_[slot] = {hash, interned};
   ++nameCount_;
   return interned;
 }
 
+// A small table lives in the pages, as everything else of a common document does; only
+// a document with very many names has its table on the heap.
+void* TDOMArena::AllocateNames(std::size_t slots) {
+  const std::size_t bytes = slots * sizeof(NameSlot);
+  if (bytes > SmallNameTable) return ::operator new(bytes);
+  if (static_cast<std::size_t>(end_ - next_) < bytes) return AllocatePage(bytes);
+  void* table = next_;
+  next_ += bytes;
+  TN_UNPOISON(table, bytes);
+  return table;
+}
+
+// A table in the pages stays there until they go.
+void TDOMArena::FreeNames() {
+  const std::size_t bytes = nameSlots_ * sizeof(NameSlot);
+  if (names_ && bytes > SmallNameTable) ::operator delete(names_, bytes);
+}
+
 void TDOMArena::GrowNames() {
   const std::size_t slots = nameSlots_ ? nameSlots_ * 2 : 64;
-  auto** names = static_cast<const std::string**>(::operator new(slots * sizeof(*names_)));
-  std::memset(names, 0, slots * sizeof(*names_));
+  auto* names = static_cast<NameSlot*>(AllocateNames(slots));
+  std::memset(static_cast<void*>(names), 0, slots * sizeof(NameSlot));
   for (std::size_t i = 0; i < nameSlots_; ++i) {
-    if (!names_[i]) continue;
-    std::size_t slot = HashName(*names_[i]) & (slots - 1);
-    while (names[slot]) slot = (slot + 1) & (slots - 1);
+    if (!names_[i].name) continue;
+    std::size_t slot = names_[i].hash & (slots - 1);
+    while (names[slot].name) slot = (slot + 1) & (slots - 1);
     names[slot] = names_[i];
   }
-  ::operator delete(names_, nameSlots_ * sizeof(*names_));
+  FreeNames();
   names_ = names;
   nameSlots_ = slots;
 }

@@ -70,6 +70,27 @@ void TDOMChars::Insert(TDOMArena* arena, std::size_t offset, std::string_view te
   capacity_ = capacity;
 }
 
+char* TDOMChars::Overwrite(TDOMArena* arena, std::size_t size) {
+  const std::uint32_t needed = CheckedSize(size);
+  if (needed > capacity_) {
+    const auto capacity = static_cast<std::uint32_t>(TDOMArena::RoundUp(needed));
+    char* data = AllocateChars(arena, capacity);
+    FreeChars(arena, data_, capacity_);
+    data_ = data;
+    capacity_ = capacity;
+  } else if (size_) {
+    SecureWipe(data_, size_);
+  }
+  size_ = needed;
+  return data_;
+}
+
+void TDOMChars::Truncate(std::size_t size) {
+  if (size >= size_) return;
+  SecureWipe(data_ + size, size_ - size);
+  size_ = static_cast<std::uint32_t>(size);
+}
+
 void TDOMChars::Release(TDOMArena* arena) {
   FreeChars(arena, data_, capacity_);
   data_ = nullptr;

@@ -16,7 +16,7 @@ TDOMDocument::TDOMDocument()
     : TDOMParentNode(this, DOCUMENT_NODE, DocumentName()), arena_(std::make_unique<TDOMArena>()) {}
 
 TDOMDocument::~TDOMDocument() {
-  TDOMNode* child = firstChild_;
+  TDOMNode* child = heapNodes_ ? firstChild_ : nullptr;
   firstChild_ = lastChild_ = nullptr;
   while (child) {
     TDOMNode* next = child->NextSibling();
@@ -40,7 +40,8 @@ void TDOMDocument::ReleaseTree(TDOMNode* node) {
     TDOMNamedNodeMap& attributes = static_cast<TDOMElement*>(node)->attributes_;
     for (std::uint32_t i = 0; i < attributes.length_; ++i) ReleaseTree(attributes.items_[i]);
   }
-  for (TDOMNode* child = node->FirstChild(); child;) {
+  // Only the library's own classes are in the pages, so the node type tells the class.
+  for (TDOMNode* child = TDOMNodeFactory::LinkedFirstChild(node); child;) {
     TDOMNode* next = child->NextSibling();
     ReleaseTree(child);
     child = next;

@@ -18,8 +18,50 @@ class TDOMNodeFactory {
   }
 
   static TDOMArena* ArenaOf(const TDOMNode* node) { return node->Arena(); }
+
+  // Elements and attributes under a name already interned in the document.
+  static TDOMElement* MakeElement(TDOMDocument* document, const std::string* name) {
+    return new (*document->arena_) TDOMElement(document, name);
+  }
+  static TDOMAttr* MakeAttr(TDOMDocument* document, const std::string* name) {
+    return new (*document->arena_) TDOMAttr(document, name);
+  }
+
+  // The value of an attribute that keeps its one text child in itself, or false.
+  static bool InlineText(const TDOMAttr& attr, std::string_view& text) {
+    if (!attr.inlineText_) return false;
+    text = attr.value_.View();
+    return true;
+  }
+  // A new attribute's value as its one text child; it must have no children yet.
+  static void SetInlineText(TDOMAttr& attr, std::string_view text) {
+    attr.value_.Assign(attr.Arena(), text);
+    attr.inlineText_ = true;
+  }
+  // The same, written in place: room for `size` bytes, then TruncateInlineText.
+  static char* OverwriteInlineText(TDOMAttr& attr, std::size_t size) {
+    attr.inlineText_ = true;
+    return attr.value_.Overwrite(attr.Arena(), size);
+  }
+  static void TruncateInlineText(TDOMAttr& attr, std::size_t size) { attr.value_.Truncate(size); }
+  // The first child as it is linked, without making an attribute's text child.
+  static TDOMNode* LinkedFirstChild(const TDOMNode* node) {
+    switch (node->NodeType()) {
+      case ELEMENT_NODE:
+      case ATTRIBUTE_NODE:
+      case ENTITY_NODE:
+      case ENTITY_REFERENCE_NODE:
+      case DOCUMENT_NODE: return static_cast<const TDOMParentNode*>(node)->firstChild_;
+      default: return nullptr;
+    }
+  }
   // Whether a node that was made with new lives in these pages.
   static bool InPages(const TDOMNode* node, const TDOMArena* arena);
+  // A node is about to be owned by a node or map of this document.
+  static void NoteOwned(TDOMDocument* document, const TDOMNode* node) {
+    if (document && !document->heapNodes_ && !InPages(node, document->arena_.get()))
+      document->heapNodes_ = true;
+  }
   static TDOMArena* DocumentArena(const TDOMDocument* document) {
     return document ? document->arena_.get() : nullptr;
   }

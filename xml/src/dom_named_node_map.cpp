@@ -8,10 +8,9 @@
 namespace tn {
 namespace {
 
-std::uint32_t HashPointer(const std::string* name) {
-  return static_cast<std::uint32_t>((reinterpret_cast<std::uintptr_t>(name) >> 3) * 0x9E3779B97F4A7C15ull >>
-                                    32);
-}
+// Slot and tag of a name: the low bits pick the slot, the high half is kept beside the
+// position, so that a probe reads no name whose hash differs.
+std::uint64_t Tag(std::size_t hash) { return static_cast<std::uint64_t>(hash) & 0xFFFFFFFF00000000ull; }
 
 }  // namespace
 
@@ -38,6 +37,7 @@ TDOMNode* TDOMNamedNodeMap::Item(std::int32_t index) const {
 }
 
 void TDOMNamedNodeMap::Append(TDOMNode* node) {
+  TDOMNodeFactory::NoteOwned(ownerDocument_, node);
   if (length_ == capacity_) {
     const std::uint32_t capacity = capacity_ ? capacity_ * 2 : InitialCapacity;
     TDOMArena* arena = Arena();
@@ -62,9 +62,9 @@ void TDOMNamedNodeMap::DropIndex() const {
   if (!index_) return;
   TDOMArena* arena = Arena();
   if (arena)
-    arena->Free(index_, indexSize_ * sizeof(std::uint32_t));
+    arena->Free(index_, indexSize_ * sizeof(std::uint64_t));
   else
-    ::operator delete(index_, indexSize_ * sizeof(std::uint32_t));
+    ::operator delete(index_, indexSize_ * sizeof(std::uint64_t));
   index_ = nullptr;
   indexSize_ = 0;
 }
@@ -74,17 +74,19 @@ void TDOMNamedNodeMap::BuildIndex() const {
   std::uint32_t size = 64;
   while (size < length_ * 2 + 2) size *= 2;
   TDOMArena* arena = Arena();
-  const std::size_t bytes = size * sizeof(std::uint32_t);
-  index_ = static_cast<std::uint32_t*>(arena ? arena->Allocate(bytes) : ::operator new(bytes));
+  const std::size_t bytes = size * sizeof(std::uint64_t);
+  index_ = static_cast<std::uint64_t*>(arena ? arena->Allocate(bytes) : ::operator new(bytes));
   std::memset(index_, 0, bytes);
   indexSize_ = size;
   // Backwards, so that of two entries with one name the first is the one kept.
   for (std::uint32_t i = length_; i-- > 0;) {
-    const std::string* name = &items_[i]->NodeName();
-    std::uint32_t slot = HashPointer(name) & (indexSize_ - 1);
-    while (index_[slot] && &items_[index_[slot] - 1]->NodeName() != name)
+    const std::string& name = items_[i]->NodeName();
+    const std::size_t hash = HashDOMName(name);
+    std::uint32_t slot = static_cast<std::uint32_t>(hash) & (indexSize_ - 1);
+    while (index_[slot] && ((index_[slot] & ~0xFFFFFFFFull) != Tag(hash) ||
+                            items_[(index_[slot] & 0xFFFFFFFF) - 1]->NodeName() != name))
       slot = (slot + 1) & (indexSize_ - 1);
-    index_[slot] = i + 1;
+    index_[slot] = Tag(hash) | (i + 1);
   }
 }
 
@@ -93,40 +95,33 @@ void TDOMNamedNodeMap::IndexInsert(std::uint32_t position) const {
     BuildIndex();
     return;
   }
-  const std::string* name = &items_[position]->NodeName();
-  std::uint32_t slot = HashPointer(name) & (indexSize_ - 1);
+  const std::string& name = items_[position]->NodeName();
+  const std::size_t hash = HashDOMName(name);
+  std::uint32_t slot = static_cast<std::uint32_t>(hash) & (indexSize_ - 1);
   while (index_[slot]) {
-    if (&items_[index_[slot] - 1]->NodeName() == name) return;  // the earlier one stays first
+    if ((index_[slot] & ~0xFFFFFFFFull) == Tag(hash) &&
+        items_[(index_[slot] & 0xFFFFFFFF) - 1]->NodeName() == name)
+      return;  // the earlier one stays first
     slot = (slot + 1) & (indexSize_ - 1);
   }
-  index_[slot] = position + 1;
-}
-
-std::int64_t TDOMNamedNodeMap::Find(const std::string* name) const {
-  if (length_ > ScanLimit) {
-    if (!index_) BuildIndex();
-    std::uint32_t slot = HashPointer(name) & (indexSize_ - 1);
-    while (index_[slot]) {
-      if (&items_[index_[slot] - 1]->NodeName() == name) return index_[slot] - 1;
-      slot = (slot + 1) & (indexSize_ - 1);
-    }
-    return -1;
-  }
-  for (std::uint32_t i = 0; i < length_; ++i)
-    if (&items_[i]->NodeName() == name) return i;
-  return -1;
+  index_[slot] = Tag(hash) | (position + 1);
 }
 
 std::int64_t TDOMNamedNodeMap::Find(std::string_view name) const {
-  TDOMArena* arena = Arena();
-  if (!arena) {
+  if (length_ <= ScanLimit) {
     for (std::uint32_t i = 0; i < length_; ++i)
       if (items_[i]->NodeName() == name) return i;
     return -1;
   }
-  // A name the document never saw is on none of its nodes.
-  const std::string* interned = arena->Find(name);
-  return interned ? Find(interned) : -1;
+  if (!index_) BuildIndex();
+  const std::size_t hash = HashDOMName(name);
+  std::uint32_t slot = static_cast<std::uint32_t>(hash) & (indexSize_ - 1);
+  while (index_[slot]) {
+    const std::uint32_t position = static_cast<std::uint32_t>(index_[slot] & 0xFFFFFFFF) - 1;
+    if ((index_[slot] & ~0xFFFFFFFFull) == Tag(hash) && items_[position]->NodeName() == name) return position;
+    slot = (slot + 1) & (indexSize_ - 1);
+  }
+  return -1;
 }
 
 void TDOMNamedNodeMap::Adopt(TDOMNode* node) {
@@ -157,9 +152,10 @@ TDOMNode* TDOMNamedNodeMap::SetNamedItem(TDOMNode* node) {
   // A node in a tree belongs to its parent.
   if (node->ParentNode()) throw EDOMHierarchyRequest("NamedNodeMap.SetNamedItem");
 
-  const std::int64_t position = Find(&node->NodeName());
+  const std::int64_t position = Find(node->NodeName());
   if (position >= 0) {
     TDOMNode* replaced = items_[position];
+    TDOMNodeFactory::NoteOwned(ownerDocument_, node);
     Release(replaced);
     items_[position] = node;  // same name: the index stays right
     Adopt(node);
@@ -178,6 +174,7 @@ TDOMNode* TDOMNamedNodeMap::SetItem(std::int32_t index, TDOMNode* node) {
   TDOMNode*& entry = items_[index];
   if (node == entry) return nullptr;
   TDOMNode* replaced = entry;
+  TDOMNodeFactory::NoteOwned(ownerDocument_, node);
   Release(replaced);
   entry = node;
   Adopt(node);

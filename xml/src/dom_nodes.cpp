@@ -21,7 +21,47 @@ void TDOMCharacterData::InsertData(std::int32_t offset, std::string_view text) {
 TDOMAttr::TDOMAttr(TDOMDocument* ownerDocument, std::string_view name)
     : TDOMParentNode(ownerDocument, ATTRIBUTE_NODE, name) {}
 
+void TDOMAttr::MakeTextChild() const {
+  if (!inlineText_) return;
+  auto* self = const_cast<TDOMAttr*>(this);
+  TDOMText* text = TDOMNodeFactory::Make<TDOMText>(ownerDocument_, value_.View());
+  self->value_.Release(Arena());
+  inlineText_ = false;
+  TDOMNodeFactory::Link(self, text);
+}
+
+TDOMNode* TDOMAttr::FirstChild() const {
+  MakeTextChild();
+  return firstChild_;
+}
+
+TDOMNode* TDOMAttr::LastChild() const {
+  MakeTextChild();
+  return lastChild_;
+}
+
+TDOMNode* TDOMAttr::InsertBefore(TDOMNode* newChild, TDOMNode* refChild) {
+  MakeTextChild();
+  return TDOMParentNode::InsertBefore(newChild, refChild);
+}
+
+TDOMNode* TDOMAttr::ReplaceChild(TDOMNode* newChild, TDOMNode* oldChild) {
+  MakeTextChild();
+  return TDOMParentNode::ReplaceChild(newChild, oldChild);
+}
+
+void TDOMAttr::RemoveChild(TDOMNode* oldChild) {
+  MakeTextChild();
+  TDOMParentNode::RemoveChild(oldChild);
+}
+
+TDOMNode* TDOMAttr::AppendChild(TDOMNode* newChild) {
+  MakeTextChild();
+  return TDOMParentNode::AppendChild(newChild);
+}
+
 std::string TDOMAttr::NodeValue() const {
+  if (inlineText_) return std::string(value_.View());
   // The common attribute is one text: one copy, no growth.
   if (firstChild_ && !firstChild_->NextSibling() && firstChild_->NodeType() == TEXT_NODE)
     return std::string(static_cast<const TDOMText*>(firstChild_)->Data());
@@ -40,20 +80,25 @@ std::string TDOMAttr::NodeValue() const {
 
 void TDOMAttr::SetNodeValue(const std::string& value) {
   specified_ = true;
-  TDOMText* text = TDOMNodeFactory::Make<TDOMText>(ownerDocument_, value);
-  if (firstChild_) {
-    TDOMNode* old = firstChild_;
-    InsertBefore(text, old);  // cannot fail: a new text of this document
-    RemoveChild(old);         // destroys it, its text wiped
-  } else {
-    TDOMNodeFactory::Link(this, text);
+  if (inlineText_ || !firstChild_) {
+    // The first child is (or becomes) the one text: its old text is wiped.
+    value_.Assign(Arena(), value);
+    inlineText_ = true;
+    return;
   }
+  TDOMText* text = TDOMNodeFactory::Make<TDOMText>(ownerDocument_, value);
+  TDOMNode* old = firstChild_;
+  TDOMParentNode::InsertBefore(text, old);  // cannot fail: a new text of this document
+  TDOMParentNode::RemoveChild(old);         // destroys it, its text wiped
 }
 
 TDOMNode* TDOMAttr::CloneNode(bool deep, TDOMDocument* ownerDocument) {
   std::unique_ptr<TDOMAttr> copy(TDOMNodeFactory::Make<TDOMAttr>(ownerDocument, *nodeName_));
   copy->specified_ = specified_;
-  if (deep) {
+  if (deep && inlineText_) {
+    copy->value_.Assign(copy->Arena(), value_.View());
+    copy->inlineText_ = true;
+  } else if (deep) {
     for (TDOMNode* child = firstChild_; child; child = child->NextSibling()) {
       std::unique_ptr<TDOMNode> childCopy(child->CloneNode(true, ownerDocument));
       copy->AppendChild(childCopy.get());
@@ -64,6 +109,9 @@ TDOMNode* TDOMAttr::CloneNode(bool deep, TDOMDocument* ownerDocument) {
 }
 
 TDOMElement::TDOMElement(TDOMDocument* ownerDocument, std::string_view tagName)
+    : TDOMParentNode(ownerDocument, ELEMENT_NODE, tagName), attributes_(ownerDocument, this) {}
+
+TDOMElement::TDOMElement(TDOMDocument* ownerDocument, const std::string* tagName)
     : TDOMParentNode(ownerDocument, ELEMENT_NODE, tagName), attributes_(ownerDocument, this) {}
 
 TDOMElement::~TDOMElement() {
@@ -85,7 +133,8 @@ void TDOMElement::SetAttribute(std::string_view name, std::string_view value) {
   }
   std::unique_ptr<TDOMAttr> attr(TDOMNodeFactory::Make<TDOMAttr>(ownerDocument_, name));
   attr->specified_ = true;
-  TDOMNodeFactory::Link(attr.get(), TDOMNodeFactory::Make<TDOMText>(ownerDocument_, value));
+  attr->value_.Assign(attr->Arena(), value);
+  attr->inlineText_ = true;
   attr->ownerElement_ = this;
   attributes_.Append(attr.get());
   attr.release();

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "dom_factory.h"
 #include "xml/dom.h"
 
 namespace tn {
@@ -47,6 +48,7 @@ TDOMNode* TDOMParentNode::AppendChild(TDOMNode* newChild) {
   if (newChild->nodeType_ == DOCUMENT_FRAGMENT_NODE)
     throw EDOMNotSupported("ParentNode.AppendChild for DocumentFragments");
   CheckInsertable(newChild, "ParentNode.AppendChild");
+  TDOMNodeFactory::NoteOwned(ownerDocument_, newChild);
 
   // A child of this node moves to the end; a child of another node leaves that one
   // first, so that no two lists ever hold the same node.
@@ -74,6 +76,7 @@ TDOMNode* TDOMParentNode::InsertBefore(TDOMNode* newChild, TDOMNode* refChild) {
     if (node == newChild) throw EDOMHierarchyRequest("ParentNode.InsertBefore (cycle in tree)");
   CheckInsertable(newChild, "ParentNode.InsertBefore");
   if (newChild == refChild) return newChild;
+  TDOMNodeFactory::NoteOwned(ownerDocument_, newChild);
 
   if (newChild->parentNode_) static_cast<TDOMParentNode*>(newChild->parentNode_)->Unlink(newChild);
   newChild->nextSibling_ = refChild;

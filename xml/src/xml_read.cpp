@@ -130,6 +130,20 @@ class TXMLReader {
     return std::string_view(begin, static_cast<std::size_t>(pos_ - begin));
   }
 
+  // Names repeat from record to record; the last one seen in each of a few places is
+  // taken without asking the document.
+  const std::string* Interned(std::string_view name) {
+    const auto first = static_cast<unsigned char>(name.front());
+    const auto last = static_cast<unsigned char>(name.back());
+    const std::size_t place = (name.size() * 37 + first * 5 + last) & (NameCacheSize - 1);
+    const std::string* cached = nameCache_[place];
+    if (cached && *cached == name) return cached;
+    TDOMArena* arena = TDOMNodeFactory::DocumentArena(document_.get());
+    cached = arena->NameCount() < MostSharedNames ? arena->Intern(name) : arena->CopyName(name);
+    nameCache_[place] = cached;
+    return cached;
+  }
+
   void Enter(const char* what) {
     if (++depth_ > MaxXmlNestingDepth)
       Error(std::string(what) + " nested deeper than " + IntToStr(MaxXmlNestingDepth) + " levels");
@@ -227,16 +241,16 @@ class TXMLReader {
     if (pos_[0] != '<' || !IsNameStart(pos_[1])) return false;
     Enter("Elements");
     ++pos_;
-    auto* element = Append<TDOMElement>(parent, ReadName());
+    TDOMElement* element = TDOMNodeFactory::MakeElement(document_.get(), Interned(ReadName()));
+    TDOMNodeFactory::Link(parent, element);
     SkipWhitespace();
     for (;;) {
       if (Check("/>")) {
-        ResolvePredefinedEntities(element);
         Leave();
         return true;
       }
       if (Check(">")) break;
-      std::unique_ptr<TDOMAttr> attr(TDOMNodeFactory::Make<TDOMAttr>(document_.get(), ReadName()));
+      std::unique_ptr<TDOMAttr> attr(TDOMNodeFactory::MakeAttr(document_.get(), Interned(ReadName())));
       TDOMAttr* current = attr.get();
       // A repeated name takes the earlier one's place; the earlier one is dropped.
       std::unique_ptr<TDOMNode> replaced(element->Attributes()->SetNamedItem(current));
@@ -247,14 +261,19 @@ class TXMLReader {
     }
 
     SkipWhitespace();
-    while (ParseCharData(element) || ParseCDATASection(element) || ParseProcessingInstruction() ||
-           ParseComment(element) || ParseElement(element) || ParseReference(element)) {
+    bool references = false;
+    for (;;) {
+      if (ParseCharData(element) || ParseCDATASection(element) || ParseProcessingInstruction() ||
+          ParseComment(element) || ParseElement(element))
+        continue;
+      if (!ParseReference(element)) break;
+      references = true;
     }
     Expect("</");
     if (ReadName() != element->NodeName()) Error("Unmatching element end tag");
     SkipWhitespace();
     Expect(">");
-    ResolvePredefinedEntities(element);
+    if (references) ResolvePredefinedEntities(element);
     Leave();
     return true;
   }
@@ -264,6 +283,7 @@ class TXMLReader {
     if (!IsQuote(quote)) Error("Expected quotation marks");
     ++pos_;
     const char* run = pos_;
+    if (ParseSimpleAttributeValue(attr, quote)) return;
     for (;;) {
       const char c = *pos_;
       if (c == quote) {
@@ -281,6 +301,58 @@ class TXMLReader {
       ++pos_;
     }
     ResolvePredefinedEntities(attr);
+  }
+
+  // A value of plain bytes and predefined references only ends as one text child, the
+  // references resolved: it is kept in the attribute itself. Any other value is left for
+  // the general rule, with the position unchanged.
+  bool ParseSimpleAttributeValue(TDOMAttr* attr, char quote) {
+    const char* p = pos_;
+    bool references = false;
+    for (;; ++p) {
+      const char c = *p;
+      if (c == quote) break;
+      if (c == 0) return false;
+      if (c == '&') {
+        std::size_t length = 0;
+        if (!PredefinedReference(p, length)) return false;
+        references = true;
+        p += length - 1;
+      }
+    }
+    const auto size = static_cast<std::size_t>(p - pos_);
+    if (size != 0) {
+      if (!references) {
+        TDOMNodeFactory::SetInlineText(*attr, std::string_view(pos_, size));
+      } else {
+        char* out = TDOMNodeFactory::OverwriteInlineText(*attr, size);
+        std::size_t used = 0;
+        for (const char* q = pos_; q < p; ++q) {
+          std::size_t length = 0;
+          const char c = *q == '&' ? PredefinedReference(q, length) : 0;
+          out[used++] = c ? c : *q;
+          if (c) q += length - 1;
+        }
+        TDOMNodeFactory::TruncateInlineText(*attr, used);
+      }
+    }
+    pos_ = p + 1;
+    return true;
+  }
+
+  // The character of "&amp;", "&apos;", "&gt;", "&lt;" or "&quot;" at p, and its length.
+  static char PredefinedReference(const char* p, std::size_t& length) {
+    static constexpr struct {
+      std::string_view text;
+      char c;
+    } references[] = {{"&amp;", '&'}, {"&apos;", '\''}, {"&gt;", '>'}, {"&lt;", '<'}, {"&quot;", '"'}};
+    for (const auto& reference : references) {
+      if (std::strncmp(p, reference.text.data(), reference.text.size()) == 0) {
+        length = reference.text.size();
+        return reference.c;
+      }
+    }
+    return 0;
   }
 
   void AppendText(TDOMNode* parent, const char* begin, const char* end) {
@@ -626,6 +698,9 @@ class TXMLReader {
   std::string sourceName_;
   std::unique_ptr<TXMLReaderDocument> document_;
   int depth_ = 0;
+  static constexpr std::size_t NameCacheSize = 64;
+  static constexpr std::size_t MostSharedNames = 1000;
+  const std::string* nameCache_[NameCacheSize] = {};
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/system.h"
+#include "dom_factory.h"
 #include "wiped_buffer.h"
 
 namespace tn {
@@ -190,6 +191,12 @@ class TXMLWriter {
 
   // The value is the children's text, escaped piece by piece without a copy.
   void WriteAttributeValue(const TDOMNode& attr) {
+    std::string_view text;
+    if (attr.NodeType() == ATTRIBUTE_NODE &&
+        TDOMNodeFactory::InlineText(static_cast<const TDOMAttr&>(attr), text)) {
+      WriteEscaped(text, true);
+      return;
+    }
     for (const TDOMNode* child = attr.FirstChild(); child; child = child->NextSibling()) {
       switch (child->NodeType()) {
         case ENTITY_REFERENCE_NODE:

@@ -88,6 +88,9 @@ class TDOMChars {
   void Assign(TDOMArena* arena, std::string_view text);
   void Insert(TDOMArena* arena, std::size_t offset, std::string_view text);
   void Release(TDOMArena* arena);
+  // Room for `size` bytes to be written in place; Truncate then gives the bytes used.
+  char* Overwrite(TDOMArena* arena, std::size_t size);
+  void Truncate(std::size_t size);
 
  private:
   char* data_ = nullptr;
@@ -162,7 +165,8 @@ class TDOMNode {
   const std::string* nodeName_;
   TDOMChars value_;
   std::int32_t nodeType_;
-  bool specified_ = false;  // TDOMAttr's Specified
+  bool specified_ = false;           // TDOMAttr's Specified
+  mutable bool inlineText_ = false;  // TDOMAttr: value_ stands for its one text child
   TDOMNode* parentNode_ = nullptr;
   TDOMNode* previousSibling_ = nullptr;
   TDOMNode* nextSibling_ = nullptr;
@@ -245,8 +249,7 @@ class TDOMNamedNodeMap {
   void Append(TDOMNode* node);
   void Adopt(TDOMNode* node);
   static void Release(TDOMNode* node);
-  // The position of the first entry with this name (one of the document's names), or -1.
-  std::int64_t Find(const std::string* name) const;
+  // The position of the first entry with this name, or -1.
   std::int64_t Find(std::string_view name) const;
   void BuildIndex() const;
   void IndexInsert(std::uint32_t position) const;
@@ -258,8 +261,9 @@ class TDOMNamedNodeMap {
   TDOMNode** items_ = nullptr;
   std::uint32_t length_ = 0;
   std::uint32_t capacity_ = 0;
-  // Open addressing over positions + 1, keyed by name; 0 is a free slot.
-  mutable std::uint32_t* index_ = nullptr;
+  // Open addressing keyed by name: position + 1 in the low half (0: a free slot), part
+  // of the name's hash in the high half.
+  mutable std::uint64_t* index_ = nullptr;
   mutable std::uint32_t indexSize_ = 0;
 };
 
@@ -277,6 +281,8 @@ class TDOMCharacterData : public TDOMNode {
                     std::string_view data);
 };
 
+// The common value, one text child, is kept in the attribute itself until something
+// asks for the children; the text node is made then. Callers see the same tree either way.
 class TDOMAttr : public TDOMParentNode {
  public:
   TDOMAttr(TDOMDocument* ownerDocument, std::string_view name);
@@ -288,6 +294,14 @@ class TDOMAttr : public TDOMParentNode {
   TDOMNode* CloneNode(bool deep, TDOMDocument* ownerDocument) override;
   const char* ClassName() const override { return "TDOMAttr"; }
 
+  TDOMNode* FirstChild() const override;
+  TDOMNode* LastChild() const override;
+  bool HasChildNodes() const override { return inlineText_ || firstChild_ != nullptr; }
+  TDOMNode* InsertBefore(TDOMNode* newChild, TDOMNode* refChild) override;
+  TDOMNode* ReplaceChild(TDOMNode* newChild, TDOMNode* oldChild) override;
+  void RemoveChild(TDOMNode* oldChild) override;
+  TDOMNode* AppendChild(TDOMNode* newChild) override;
+
   bool Specified() const { return specified_; }
   TDOMNamedNodeMap* OwnerMap() const { return ownerMap_; }
 
@@ -295,6 +309,12 @@ class TDOMAttr : public TDOMParentNode {
   friend class TDOMNamedNodeMap;
   friend class TDOMElement;
   friend class TDOMParentNode;
+  friend class TDOMNodeFactory;
+  TDOMAttr(TDOMDocument* ownerDocument, const std::string* name)
+      : TDOMParentNode(ownerDocument, ATTRIBUTE_NODE, name) {}
+  // Makes the text child of a value kept in the attribute.
+  void MakeTextChild() const;
+
   TDOMNamedNodeMap* ownerMap_ = nullptr;
   // The element whose map holds this attribute, whichever way it got there; guards
   // against the same attribute being linked into a tree as well.
@@ -318,6 +338,7 @@ class TDOMElement : public TDOMParentNode {
  private:
   friend class TDOMNodeFactory;
   friend class TDOMDocument;
+  TDOMElement(TDOMDocument* ownerDocument, const std::string* tagName);
   mutable TDOMNamedNodeMap attributes_;  // lives and dies with the element
 };
 
@@ -410,6 +431,9 @@ class TDOMDocument : public TDOMParentNode {
 
   std::unique_ptr<TDOMArena> arena_;  // made before, and gone after, every node of the tree
   TDOMDocumentType* docType_ = nullptr;
+  // Set once a node made on the heap joined a tree or map of this document: only then
+  // must the release walk the tree to delete such nodes.
+  bool heapNodes_ = false;
 };
 
 class TXMLDocument : public TDOMDocument {
@@ -438,5 +462,9 @@ class TXMLReaderDocumentType : public TDOMDocumentType {
   TDOMNode* CloneNode(bool deep, TDOMDocument* ownerDocument) override;
   const char* ClassName() const override { return "TXMLReaderDocumentType"; }
 };
+
+// A released document's pages are wiped and kept, up to 32 MB, for the next document;
+// this gives the kept ones back to the heap (say, before the heap is examined).
+void ReleaseSpareDOMPages();
 
 }  // namespace tn
