@@ -119,6 +119,31 @@ TEST_F(PageDialogTest, MovesColumnsAndTheirCheckMarksStayWithThePositions) {
   EXPECT_EQ(b.PageInfo, "Mail accounts of the family");
 }
 
+// Theme icons where the desktop has them; the built-in pictures otherwise.
+TEST_F(PageDialogTest, ItsImagesAreThemeIconsWithBuiltInPictures) {
+  struct Case {
+    ULONG type, id;
+    const char* theme;
+    QRgb middle;  // of the built-in picture
+  };
+  const Case cases[] = {
+      {RT_BITMAP, tn::ColumnUpButton, "go-up", qRgb(0x2E, 0x6B, 0xD6)},
+      {RT_BITMAP, tn::ColumnDisplayButton, "window-close", qRgb(0xD6, 0x2E, 0x2E)},
+      {RT_BITMAP, tn::ColumnDownButton, "go-down", qRgb(0x2E, 0x6B, 0xD6)},
+      {RT_POINTER, tn::DefaultProgramIconId, "application-x-executable", qRgb(0xF4, 0xF6, 0xF8)},
+  };
+  for (const Case& c : cases) {
+    const auto* def = static_cast<const PmImageDef*>(PmFindResource(NULLHANDLE, c.type, c.id));
+    ASSERT_NE(def, nullptr) << c.id;
+    EXPECT_EQ(def->themeIcon, c.theme) << c.id;
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(def->data.data(), int(def->data.size()))) << c.id;
+    EXPECT_EQ(image.size(), QSize(32, 32)) << c.id;
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << c.id;  // on a transparent ground
+    EXPECT_EQ(image.pixel(16, 16) | 0xFF000000u, c.middle | 0xFF000000u) << c.id;
+  }
+}
+
 TEST_F(PageDialogTest, RealisticPageScreenshotShowsSelectionAndCheckMarks) {
   PageDialogBlock b = Mail();
   b.PageName = "Banking";

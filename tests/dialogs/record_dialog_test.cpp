@@ -352,6 +352,7 @@ TEST_F(RecordDialogTest, AnIconFileDroppedOnTheDialogBecomesItsIconPathAsWritten
        Path("icons/gone.ico"),
        false},
       {"on a field outside the group box", tn::UserField, false, {key}, false, "", false},
+      {"a name without a folder", tn::IconBox, false, {"key.ico"}, true, "", false},
   };
   for (const Case& c : cases) {
     RecordDialogBlock b = Mail();
@@ -385,7 +386,12 @@ TEST_F(RecordDialogTest, AnIconFileDroppedOnTheDialogBecomesItsIconPathAsWritten
     } else {
       EXPECT_TRUE(set.empty()) << c.what;
     }
-    EXPECT_EQ(PmTestEndedConversations().size(), c.accepted ? 1u : 0u) << c.what;
+    ASSERT_EQ(PmTestEndedConversations().size(), c.accepted ? 1u : 0u) << c.what;
+    if (c.accepted) {
+      EXPECT_EQ(PmTestEndedConversations()[0].second,
+                static_cast<ULONG>(c.iconPath.empty() ? DMFL_TARGETFAIL : DMFL_TARGETSUCCESSFUL))
+          << c.what;
+    }
   }
 }
 
