@@ -30,7 +30,9 @@ TEST(PmProgram, RunsTheLoopUntilQuitThenDestroysTheMainWindowAfterBeforeDestroy)
             [&](HAB hab) {
               EXPECT_NE(hab, 0u);
               frame = CreateMainFrame(hab, &client);
-              if (frame) EXPECT_TRUE(PmCentreFrame(frame));
+              if (frame) {
+                EXPECT_TRUE(PmCentreFrame(frame));
+              }
               return frame;
             },
             [&](HWND main) {

@@ -48,6 +48,20 @@ QFont FontOf(HWND hwnd) {
   return (w && w->widget) ? w->widget->font() : QApplication::font();
 }
 
+// A space on the window in its font, y measured up from its lower edge.
+PresSpace SpaceOn(const Window& w) {
+  PresSpace ps;
+  ps.hwnd = w.hwnd;
+  ps.height = w.cy;
+  ps.font = FontOf(w.hwnd);
+  return ps;
+}
+
+// A Qt rectangle (y down) of a window cy high, as a PM rectangle (y up).
+RECTL PmRectOf(const QRect& r, LONG cy) {
+  return RECTL{r.left(), cy - (r.top() + r.height()), r.left() + r.width(), cy - r.top()};
+}
+
 HPS NewPs(PresSpace ps) {
   HPS h = g_nextPs++;
   g_spaces[h] = std::move(ps);
@@ -128,14 +142,10 @@ void PaintWindow(Window& w, QPainter& painter, const QRect& update) {
   HWND hwnd = w.hwnd;
   Window* parent = Find(w.parent);
   if (w.id == FID_CLIENT && parent && parent->isFrame) {
-    PresSpace ps;
-    ps.hwnd = hwnd;
+    PresSpace ps = SpaceOn(w);
     ps.painter = &painter;
-    ps.height = w.cy;
-    ps.font = FontOf(hwnd);
     HPS hps = NewPs(ps);
-    RECTL r{update.left(), w.cy - (update.top() + update.height()), update.left() + update.width(),
-            w.cy - update.top()};
+    RECTL r = PmRectOf(update, w.cy);
     if (WinSendMsg(hwnd, WM_ERASEBACKGROUND, MPFROMLONG(hps), MPFROMP(&r)))
       WinFillRect(hps, &r, SYSCLR_WINDOW);
     g_spaces.erase(hps);
@@ -163,17 +173,11 @@ using namespace pm::internal;
 HPS WinBeginPaint(HWND hwnd, HPS, PRECTL prclPaint) {
   Window* w = Find(hwnd);
   if (!w) return 0;
-  PresSpace ps;
-  ps.hwnd = hwnd;
-  ps.height = w->cy;
-  ps.font = FontOf(hwnd);
+  PresSpace ps = SpaceOn(*w);
   ps.painting = true;
   if (g_active.hwnd == hwnd && g_active.painter) {
     ps.painter = g_active.painter;
-    if (prclPaint) {
-      const QRect& u = g_active.update;
-      *prclPaint = RECTL{u.left(), w->cy - (u.top() + u.height()), u.left() + u.width(), w->cy - u.top()};
-    }
+    if (prclPaint) *prclPaint = PmRectOf(g_active.update, w->cy);
   } else {
     // Outside Qt's paint event nothing can be drawn; ask for a real paint instead.
     if (w->widget) w->widget->update();
@@ -188,10 +192,7 @@ BOOL WinEndPaint(HPS hps) { return g_spaces.erase(hps) ? TRUE : FALSE; }
 HPS WinGetPS(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w) return 0;
-  PresSpace ps;
-  ps.hwnd = hwnd;
-  ps.height = w->cy;
-  ps.font = FontOf(hwnd);
+  PresSpace ps = SpaceOn(*w);
   if (g_active.hwnd == hwnd) ps.painter = g_active.painter;
   return NewPs(ps);
 }
