@@ -45,6 +45,16 @@ TEST_F(StartUp, WithoutArgumentTheQuestionComesOverThePlacedFrame) {
     const std::vector<LONG> notebook = Box(PageManager->Notebook), tb = Box(toolbar);
     EXPECT_EQ(notebook[1] + notebook[3], tb[1]);
     EXPECT_EQ(tb[1] + tb[3], 576 - WinQuerySysValue(HWND_DESKTOP, SV_CYMENU));
+    // Without a selected record the record commands do nothing.
+    Press(260);
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 2000));  // "~CopyTo" / "Blank"
+    EXPECT_EQ(PmTestDialogsShown().size(), 1u);
+    EXPECT_TRUE(Page(0)->Records().empty());
+    // Deleting the only page leaves a blank one.
+    PmTestPressKey(Qt::Key_P, Qt::AltModifier);
+    PmTestPressKey(Qt::Key_D);
+    PmTestPumpUntilIdle();
+    EXPECT_EQ(PageNames(), Strings{"Blank"});
     // Saving a key ring that has no name writes nothing.
     Press(258);
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));
