@@ -1,14 +1,19 @@
 // Services: the clipboard, message boxes, starting programs, paths, resources and file icons.
+#include <QApplication>
 #include <QBuffer>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 #include "core_fixture.h"
+#include "pm/src/testing/testing_internal.h"
 
 namespace {
 
@@ -221,4 +226,69 @@ TEST_F(PmCoreTest, FileIconsForImagesOtherFilesAndMissingFiles) {
   EXPECT_NE(WinLoadFileIcon(text.toUtf8().constData(), FALSE), 0u);
   EXPECT_EQ(WinLoadFileIcon(dir.filePath("missing.ico").toUtf8().constData(), FALSE), 0u);
   EXPECT_TRUE(WinFreeFileIcon(own));
+}
+
+namespace {
+
+// A person who keeps a modal window open and watches the program: a timer of 100 ms and
+// a posted message go on arriving; after the third tick the person presses Escape.
+struct Watcher {
+  static inline int ticks = 0;
+  static inline bool postedInModal = false;
+  static inline bool keepBoxOpen = false;
+  static inline bool closedByDeadline = false;
+  static MRESULT EXPENTRY Proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_USER + 1 && QApplication::activeModalWidget()) postedInModal = true;
+    if (msg == WM_TIMER && ++ticks == 3) PmTestPressKey(Qt::Key_Escape);
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+};
+
+}  // namespace
+
+TEST_F(PmCoreTest, TimersAndPostedMessagesGoOnWhileQtRunsAModalLoop) {
+  ASSERT_TRUE(WinRegisterClass(hab_, "Test.Watcher", Watcher::Proc, 0, 0));
+  HWND w =
+      WinCreateWindow(HWND_DESKTOP, "Test.Watcher", "", 0, 0, 0, 10, 10, 0, HWND_TOP, 1, nullptr, nullptr);
+  ASSERT_NE(w, 0u);
+  // The message box stays open for the person, not for the tests' door.
+  pm::testing::AddModalHandler(
+      [](QWidget* shown) { return Watcher::keepBoxOpen && qobject_cast<QMessageBox*>(shown); });
+  struct Loop {
+    const char* what;
+    std::function<void()> run;
+  };
+  const std::vector<Loop> loops = {
+      {"a message box", [] { WinMessageBox(HWND_DESKTOP, 0, "Wait", "Waiting", 0, MB_OK); }},
+      {"any dialog of Qt's",
+       [] {
+         QDialog dialog;
+         dialog.exec();
+       }},
+  };
+  for (const Loop& loop : loops) {
+    SCOPED_TRACE(loop.what);
+    Watcher::ticks = 0;
+    Watcher::postedInModal = Watcher::closedByDeadline = false;
+    Watcher::keepBoxOpen = true;
+    ASSERT_TRUE(WinStartTimer(hab_, w, 7, 100));
+    ASSERT_TRUE(WinPostMsg(w, WM_USER + 1, nullptr, nullptr));
+    // Should nothing arrive, the window is closed after 5 s all the same.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        Watcher::closedByDeadline = true;
+        modal->close();
+      }
+    });
+    deadline.start(5000);
+    loop.run();
+    Watcher::keepBoxOpen = false;
+    WinStopTimer(hab_, w, 7);
+    EXPECT_FALSE(Watcher::closedByDeadline);
+    EXPECT_GE(Watcher::ticks, 3);
+    EXPECT_TRUE(Watcher::postedInModal);
+  }
+  WinDestroyWindow(w);
 }

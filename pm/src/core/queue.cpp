@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 #include <deque>
 #include "pm/internal/system_classes.h"
@@ -29,9 +30,38 @@ std::function<void()>& IdleHookSlot() {
   return hook;
 }
 std::vector<bool> g_sentStack;
+// The event loop levels at which WinGetMsg waits right now, innermost last.
+std::vector<int> g_waitLevels;
+bool g_drainPosted = false;
 bool g_initialized = false;
 bool g_queueCreated = false;
 QApplication* g_ownApp = nullptr;
+
+int LoopLevel() { return QThread::currentThread()->loopLevel(); }
+
+// A modal loop of Qt's own (a message box's, a file dialog's, any exec()) entered since the
+// innermost wait of WinGetMsg: nobody else dispatches the queue while it runs.
+bool QtModalLoopRunning() { return LoopLevel() > (g_waitLevels.empty() ? 0 : g_waitLevels.back()); }
+
+void Drain() {
+  g_drainPosted = false;
+  while (QtModalLoopRunning() && DispatchOneQueued()) {
+  }
+}
+
+// Each time the event loop is about to sleep with messages waiting inside such a loop, a
+// drain is queued for it. A post wakes the loop, so messages and timers go on as they come.
+void DrainInModalLoops() {
+  static bool connected = false;
+  auto* dispatcher = QAbstractEventDispatcher::instance();
+  if (connected || !dispatcher) return;
+  connected = true;
+  QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [] {
+    if (g_drainPosted || g_queue.empty() || !QtModalLoopRunning()) return;
+    g_drainPosted = true;
+    QMetaObject::invokeMethod(qApp, Drain, Qt::QueuedConnection);
+  });
+}
 
 }  // namespace
 
@@ -114,6 +144,7 @@ HAB WinInitialize(ULONG) {
     g_initialized = true;
     InitDesktop();
     InstallInputFilter();
+    DrainInModalLoops();
     RegisterSystemClasses();
   }
   return 1;
@@ -199,7 +230,9 @@ BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG first, ULONG last) {
       continue;
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g_waitLevels.push_back(LoopLevel());
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    g_waitLevels.pop_back();
   }
 }
 
