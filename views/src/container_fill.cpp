@@ -56,7 +56,7 @@ KeyRecord* ContainerClass::FillContainer(const TDOMElement* pageElement, std::in
     Application = style->GetAttribute(schema::AttrApplication);
     Columns = ReadColumnStyle(ChildElement(style, schema::ColumnStyle), Columns);
   }
-  const RecordDefaults defaults{DefaultRecordIcon(), TodayText()};
+  const RecordDefaults defaults{DefaultIcon(), TodayText()};
   KeyRecord* first = nullptr;
   const TDOMNode* node = pageElement->FindChildNamed(schema::Item);
   std::int32_t left = std::max<std::int32_t>(count, 0);

@@ -144,6 +144,11 @@ KeyRecord* ContainerClass::SelectedRecord() const {
       WinSendMsg(CnrWindow, CM_QUERYRECORDEMPHASIS, MPFROMLONG(CMA_FIRST), MPFROMSHORT(CRA_SELECTED))));
 }
 
+HPOINTER ContainerClass::DefaultIcon() {
+  if (!defaultIcon_) defaultIcon_ = DefaultRecordIcon();
+  return defaultIcon_;
+}
+
 KeyRecord* ContainerClass::AllocRecord() {
   return KeyRecord::From(static_cast<PRECORDCORE>(
       WinSendMsg(CnrWindow, CM_ALLOCRECORD, MPFROMLONG(KeyRecordExtraBytes), MPFROMSHORT(1))));
@@ -162,7 +167,7 @@ KeyRecord* ContainerClass::NewRecord() {
   Populated = true;
   record->PasswordMask = PasswordMaskText;
   record->core.pszIcon = CopyText(nullptr, "New Record");
-  record->core.hptrIcon = DefaultRecordIcon();
+  record->core.hptrIcon = DefaultIcon();
   record->IconPath = CopyText(nullptr, " ");
   for (std::int32_t f = FieldUser; f <= FieldMemo; ++f) FieldText(*record, f) = CopyText(nullptr, "New");
   const std::string today = TodayText();

@@ -85,7 +85,11 @@ class ContainerClass {
   void ConfigureColumns(PFIELDINFO column2);
   void SetSplit(PFIELDINFO column2);
   KeyRecord* AllocRecord();
+  // The program's default record icon, loaded once per page.
+  HPOINTER DefaultIcon();
   void InsertAtEnd(KeyRecord* record, bool redraw);
+
+  HPOINTER defaultIcon_ = NULLHANDLE;
 };
 
 // The moment the expired filter compares with (local date and time of day); tests fix it.
