@@ -53,6 +53,10 @@ HWND CreateMainWindow(HAB hab, const std::string& commandLineFile,
 
   WatchStopRequests(WinWindowFromID(MainFrame, FID_CLIENT));
   if (AsksForEncryption(commandLineFile)) AskForEncryption(PageManager->Document);
+  // Told to stop while the question was open: the program ends without reading the file,
+  // which the unanswered question could only misread.
+  QMSG quit;
+  if (WinPeekMsg(hab, &quit, NULLHANDLE, WM_QUIT, WM_QUIT, PM_NOREMOVE)) return MainFrame;
   if (!PageManager->Document.Encrypted) {
     EnableMenuItem(MainFrame, 256, 266, false);
     EnableMenuItem(MainFrame, 256, 267, false);

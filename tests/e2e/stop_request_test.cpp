@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "dialogs/dialog_ids.h"
 #include "e2e_fixture.h"
 #include "xml_oracle.h"
 
@@ -17,36 +18,51 @@ namespace {
 
 using Strings = std::vector<std::string>;
 constexpr char kChildDirectory[] = "TN_E2E_STOP_DIRECTORY";
+constexpr char kChildMoment[] = "TN_E2E_STOP_MOMENT";  // "loop" or "question"
 
-// The program's process: the key ring in the directory the parent gives, a record added by
-// the menu, then "ready" written and the loop left running until a signal ends it.
-TEST(StopRequestChild, AddsARecordAndRunsUntilStopped) {
+// Pumps until the program has been told to end, for up to a minute.
+void PumpUntilQuitQueued() {
+  QElapsedTimer clock;
+  clock.start();
+  QMSG quit;
+  while (!WinPeekMsg(0, &quit, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE) && clock.elapsed() < 60000)
+    PmTestPumpFor(20);
+}
+
+// The program's process, in the directory the parent gives. "loop": it opens family.xml,
+// adds a record by the menu, writes "ready" and runs until a signal ends it. "question":
+// started on family.crp, it writes "ready" while the start-up question is open.
+TEST(StopRequestChild, RunsUntilStopped) {
   const char* dir = std::getenv(kChildDirectory);
   if (!dir) GTEST_SKIP() << "runs only as the program's process of StopRequest";
   fs::current_path(dir);
-  std::vector<std::string> args = {"tnpad", "family.xml"};
+  const bool inQuestion = std::string(std::getenv(kChildMoment)) == "question";
+  std::vector<std::string> args = {"tnpad", inQuestion ? "family.crp" : "family.xml"};
   char* argv[] = {args[0].data(), args[1].data(), nullptr};
-  const int rc = PmTestRunMain(
-      [&] { return TnpadMain(2, argv); },
-      [] {
-        ASSERT_TRUE(PmTestChooseMenuItem(PageManager->Frame, 291));  // "~Record" / "~New"
-        WriteFile("ready", "");
-        QElapsedTimer clock;
-        clock.start();
-        QMSG quit;
-        while (!WinPeekMsg(0, &quit, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE) && clock.elapsed() < 60000)
-          PmTestPumpFor(20);
-      });
+  if (inQuestion)
+    PmTestAnswerNextDialog(PasswordDialogId, [](HWND) {
+      WriteFile("ready", "");
+      PumpUntilQuitQueued();
+    });
+  const int rc =
+      PmTestRunMain([&] { return TnpadMain(2, argv); },
+                    [&] {
+                      if (inQuestion) return;
+                      ASSERT_TRUE(PmTestChooseMenuItem(PageManager->Frame, 291));  // "~Record" / "~New"
+                      WriteFile("ready", "");
+                      PumpUntilQuitQueued();
+                    });
   EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(PmTestMessageBoxes().empty());
 }
 
-class StopRequest : public ProgramRun, public ::testing::WithParamInterface<int> {};
-
-TEST_P(StopRequest, SavesTheChangeThenEnds) {
-  WriteFile(Path("family.xml"), FamilyKeyRing());
+// Starts this test program as the program's process and stops it by signal once ready;
+// its exit status.
+int StopChild(const fs::path& dir, const std::string& moment, int signal) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  env.push_back(std::string(kChildDirectory) + "=" + dir_.string());
+  env.push_back(std::string(kChildDirectory) + "=" + dir.string());
+  env.push_back(std::string(kChildMoment) + "=" + moment);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -54,18 +70,34 @@ TEST_P(StopRequest, SavesTheChangeThenEnds) {
   std::string filter = "--gtest_filter=StopRequestChild.*";
   char* argv[] = {self.data(), filter.data(), nullptr};
   pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-  for (int i = 0; i < 600 && !fs::exists(Path("ready")); ++i)
+  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+  for (int i = 0; i < 600 && !fs::exists(dir / "ready"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_TRUE(fs::exists(Path("ready")));
-  kill(pid, GetParam());
+  kill(pid, signal);
   int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+class StopRequest : public ProgramRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StopRequest, SavesTheChangeThenEnds) {
+  WriteFile(Path("family.xml"), FamilyKeyRing());
+  const int status = StopChild(dir_, "loop", GetParam());
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(XmlValues(FileText(Path("family.xml")), "//Page[@name='Mail']/Item/@description"),
             (Strings{"Post office", "Work mail", "New Record"}));
   EXPECT_EQ(FileText(Path("family.BK1")), FamilyKeyRing());
+}
+
+TEST_P(StopRequest, DuringTheStartUpQuestionEndsWithoutReadingOrWriting) {
+  WriteFile(Path("family.crp"), "not read\n");
+  const int status = StopChild(dir_, "question", GetParam());
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(FileText(Path("family.crp")), "not read\n");
+  EXPECT_FALSE(fs::exists(Path("family.BK1")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopRequest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
