@@ -3,6 +3,7 @@
 #include "field_access.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -184,8 +185,67 @@ bool MoveCursor(ViewInput& input, int key, int rows, int across, int page) {
 
 }  // namespace
 
+template <class QtView>
+PRECORDCORE RecordView<QtView>::RecordAt(const QModelIndex& index) const {
+  return index.isValid() ? model_.RecordAt(index.row()) : nullptr;
+}
+
+template <class QtView>
+void RecordView<QtView>::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex index = this->indexAt(event->position().toPoint());
+  this->setFocus(Qt::MouseFocusReason);
+  input_.Pressed(RecordAt(index), FieldAt(index), event->button());
+  event->accept();
+}
+
+template <class QtView>
+void RecordView<QtView>::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+}
+
+template <class QtView>
+void RecordView<QtView>::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
+}
+
+template <class QtView>
+void RecordView<QtView>::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    const QModelIndex index = this->indexAt(event->position().toPoint());
+    input_.DoubleClicked(RecordAt(index), FieldAt(index));
+  }
+  event->accept();
+}
+
+template <class QtView>
+void RecordView<QtView>::keyPressEvent(QKeyEvent* event) {
+  const CursorSteps steps = Steps();
+  if (MoveCursor(input_, event->key(), model_.rowCount(), steps.across, steps.page) ||
+      input_.KeyPressed(event->key(), event->modifiers())) {
+    menuKeyHandled_ = event->key() == Qt::Key_Menu;
+    return event->accept();
+  }
+  menuKeyHandled_ = false;
+  QtView::keyPressEvent(event);
+}
+
+// A right click was handled at the press, and the menu key at its key press (a
+// platform may follow that press with a context menu event of its own).
+template <class QtView>
+void RecordView<QtView>::contextMenuEvent(QContextMenuEvent* event) {
+  if (menuKeyHandled_) {
+    menuKeyHandled_ = false;
+    return event->accept();
+  }
+  if (event->reason() != QContextMenuEvent::Mouse) input_.KeyPressed(Qt::Key_Menu, Qt::NoModifier);
+  event->accept();
+}
+
+template class RecordView<QTreeView>;
+template class RecordView<QListView>;
+
 DetailView::DetailView(RecordModel& model, ViewInput& input, QWidget* parent)
-    : QTreeView(parent), model_(model), input_(input) {
+    : RecordView(model, input, parent) {
   setHeader(new TitleHeader(model, this));
   setModel(&model);
   setItemDelegate(new DetailDelegate(model, this));
@@ -197,6 +257,10 @@ DetailView::DetailView(RecordModel& model, ViewInput& input, QWidget* parent)
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setTextElideMode(Qt::ElideRight);
+  // A cell cut at the view's edge is drawn to fit it; moved sideways, it is drawn anew
+  // rather than shifted with its ellipsis.
+  QObject::connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(),
+                   static_cast<void (QWidget::*)()>(&QWidget::update));
 }
 
 QModelIndex DetailView::IndexOf(const RECORDCORE* rec, const FIELDINFO* field) const {
@@ -205,50 +269,17 @@ QModelIndex DetailView::IndexOf(const RECORDCORE* rec, const FIELDINFO* field) c
   return row < 0 || column < 0 ? QModelIndex() : model_.index(row, column);
 }
 
-void DetailView::mousePressEvent(QMouseEvent* event) {
-  const QModelIndex index = indexAt(event->position().toPoint());
-  setFocus(Qt::MouseFocusReason);
-  PRECORDCORE rec = index.isValid() ? model_.RecordAt(index.row()) : nullptr;
-  input_.Pressed(rec, index.isValid() ? model_.FieldAt(index.column()) : nullptr, event->button());
-  event->accept();
+PFIELDINFO DetailView::FieldAt(const QModelIndex& index) const {
+  return index.isValid() ? model_.FieldAt(index.column()) : nullptr;
 }
 
-void DetailView::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
-void DetailView::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
-
-void DetailView::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return event->accept();
-  const QModelIndex index = indexAt(event->position().toPoint());
-  input_.DoubleClicked(index.isValid() ? model_.RecordAt(index.row()) : nullptr,
-                       index.isValid() ? model_.FieldAt(index.column()) : nullptr);
-  event->accept();
-}
-
-void DetailView::keyPressEvent(QKeyEvent* event) {
+DetailView::CursorSteps DetailView::Steps() const {
   const int rowHeight = std::max(1, sizeHintForRow(0));
-  const int page = std::max(1, viewport()->height() / rowHeight - 1);
-  if (MoveCursor(input_, event->key(), model_.rowCount(), 1, page) ||
-      input_.KeyPressed(event->key(), event->modifiers())) {
-    menuKeyHandled_ = event->key() == Qt::Key_Menu;
-    return event->accept();
-  }
-  menuKeyHandled_ = false;
-  QTreeView::keyPressEvent(event);  // horizontal scrolling and the rest
-}
-
-// A right click was handled at the press, and the menu key at its key press (a
-// platform may follow that press with a context menu event of its own).
-void DetailView::contextMenuEvent(QContextMenuEvent* event) {
-  if (menuKeyHandled_) {
-    menuKeyHandled_ = false;
-    return event->accept();
-  }
-  if (event->reason() != QContextMenuEvent::Mouse) input_.KeyPressed(Qt::Key_Menu, Qt::NoModifier);
-  event->accept();
+  return {1, std::max(1, viewport()->height() / rowHeight - 1)};
 }
 
 IconView::IconView(RecordModel& model, ViewInput& input, QWidget* parent)
-    : QListView(parent), model_(model), input_(input), delegate_(new IconDelegate(model, this)) {
+    : RecordView(model, input, parent), delegate_(new IconDelegate(model, this)) {
   setModel(&model);
   setItemDelegate(delegate_);
   SetUpCommon(this);
@@ -269,43 +300,10 @@ void IconView::UpdateGrid() {
   scheduleDelayedItemsLayout();
 }
 
-void IconView::mousePressEvent(QMouseEvent* event) {
-  const QModelIndex index = indexAt(event->position().toPoint());
-  setFocus(Qt::MouseFocusReason);
-  input_.Pressed(index.isValid() ? model_.RecordAt(index.row()) : nullptr, nullptr, event->button());
-  event->accept();
-}
-
-void IconView::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
-void IconView::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
-
-void IconView::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return event->accept();
-  const QModelIndex index = indexAt(event->position().toPoint());
-  input_.DoubleClicked(index.isValid() ? model_.RecordAt(index.row()) : nullptr, nullptr);
-  event->accept();
-}
-
-void IconView::keyPressEvent(QKeyEvent* event) {
+IconView::CursorSteps IconView::Steps() const {
   const QSize grid = gridSize();
   const int across = std::max(1, viewport()->width() / std::max(1, grid.width()));
-  const int page = across * std::max(1, viewport()->height() / std::max(1, grid.height()));
-  if (MoveCursor(input_, event->key(), model_.rowCount(), across, page) ||
-      input_.KeyPressed(event->key(), event->modifiers())) {
-    menuKeyHandled_ = event->key() == Qt::Key_Menu;
-    return event->accept();
-  }
-  menuKeyHandled_ = false;
-  QListView::keyPressEvent(event);
-}
-
-void IconView::contextMenuEvent(QContextMenuEvent* event) {
-  if (menuKeyHandled_) {
-    menuKeyHandled_ = false;
-    return event->accept();
-  }
-  if (event->reason() != QContextMenuEvent::Mouse) input_.KeyPressed(Qt::Key_Menu, Qt::NoModifier);
-  event->accept();
+  return {across, across * std::max(1, viewport()->height() / std::max(1, grid.height()))};
 }
 
 }  // namespace pm::cnr

@@ -67,13 +67,24 @@ class TitleHeader : public QHeaderView {
   const RecordModel& model_;
 };
 
-class DetailView : public QTreeView {
+// What both views do with the mouse and the keys: the container decides, and the Qt view's
+// own handling runs only for the keys the container leaves (scrolling across, say).
+template <class QtView>
+class RecordView : public QtView {
  public:
-  DetailView(RecordModel& model, ViewInput& input, QWidget* parent);
-  QModelIndex IndexOf(const RECORDCORE* rec, const FIELDINFO* field) const;
+  RecordView(RecordModel& model, ViewInput& input, QWidget* parent)
+      : QtView(parent), model_(model), input_(input) {}
   void keyboardSearch(const QString& search) override { input_.Search(search); }
 
  protected:
+  // How far the cursor keys go: Up and Down move by across records, Page Up and Down by page.
+  struct CursorSteps {
+    int across, page;
+  };
+  virtual CursorSteps Steps() const = 0;
+  // The field under the index; none where the view shows no columns.
+  virtual PFIELDINFO FieldAt(const QModelIndex&) const { return nullptr; }
+
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -81,31 +92,34 @@ class DetailView : public QTreeView {
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
- private:
   RecordModel& model_;
   ViewInput& input_;
+
+ private:
+  PRECORDCORE RecordAt(const QModelIndex& index) const;
   bool menuKeyHandled_ = false;
 };
 
-class IconView : public QListView {
+class DetailView : public RecordView<QTreeView> {
+ public:
+  DetailView(RecordModel& model, ViewInput& input, QWidget* parent);
+  QModelIndex IndexOf(const RECORDCORE* rec, const FIELDINFO* field) const;
+
+ protected:
+  CursorSteps Steps() const override;
+  PFIELDINFO FieldAt(const QModelIndex& index) const override;
+};
+
+class IconView : public RecordView<QListView> {
  public:
   IconView(RecordModel& model, ViewInput& input, QWidget* parent);
   void UpdateGrid();
-  void keyboardSearch(const QString& search) override { input_.Search(search); }
 
  protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void contextMenuEvent(QContextMenuEvent* event) override;
+  CursorSteps Steps() const override;
 
  private:
-  RecordModel& model_;
-  ViewInput& input_;
   IconDelegate* delegate_;
-  bool menuKeyHandled_ = false;
 };
 
 }  // namespace pm::cnr
