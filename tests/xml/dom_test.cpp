@@ -266,6 +266,72 @@ TEST_F(DomTest, RemovedAndReplacedChildrenAreDestroyed) {
   }
 }
 
+// A node made on the heap may sit anywhere below the document's own nodes, in a child
+// list or an attribute; the document deletes it when it goes, and only it.
+TEST(DomRelease, NodesMadeOnTheHeapAreDeletedWithTheTree) {
+  bool inElement = false, inAttribute = false, removed = false;
+  {
+    TXMLDocument doc;
+    TDOMElement* root = static_cast<TDOMElement*>(doc.AppendChild(doc.CreateElement("root")));
+    TDOMElement* item = static_cast<TDOMElement*>(root->AppendChild(doc.CreateElement("item")));
+    item->AppendChild(new TrackedText(&doc, &inElement));
+    item->SetAttribute("password", "secret");
+    TDOMNode* attr = item->Attributes()->Item(0);
+    attr->AppendChild(new TrackedText(&doc, &inAttribute));
+    EXPECT_EQ(attr->NodeValue(), "secrett");
+    TDOMNode* gone = root->AppendChild(new TrackedText(&doc, &removed));
+    root->RemoveChild(gone);
+    EXPECT_TRUE(removed);
+    EXPECT_FALSE(inElement);
+  }
+  EXPECT_TRUE(inElement);
+  EXPECT_TRUE(inAttribute);
+}
+
+// An attribute given its value by SetAttribute reads and changes as one with a text child.
+TEST_F(DomTest, AnAttributesOneTextBehavesAsAChild) {
+  TDOMElement* e = Add(&doc, "e");
+  e->SetAttribute("a", "first");
+  TDOMAttr* attr = static_cast<TDOMAttr*>(e->Attributes()->Item(0));
+  EXPECT_TRUE(attr->Specified());
+  EXPECT_TRUE(attr->HasChildNodes());
+  std::unique_ptr<TDOMNode> copy(attr->CloneNode(true));
+  ASSERT_NE(copy->FirstChild(), nullptr);
+  EXPECT_EQ(copy->FirstChild()->NodeValue(), "first");
+  EXPECT_EQ(copy->FirstChild(), copy->LastChild());
+
+  TDOMNode* text = attr->FirstChild();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->NodeType(), TEXT_NODE);
+  EXPECT_EQ(text->NodeValue(), "first");
+  EXPECT_EQ(text->ParentNode(), attr);
+  EXPECT_EQ(attr->FirstChild(), text);  // made once
+  attr->AppendChild(doc.CreateEntityReference("amp"));
+  EXPECT_EQ(attr->NodeValue(), "first&amp;");
+  e->SetAttribute("a", "second");  // replaces the first child only
+  EXPECT_EQ(attr->NodeValue(), "second&amp;");
+  EXPECT_NE(attr->FirstChild()->NodeValue(), "first");
+  EXPECT_EQ(e->GetAttribute("a"), "second&amp;");
+}
+
+// Nodes keep their names and texts in their own document's pages: they cannot enter
+// another document, whichever door they try.
+TEST_F(DomTest, NodesOfAnotherDocumentAreRefusedEverywhere) {
+  TDOMElement* e = Add(&doc, "e");
+  e->SetAttribute("a", "1");
+  TXMLDocument other;
+  std::unique_ptr<TDOMAttr> foreign(other.CreateAttribute("a"));
+  EXPECT_THROW(e->Attributes()->SetItem(0, foreign.get()), EDOMWrongDocument);
+  EXPECT_THROW(e->Attributes()->SetNamedItem(foreign.get()), EDOMWrongDocument);
+  std::unique_ptr<TDOMDocumentType> type(new TXMLReaderDocumentType(&other, "r"));
+  EXPECT_THROW(doc.SetDocType(type.get()), EDOMWrongDocument);
+  EXPECT_EQ(doc.DocType(), nullptr);
+  EXPECT_EQ(e->GetAttribute("a"), "1");
+  std::unique_ptr<TDOMNode> copy(e->CloneNode(true, &other));  // copies are made there
+  EXPECT_EQ(copy->OwnerDocument(), &other);
+  EXPECT_EQ(static_cast<TDOMElement*>(copy.get())->GetAttribute("a"), "1");
+}
+
 TEST_F(DomTest, NodesWithoutChildrenRefuseChildOperations) {
   TDOMElement* root = Add(&doc, "root");
   TDOMNode* text = root->AppendChild(doc.CreateTextNode("t"));

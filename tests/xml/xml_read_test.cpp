@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "runtime/stream.h"
 #include "tree_equal.h"
@@ -282,6 +285,65 @@ TEST(Reader, ARepeatedAttributeKeepsTheFirstPlaceAndTheLastValue) {
   EXPECT_EQ(map->Item(0)->NodeName(), "a");
   EXPECT_EQ(map->Item(0)->NodeValue(), "4");
   EXPECT_EQ(map->Item(2)->NodeName(), "c");
+}
+
+// Past a handful of attributes the names are found through an index: the same rule must
+// hold there, for names repeated near and far, and every other name keep its value.
+TEST(Reader, AmongManyAttributesARepeatedNameKeepsTheFirstPlaceAndTheLastValue) {
+  constexpr int Count = 3000;
+  const int repeated[] = {0, 17, 1499, Count - 1};
+  std::string text = "<r";
+  for (int i = 0; i < Count; ++i) text += " n" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+  for (int i : repeated) text += " n" + std::to_string(i) + "=\"again" + std::to_string(i) + "\"";
+  text += "/>";
+  auto doc = Read(text);
+  TDOMNamedNodeMap* map = Root(doc)->Attributes();
+  ASSERT_EQ(map->Length(), Count);
+  for (int i = 0; i < Count; ++i) {
+    const bool again = std::find(std::begin(repeated), std::end(repeated), i) != std::end(repeated);
+    ASSERT_EQ(map->Item(i)->NodeName(), "n" + std::to_string(i));
+    ASSERT_EQ(map->Item(i)->NodeValue(), (again ? "again" : "") + std::to_string(i));
+    ASSERT_EQ(Root(doc)->GetAttribute("n" + std::to_string(i)), map->Item(i)->NodeValue());
+  }
+  EXPECT_EQ(Root(doc)->GetAttribute("n" + std::to_string(Count)), "");
+  // Setting one of them changes it in place, a new name goes to the end.
+  Root(doc)->SetAttribute("n1500", "changed");
+  Root(doc)->SetAttribute("extra", "new");
+  EXPECT_EQ(map->Item(1500)->NodeValue(), "changed");
+  ASSERT_EQ(map->Length(), Count + 1);
+  EXPECT_EQ(map->Item(Count)->NodeName(), "extra");
+}
+
+// Values with references end as the tree the general rule gives, whichever way the
+// reader takes them: one text where only predefined references stand between texts.
+TEST(Reader, AttributeValuesWithReferencesGiveTheirChildren) {
+  struct Case {
+    const char* value;
+    std::vector<std::string> children;  // "&name" for an entity reference
+  } cases[] = {
+      {"plain", {"plain"}},
+      {"", {}},
+      {"&amp;", {"&"}},
+      {"a&lt;&gt;b", {"a<>b"}},
+      {"&quot;x&apos;", {"\"x'"}},
+      {"p&lt;q&#65;r", {"p<q", "r"}},
+      {"&#x41;&amp;z", {"&z"}},
+      {"a&other;b&amp;", {"a", "&other", "b&"}},
+  };
+  for (const Case& c : cases) {
+    auto doc = Read(std::string("<r a=\"") + c.value + "\"/>");
+    const TDOMNode* attr = Root(doc)->Attributes()->Item(0);
+    std::vector<std::string> children;
+    for (const TDOMNode* child = attr->FirstChild(); child; child = child->NextSibling())
+      children.push_back(child->NodeType() == ENTITY_REFERENCE_NODE ? "&" + child->NodeName()
+                                                                    : child->NodeValue());
+    EXPECT_EQ(children, c.children) << c.value;
+    ASSERT_EQ(attr->HasChildNodes(), !c.children.empty()) << c.value;
+    if (!c.children.empty()) {
+      EXPECT_EQ(attr->LastChild()->NextSibling(), nullptr) << c.value;
+      EXPECT_EQ(attr->FirstChild()->ParentNode(), attr) << c.value;
+    }
+  }
 }
 
 TEST(Reader, AttributeValuesAreTakenRaw) {

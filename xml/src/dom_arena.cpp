@@ -70,7 +70,7 @@ class TSparePages {
     while (head_) {
       void* page = head_;
       std::memcpy(&head_, page, sizeof(void*));
-      SecureWipe(page, sizeof(void*));
+      WipeBeforeRelease(page, sizeof(void*));
       ::operator delete(page, size);
     }
     count_ = 0;
@@ -96,7 +96,7 @@ bool IsShort(const std::string& text) {
 
 void DestroyName(std::string* name) {
   if (IsShort(*name)) return;  // wiped with its page
-  SecureWipe(name->data(), name->capacity());
+  WipeBeforeRelease(name->data(), name->capacity());
   name->~basic_string();
 }
 
@@ -155,7 +155,7 @@ TDOMArena::~TDOMArena() {
     const std::size_t size = page->size;
     TN_UNPOISON(page, size);
     // The page being filled is used only up to next_.
-    SecureWipe(page, page == pages_ ? static_cast<std::size_t>(next_ - reinterpret_cast<char*>(page)) : size);
+    WipeBeforeRelease(page, page == pages_ ? static_cast<std::size_t>(next_ - reinterpret_cast<char*>(page)) : size);
     if (!SparePages().Keep(page)) ::operator delete(page, size);
     page = next;
   }
@@ -218,7 +218,7 @@ void TDOMArena::FreeBlock(void* piece) {
     blocks_ = block->next;
   if (block->next) block->next->previous = block->previous;
   const std::size_t total = block->size;
-  SecureWipe(block, total);
+  WipeBeforeRelease(block, total);
   ::operator delete(block, total);
 }
 
@@ -229,7 +229,7 @@ void TDOMArena::Free(void* piece, std::size_t size) {
     FreeBlock(piece);
     return;
   }
-  SecureWipe(piece, size);
+  WipeBeforeRelease(piece, size);
   void*& freeList = freeLists_[size / 8];
   std::memcpy(piece, &freeList, sizeof(void*));
   freeList = piece;

@@ -20,7 +20,7 @@ void FreeChars(TDOMArena* arena, char* data, std::size_t capacity) {
     arena->Free(data, capacity);  // wipes
     return;
   }
-  SecureWipe(data, capacity);
+  WipeBeforeRelease(data, capacity);
   ::operator delete(data, capacity);
 }
 
@@ -35,7 +35,7 @@ void TDOMChars::Assign(TDOMArena* arena, std::string_view text) {
   const std::uint32_t size = CheckedSize(text.size());
   if (size <= capacity_) {
     // The old text must not linger past the new one's end.
-    if (size_ > size) SecureWipe(data_ + size, size_ - size);
+    if (size_ > size) WipeBeforeRelease(data_ + size, size_ - size);
     if (size) std::memmove(data_, text.data(), size);
     size_ = size;
     return;
@@ -79,7 +79,7 @@ char* TDOMChars::Overwrite(TDOMArena* arena, std::size_t size) {
     data_ = data;
     capacity_ = capacity;
   } else if (size_) {
-    SecureWipe(data_, size_);
+    WipeBeforeRelease(data_, size_);
   }
   size_ = needed;
   return data_;
@@ -87,7 +87,7 @@ char* TDOMChars::Overwrite(TDOMArena* arena, std::size_t size) {
 
 void TDOMChars::Truncate(std::size_t size) {
   if (size >= size_) return;
-  SecureWipe(data_ + size, size_ - size);
+  WipeBeforeRelease(data_ + size, size_ - size);
   size_ = static_cast<std::uint32_t>(size);
 }
 

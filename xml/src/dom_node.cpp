@@ -43,7 +43,7 @@ void TDOMNode::operator delete(void* node, std::size_t size) {
     arena->Free(memory, size + TagSize);  // wipes
     return;
   }
-  SecureWipe(memory, size + TagSize);
+  WipeBeforeRelease(memory, size + TagSize);
   ::operator delete(memory, size + TagSize);
 }
 

@@ -12,7 +12,7 @@ class TWipedBuffer {
   explicit TWipedBuffer(std::size_t size) : data_(static_cast<char*>(::operator new(size))), size_(size) {}
   ~TWipedBuffer() {
     if (!data_) return;
-    SecureWipe(data_, size_);
+    WipeBeforeRelease(data_, size_);
     ::operator delete(data_, size_);
   }
   TWipedBuffer(TWipedBuffer&& other) noexcept : data_(other.data_), size_(other.size_) {

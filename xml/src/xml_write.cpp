@@ -96,7 +96,7 @@ class TXMLWriter {
   void Flush() {
     if (used_ == 0) return;
     target_->WriteBuffer(Block(), used_);
-    SecureWipe(Block(), used_);
+    WipeBeforeRelease(Block(), used_);
     used_ = 0;
   }
 
