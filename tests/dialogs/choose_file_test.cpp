@@ -69,6 +69,28 @@ TEST_F(ChooseFileTest, EachCommandStartsWithItsMaskAndTakesTheNameItNeeds) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "new.crp"));  // choosing writes nothing
 }
 
+TEST_F(ChooseFileTest, AFileTypedWithItsFullPathIsTakenWhereItExists) {
+  std::filesystem::create_directories(dir_ / "holidays");
+  const std::string there = (std::filesystem::canonical(dir_) / "holidays" / "trip.xml").string();
+  std::ofstream(there) << "<?xml";
+  struct Case {
+    std::string typed;
+    FileChoice choice;
+    bool chosen;
+  };
+  const Case cases[] = {
+      {there, FileChoice::Open, true},
+      {there + ".old", FileChoice::Open, false},
+      {there + ".new", FileChoice::Save, true},
+  };
+  for (const Case& c : cases) {
+    PmTestAnswerNextFileDialog(c.typed);
+    std::string name = "previous.xml";
+    EXPECT_EQ(tn::ChooseFile(client_, name, false, c.choice), c.chosen) << c.typed;
+    EXPECT_EQ(name, c.chosen ? c.typed : "previous.xml") << c.typed;
+  }
+}
+
 TEST_F(ChooseFileTest, ScreenshotsOfTheLoadAndExportDialogs) {
   for (const char* name : {"family.crp", "work.crp", "2025-12-archive.crp", "shared-with-bob.xml"})
     std::ofstream(dir_ / name) << "x";

@@ -1,6 +1,5 @@
 // WinFileDlg on Qt's own file dialog (the same on every desktop, and one the tests
 // can drive). The incoming name is a mask or a name, in a folder when it has a "/".
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -24,18 +23,15 @@ FileDialogHook& Hook() {
 void SetFileDialogHook(FileDialogHook hook) { Hook() = std::move(hook); }
 
 namespace {
-// An open dialog takes only a file that exists and stays open on another name. Qt's own
-// file mode for that greys out its button for names typed with their folder, and refuses
-// in a message box of its own.
+// An open dialog takes only a file that exists: its button stays grey for another name.
+// Qt's own refusal would stop in a message box of its own, so the name is simply not taken.
 class CheckedFileDialog : public QFileDialog {
  public:
   using QFileDialog::QFileDialog;
-  bool mustExist = false;
   void accept() override {
-    const QStringList files = selectedFiles();
-    if (mustExist && (files.isEmpty() || !QFileInfo::exists(files.first()))) {
-      QApplication::beep();
-      return;
+    if (fileMode() == ExistingFile) {
+      const QStringList files = selectedFiles();
+      if (files.isEmpty() || !QFileInfo::exists(files.first())) return;
     }
     QFileDialog::accept();
   }
@@ -65,8 +61,7 @@ HWND WinFileDlg(HWND, HWND hwndOwner, PFILEDLG pfild) {
   dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // A save dialog takes a name that does not exist yet; an open dialog only a file.
-  dlg.setFileMode(QFileDialog::AnyFile);
-  dlg.mustExist = !save;
+  dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dlg.setWindowTitle(pfild->pszTitle ? ToQt(pfild->pszTitle)
                                      : (save ? QObject::tr("Save As") : QObject::tr("Open")));
   if (pfild->pszOKButton) dlg.setLabelText(QFileDialog::Accept, ToQt(pfild->pszOKButton));

@@ -92,6 +92,10 @@ void AnswerFileDialog(QFileDialog* dlg) {
         2000);
     PmTestSavePng(dlg->grab().toImage(), a.screenshot);
   }
+  // The name field has the focus, as it has for a person: without it the dialog takes
+  // each typed name for a choice in its list and puts the bare file name back.
+  QApplication::setActiveWindow(dlg);
+  edit->setFocus(Qt::MouseFocusReason);
   QTest::mouseClick(edit, Qt::LeftButton);
   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(edit, ToQt(a.name));
