@@ -8,7 +8,9 @@ namespace tn {
 
 // Runs the dialog modally over owner (the main client window). 1 after OK, 0 after
 // Cancel or closing. Application, AppIcon and Columns change in the block while the
-// dialog runs; the caller applies the block only after 1.
+// dialog runs; the caller applies the block only after 1. A dropped program's icon
+// becomes AppIcon (a file icon, the caller's to free); the icon the caller put there is
+// left to the caller.
 ULONG RunPageDialog(HWND owner, PageDialogBlock& block);
 
 // The dialog procedure, for WinDlgBox(HWND_DESKTOP, owner, PageDlgProc, NULLHANDLE,
