@@ -26,7 +26,7 @@ struct TreeRelease {
 // Returns to the directory it was made in.
 class DirectoryKeeper {
  public:
-  DirectoryKeeper() : fd_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+  DirectoryKeeper() : fd_(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
   ~DirectoryKeeper() {
     if (fd_ < 0) return;
     [[maybe_unused]] int rc = fchdir(fd_);
@@ -34,6 +34,9 @@ class DirectoryKeeper {
   }
   DirectoryKeeper(const DirectoryKeeper&) = delete;
   DirectoryKeeper& operator=(const DirectoryKeeper&) = delete;
+  // Without a way back the directory must not change: later saves of relative names
+  // would land in the program's directory.
+  bool CanReturn() const { return fd_ >= 0; }
 
  private:
   int fd_;
@@ -75,7 +78,7 @@ void TnPageManegerClass::RunProgram(const std::string& program, const std::strin
   // The program starts in its own directory; a directory that cannot be entered is ignored.
   // Once inside, it is started as "./name", so that PATH never picks another program.
   DirectoryKeeper keeper;
-  const bool entered = !directory.empty() && chdir(directory.c_str()) == 0;
+  const bool entered = !directory.empty() && keeper.CanReturn() && chdir(directory.c_str()) == 0;
   const std::string started = entered ? "./" + fileName : program;
   std::string arguments = fileName;
   arguments += '\0';
