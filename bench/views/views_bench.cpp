@@ -313,8 +313,10 @@ void PairedSummary() {
   }
   std::printf("save:  ours %.0f ms, writing the built tree %.0f ms, ratio %.2f (goal at most 1.5)\n",
               Median(saveOurs) * 1e3, Median(saveTheirs) * 1e3, Median(saveRatios));
-  std::printf("       of ours, building the tree from the pages %.0f ms, releasing it %.0f ms\n",
-              Median(builds) * 1e3, Median(frees) * 1e3);
+  std::printf(
+      "       of ours, building the tree from the pages %.0f ms, the document's save (backups, a\n"
+      "       temporary file flushed to the disk, then put in place) %.0f ms, releasing the tree %.0f ms\n",
+      Median(builds) * 1e3, (Median(saveOurs) - Median(builds) - Median(frees)) * 1e3, Median(frees) * 1e3);
   // Both sides wrote the same key ring.
   const auto ours1 = tn::LoadEncrypted(
       std::make_unique<tn::TFileStream>(sides.ourFile, tn::FileMode::OpenRead), kPassphrase);

@@ -1,5 +1,5 @@
 #include <cstring>
-#include <string>
+#include <string_view>
 
 #include "document/fields.h"
 #include "document/key_record.h"
@@ -14,7 +14,7 @@ void TnXMLDocClass::SetItemField(const KeyRecord& record, std::int32_t field, TD
   // Every byte below "!" at the end goes: spaces, tabs, line ends.
   while (length > 0 && static_cast<unsigned char>(text[length - 1]) < '!') --length;
   if (length == 0) return;
-  item->SetAttribute(FieldAttributeName(field), std::string(text, length));
+  item->SetAttribute(FieldAttributeName(field), std::string_view(text, length));
 }
 
 }  // namespace tn
