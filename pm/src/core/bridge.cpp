@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include "pm/internal/bridge.h"
+#include "pm/internal/lastresort.h"
 #include "pm/win.h"
 #include "state.h"
 
@@ -236,9 +237,12 @@ bool Printable(uint code) { return code >= 0x20 && code != 0x7f && !(code >= 0x8
 MRESULT DeliverTracked(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool& native) {
   g_deliveries.push_back({hwnd, msg, false});
   std::size_t mine = g_deliveries.size() - 1;
+  struct Pop {
+    std::size_t mine;
+    ~Pop() { g_deliveries.resize(mine); }
+  } pop{mine};
   MRESULT r = Deliver(hwnd, msg, mp1, mp2, true);
   native = g_deliveries[mine].native;
-  g_deliveries.resize(mine);
   return r;
 }
 
@@ -304,7 +308,17 @@ void TranslateInput(HWND hwnd, QWidget* widget) {
   widget->installEventFilter(new ControlFilter(hwnd, widget));
 }
 
+namespace {
+bool TranslateEvent(HWND hwnd, QWidget* widget, QEvent* e);
+}
+
+// A procedure that throws has had the input: the toolkit does not get it as well.
 bool DeliverInput(HWND hwnd, QWidget* widget, QEvent* e) {
+  return FromWindowSystem([&] { return TranslateEvent(hwnd, widget, e); }, true);
+}
+
+namespace {
+bool TranslateEvent(HWND hwnd, QWidget* widget, QEvent* e) {
   Window* w = Find(hwnd);
   if (!w) return false;
   for (auto& t : g_translators)
@@ -321,11 +335,13 @@ bool DeliverInput(HWND hwnd, QWidget* widget, QEvent* e) {
       POINTL p = ToPm(*w, local);
       ULONG msg = e->type() == QEvent::MouseMove ? WM_MOUSEMOVE : MouseMessage(e->type(), me->button());
       if (!msg) return false;
-      QWidget* before = g_mouseWidget;
+      struct Restore {
+        QWidget* before;
+        ~Restore() { g_mouseWidget = before; }
+      } restore{g_mouseWidget};
       g_mouseWidget = widget;
       DeliverTracked(hwnd, msg, MPFROM2SHORT(p.x, p.y), MPFROM2SHORT(HT_NORMAL, KeyFlags(me->modifiers())),
                      native);
-      g_mouseWidget = before;
       if (!native) e->accept();
       return !native;
     }
@@ -417,6 +433,7 @@ bool DeliverInput(HWND hwnd, QWidget* widget, QEvent* e) {
     default: return false;
   }
 }
+}  // namespace
 
 // A top-level window moved or sized by the window manager: the PM position follows.
 void FrameGeometryChangedByUser(Window& w) {
@@ -466,8 +483,14 @@ bool WindowWidget::event(QEvent* e) {
       break;
     default:
       // Other kinds (drag and drop) go to the translators other files added.
-      for (auto& t : g_translators)
-        if (t(hwnd_, this, e)) return true;
+      if (FromWindowSystem(
+              [&] {
+                for (auto& t : g_translators)
+                  if (t(hwnd_, this, e)) return true;
+                return false;
+              },
+              true))
+        return true;
       break;
   }
   return QWidget::event(e);
@@ -477,7 +500,7 @@ void WindowWidget::paintEvent(QPaintEvent* e) {
   Window* w = Find(hwnd_);
   if (!w) return;
   QPainter painter(this);
-  PaintWindow(*w, painter, e->rect());
+  FromWindowSystem([&] { PaintWindow(*w, painter, e->rect()); });
 }
 
 }  // namespace pm::internal

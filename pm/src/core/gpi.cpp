@@ -137,7 +137,15 @@ QColor ColorOf(LONG color, bool rgb) {
 }
 
 void PaintWindow(Window& w, QPainter& painter, const QRect& update) {
-  ActivePaint saved = g_active;
+  // A procedure that throws leaves its spaces unended: none may keep this painter.
+  struct Restore {
+    ActivePaint saved;
+    QPainter* painter;
+    ~Restore() {
+      g_active = saved;
+      std::erase_if(g_spaces, [this](const auto& entry) { return entry.second.painter == painter; });
+    }
+  } restore{g_active, &painter};
   g_active = {w.hwnd, &painter, update};
   HWND hwnd = w.hwnd;
   Window* parent = Find(w.parent);
@@ -151,7 +159,6 @@ void PaintWindow(Window& w, QPainter& painter, const QRect& update) {
     g_spaces.erase(hps);
   }
   WinSendMsg(hwnd, WM_PAINT, nullptr, nullptr);
-  g_active = saved;
 }
 
 HPS CreatePaintPS(HWND hwnd, QPainter* painter, LONG height) {

@@ -9,6 +9,7 @@
 #include "pm/resources.h"
 #include "pm/internal/bridge.h"
 #include "pm/internal/system_classes.h"
+#include "pm/internal/lastresort.h"
 #include "state.h"
 
 namespace pm::internal {
@@ -30,8 +31,10 @@ class MenuControl : public Control {
     } else {
       menuWidget_ = new QMenu;
       QObject::connect(menuWidget_, &QMenu::aboutToShow, [hwnd] {
-        Window* w = Find(hwnd);
-        if (w && w->owner) WinSendMsg(w->owner, WM_INITMENU, MPFROMSHORT(w->id), MPFROMHWND(hwnd));
+        FromWindowSystem([hwnd] {
+          Window* w = Find(hwnd);
+          if (w && w->owner) WinSendMsg(w->owner, WM_INITMENU, MPFROMSHORT(w->id), MPFROMHWND(hwnd));
+        });
       });
     }
   }

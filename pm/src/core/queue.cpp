@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QWidget>
 #include <deque>
+#include "pm/internal/lastresort.h"
 #include "pm/internal/system_classes.h"
 #include "pm/internal/window.h"
 #include "state.h"
@@ -89,9 +90,11 @@ MRESULT Deliver(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool posted) {
   if (!w || !w->proc) return nullptr;
   if (MessageHookSlot()) MessageHookSlot()(hwnd, msg, mp1, mp2, posted);
   g_sentStack.push_back(!posted);
-  MRESULT r = w->proc(hwnd, msg, mp1, mp2);
-  g_sentStack.pop_back();
-  return r;
+  // The procedure may throw on to a caller of WinSendMsg that catches it.
+  struct Pop {
+    ~Pop() { g_sentStack.pop_back(); }
+  } pop;
+  return w->proc(hwnd, msg, mp1, mp2);
 }
 
 bool QueueEmpty() { return g_queue.empty(); }
@@ -119,7 +122,11 @@ bool Initialized() { return g_initialized; }
 MRESULT NotifyOwner(HWND hwnd, USHORT code, MPARAM mp2) {
   Window* w = Find(hwnd);
   if (!w || !w->owner) return nullptr;
-  return WinSendMsg(w->owner, WM_CONTROL, MPFROM2SHORT(w->id, code), mp2);
+  // Controls notify from their toolkit's signals.
+  HWND owner = w->owner;
+  USHORT id = w->id;
+  return FromWindowSystem([&] { return WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(id, code), mp2); },
+                          MRESULT{nullptr});
 }
 
 void PostCommandToOwner(HWND hwnd, USHORT source) {
@@ -231,14 +238,19 @@ BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG first, ULONG last) {
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     g_waitLevels.push_back(LoopLevel());
+    struct Pop {
+      ~Pop() { g_waitLevels.pop_back(); }
+    } pop;
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    g_waitLevels.pop_back();
   }
 }
 
 MRESULT WinDispatchMsg(HAB, PQMSG pqmsg) {
   if (!pqmsg || !pqmsg->hwnd) return nullptr;
-  return Deliver(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2, true);
+  // The program's loop, or a modal loop for it: either way the procedure must not throw
+  // through the loop, and the next message is still to be dispatched.
+  const QMSG m = *pqmsg;
+  return FromWindowSystem([&m] { return Deliver(m.hwnd, m.msg, m.mp1, m.mp2, true); }, MRESULT{nullptr});
 }
 
 HAB WinQueryAnchorBlock(HWND) { return g_initialized ? 1 : 0; }
