@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTreeView>
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -220,19 +221,21 @@ std::vector<QAbstractItemView*> DetailHalves(HWND cnr) {
   return halves;
 }
 
+// A half of the split view has a horizontal scroll bar only while it has more to show
+// than its width; the rows of both halves stay level all the same.
 TEST_F(ContainerInput, HorizontalScrollBarsShowOnlyWhenAHalfHasMoreThanItsWidth) {
   const std::string longMemo(120, 'm');
   struct Step {
     const char* what;
     const char* memo;  // the first record's memo
     LONG to;           // where the split bar is dragged, when not 0
-    bool bars;
+    bool leftBar, rightBar;
   };
   const std::vector<Step> steps = {
-      {"everything fits", "", 0, false},
-      {"the left half dragged narrower than its columns", "", 40, true},
-      {"and back", "", 182, false},
-      {"a memo wider than the right half", longMemo.c_str(), 0, true},
+      {"everything fits", "", 0, false, false},
+      {"the left half dragged narrower than its columns", "", 40, true, false},
+      {"and back", "", 182, false, false},
+      {"a memo wider than the right half", longMemo.c_str(), 0, false, true},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
@@ -246,7 +249,8 @@ TEST_F(ContainerInput, HorizontalScrollBarsShowOnlyWhenAHalfHasMoreThanItsWidth)
     PmTestPumpUntilIdle();
     const auto halves = DetailHalves(cnr_);
     ASSERT_EQ(halves.size(), 2u);
-    for (QAbstractItemView* half : halves) EXPECT_EQ(half->horizontalScrollBar()->isVisible(), s.bars);
+    for (QAbstractItemView* half : halves)
+      EXPECT_EQ(half->horizontalScrollBar()->isVisible(), half->x() == 0 ? s.leftBar : s.rightBar);
     // Both halves keep their rows level: their views end at the same height.
     EXPECT_EQ(halves[0]->viewport()->height(), halves[1]->viewport()->height());
   }
@@ -404,4 +408,74 @@ TEST_F(ContainerInput, TypedLettersGoToTheRecordWhoseTextBeginsWithThem) {
   PmTestPumpFor(QApplication::keyboardInputInterval() + 100);
   PmTestTypeText("x");
   EXPECT_EQ(Selected(), &recs_[3]->core);  // nothing begins with it: the cursor stays
+}
+
+namespace {
+
+// Where a person sees a record's cell: the half of the detail view and the cell's index.
+struct SeenCell {
+  QAbstractItemView* half = nullptr;
+  QModelIndex index;
+};
+SeenCell CellOf(HWND cnr, const RECORDCORE* rec, PFIELDINFO field) {
+  POINTL at{};
+  if (!PmTestRecordPoint(cnr, rec, field, &at)) return {};
+  QWidget* container = PmTestWidgetOf(cnr);
+  const QPoint inContainer(at.x, container->height() - 1 - at.y);
+  for (QAbstractItemView* v : DetailHalves(cnr))
+    if (v->geometry().contains(v->parentWidget()->mapFrom(container, inContainer)))
+      return {v, v->indexAt(v->viewport()->mapFrom(container, inContainer))};
+  return {};
+}
+
+// The first and the last row of the ink in the last `width` pixels of a cell's text that
+// have ink, as the cell shows now.
+std::pair<int, int> LastInkRows(const SeenCell& seen, int width) {
+  const QImage shot = seen.half->viewport()->grab().toImage();
+  const QRect cell = seen.half->visualRect(seen.index) & shot.rect();
+  const QRgb paper = shot.pixel(cell.left() + 1, cell.top() + 1);
+  auto ink = [&](int x, int y) { return qGray(shot.pixel(x, y)) < qGray(paper) - 80; };
+  int right = -1;
+  for (int x = cell.left(); x < cell.right() - 1; ++x)
+    for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y)
+      if (ink(x, y)) right = x;
+  int first = -1, last = -1;
+  for (int x = std::max(cell.left(), right - width + 1); x <= right; ++x)
+    for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y)
+      if (ink(x, y)) {
+        if (first < 0 || y < first) first = y;
+        last = std::max(last, y);
+      }
+  return {first, last};
+}
+
+}  // namespace
+
+// A text cut by its column, or where its half of the split view ends, ends with an
+// ellipsis: its last ink is dots on the base line, not part of a letter.
+TEST_F(ContainerInput, ATextCutByItsColumnOrItsViewEndsWithAnEllipsis) {
+  recs_[2]->core.pszIcon = Text("Bookkeeping with a long name that goes on and on");
+  recs_[3]->User = Text(std::string(30, 'W') + " and the rest of a long user name");
+  Send(CM_INVALIDATERECORD, nullptr, MPFROM2SHORT(0, CMA_TEXTCHANGED));
+  PmTestPumpUntilIdle();
+  for (auto [rec, field] : {std::pair{recs_[2], cols_[1]}, std::pair{recs_[3], cols_[2]}}) {
+    SCOPED_TRACE(rec->core.pszIcon);
+    const SeenCell seen = CellOf(cnr_, &rec->core, field);
+    ASSERT_NE(seen.half, nullptr);
+    const auto [first, last] = LastInkRows(seen, 8);
+    ASSERT_GE(first, 0);
+    EXPECT_LE(last - first, 2);
+  }
+  // Scrolled a step with the arrow of its scroll bar, the text is cut anew at the edge.
+  const SeenCell seen = CellOf(cnr_, &recs_[2]->core, cols_[1]);
+  ASSERT_NE(seen.half, nullptr);
+  QScrollBar* bar = seen.half->horizontalScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  const int before = bar->value();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, bar->height() / 2));
+  PmTestPumpUntilIdle();
+  ASSERT_GT(bar->value(), before);
+  const auto [first, last] = LastInkRows(seen, 8);
+  ASSERT_GE(first, 0);
+  EXPECT_LE(last - first, 2);
 }

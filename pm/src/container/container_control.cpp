@@ -432,22 +432,33 @@ void Container::ApplyColumns() {
   }
 }
 
-// The halves of a split view show their horizontal scroll bars together, so that their rows
-// stay level, and only while one of them has more columns than room.
+// A half of the split view shows a horizontal scroll bar only while it has more columns
+// than room; the other half keeps as much free under its rows, so that the rows stay level.
 void Container::FitHorizontalBars() {
   if (fittingBars_) return;
   fittingBars_ = true;
   // A bar that comes or goes changes the room the other way at most once more.
-  for (int round = 0; round < 3; ++round) {
-    Qt::ScrollBarPolicy wanted = Qt::ScrollBarAsNeeded;
-    if (!left_->isHidden()) {
-      const bool wider =
-          left_->horizontalScrollBar()->maximum() > 0 || right_->horizontalScrollBar()->maximum() > 0;
-      wanted = wider ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+  for (int round = 0; round < 4; ++round) {
+    const bool split = !left_->isHidden();
+    const auto policy = [split](const DetailView* half) {
+      if (!split) return Qt::ScrollBarAsNeeded;
+      return half->horizontalScrollBar()->maximum() > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    };
+    const Qt::ScrollBarPolicy leftPolicy = policy(left_), rightPolicy = policy(right_);
+    if (left_->horizontalScrollBarPolicy() != leftPolicy ||
+        right_->horizontalScrollBarPolicy() != rightPolicy) {
+      left_->setHorizontalScrollBarPolicy(leftPolicy);
+      right_->setHorizontalScrollBarPolicy(rightPolicy);
+      continue;
     }
-    if (left_->horizontalScrollBarPolicy() == wanted && right_->horizontalScrollBarPolicy() == wanted) break;
-    left_->setHorizontalScrollBarPolicy(wanted);
-    right_->setHorizontalScrollBarPolicy(wanted);
+    // The heights the halves' rows would have without the room kept free.
+    const int taller = split ? (left_->viewport()->height() + left_->KeptBottom()) -
+                                   (right_->viewport()->height() + right_->KeptBottom())
+                             : 0;
+    const int leftBottom = std::max(taller, 0), rightBottom = std::max(-taller, 0);
+    if (left_->KeptBottom() == leftBottom && right_->KeptBottom() == rightBottom) break;
+    left_->KeepBottom(leftBottom);
+    right_->KeepBottom(rightBottom);
   }
   fittingBars_ = false;
 }

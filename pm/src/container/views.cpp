@@ -48,7 +48,14 @@ void DetailDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelI
 
 void DetailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                            const QModelIndex& index) const {
-  QStyledItemDelegate::paint(painter, option, index);
+  // A cell that runs past the end of its view (a half of the split view) is drawn as far
+  // as it shows, so that its text ends with an ellipsis there instead of half a letter.
+  QStyleOptionViewItem shown(option);
+  if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget)) {
+    const int edge = view->viewport()->rect().right();
+    if (shown.rect.left() < edge && shown.rect.right() > edge) shown.rect.setRight(edge);
+  }
+  QStyledItemDelegate::paint(painter, shown, index);
   PFIELDINFO field = model_.FieldAt(index.column());
   if (field && (field->flData & CFA_SEPARATOR)) {
     painter->save();

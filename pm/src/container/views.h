@@ -104,6 +104,9 @@ class DetailView : public RecordView<QTreeView> {
  public:
   DetailView(RecordModel& model, ViewInput& input, QWidget* parent);
   QModelIndex IndexOf(const RECORDCORE* rec, const FIELDINFO* field) const;
+  // Room kept free under the rows, where the other half shows its horizontal scroll bar.
+  void KeepBottom(int pixels) { setViewportMargins(0, 0, 0, pixels); }
+  int KeptBottom() const { return viewportMargins().bottom(); }
 
  protected:
   CursorSteps Steps() const override;
