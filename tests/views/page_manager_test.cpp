@@ -223,6 +223,17 @@ TEST_F(ViewsTest, AKeyRingOfMoreThanAHundredPagesLoadsShowsAndSavesEveryPage) {
     EXPECT_EQ(Texts(Page(i), 2), expected) << i;
   }
 
+  // The main menu's items past the first hundred reach the main window as themselves.
+  Commands().clear();
+  ASSERT_TRUE(PmTestChooseMenuItem(frame_, PageItemId(PageItemKind::MainMove, 101)));
+  ASSERT_TRUE(PmTestChooseMenuItem(frame_, PageItemId(PageItemKind::MainCopy, 100)));
+  ASSERT_EQ(Commands().size(), 2u);
+  const auto move = tn::DecodePageItem(Commands()[0]);
+  const auto copy = tn::DecodePageItem(Commands()[1]);
+  ASSERT_TRUE(move && copy);
+  EXPECT_TRUE(move->kind == PageItemKind::MainMove && move->index == 101);
+  EXPECT_TRUE(copy->kind == PageItemKind::MainCopy && copy->index == 100);
+
   // Saved, every page is there.
   ASSERT_TRUE(pm_->Document.PrepareSave());
   pm_->BuildDocument();
