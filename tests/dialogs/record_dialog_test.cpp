@@ -99,6 +99,23 @@ TEST_F(RecordDialogTest, ShowsTheBlockStepsTheDateAndReturnsWhatWasTyped) {
   EXPECT_FALSE(b.HasExpiry);
 }
 
+TEST_F(RecordDialogTest, TabGoesThroughTheFieldsAsTheyStandOnTheDialog) {
+  RecordDialogBlock b = Mail();
+  std::vector<ULONG> order;
+  PmTestAnswerNextDialog(tn::RecordDialogId, [&](HWND dlg) {
+    for (int i = 0; i < 10; ++i) {
+      order.push_back(WinQueryWindowUShort(WinQueryFocus(HWND_DESKTOP), QWS_ID));
+      PmTestPressKey(Qt::Key_Tab);
+    }
+    PmTestPressKey(Qt::Key_Escape);
+  });
+  EXPECT_EQ(Run(b), 0u);
+  const std::vector<ULONG> want = {
+      tn::DescriptionField, tn::UserField, tn::PasswordField, tn::SerialNumberField, tn::UrlField,
+      tn::MemoField,        tn::DaySpin,   tn::MonthSpin,     tn::YearSpin,          tn::NoExpiryCheck};
+  EXPECT_EQ(order, want);
+}
+
 TEST_F(RecordDialogTest, RealisticRecordScreenshot) {
   RecordDialogBlock b = Mail();
   b.Description = "Fastmail (family plan)";
