@@ -84,6 +84,8 @@ function(tn_test)
       "QT_QPA_PLATFORM=offscreen"
       "TN_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
       "TN_BINARY_DIR=${CMAKE_BINARY_DIR}"
+      # Qt makes the runtime folder when it is missing: in the build tree, not as /tmp/runtime-$USER.
+      "XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime"
       ${TN_ENV})
   set_tests_properties(${TN_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
 endfunction()
