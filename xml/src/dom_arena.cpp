@@ -155,7 +155,8 @@ TDOMArena::~TDOMArena() {
     const std::size_t size = page->size;
     TN_UNPOISON(page, size);
     // The page being filled is used only up to next_.
-    WipeBeforeRelease(page, page == pages_ ? static_cast<std::size_t>(next_ - reinterpret_cast<char*>(page)) : size);
+    WipeBeforeRelease(
+        page, page == pages_ ? static_cast<std::size_t>(next_ - reinterpret_cast<char*>(page)) : size);
     if (!SparePages().Keep(page)) ::operator delete(page, size);
     page = next;
   }

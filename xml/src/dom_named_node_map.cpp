@@ -37,6 +37,11 @@ TDOMNode* TDOMNamedNodeMap::Item(std::int32_t index) const {
 }
 
 void TDOMNamedNodeMap::Append(TDOMNode* node) {
+  AppendUnindexed(node);
+  if (index_) IndexInsert(length_ - 1);
+}
+
+void TDOMNamedNodeMap::AppendUnindexed(TDOMNode* node) {
   TDOMNodeFactory::NoteOwned(ownerDocument_, node);
   if (length_ == capacity_) {
     const std::uint32_t capacity = capacity_ ? capacity_ * 2 : InitialCapacity;
@@ -55,7 +60,6 @@ void TDOMNamedNodeMap::Append(TDOMNode* node) {
   }
   items_[length_] = node;
   ++length_;
-  if (index_) IndexInsert(length_ - 1);
 }
 
 void TDOMNamedNodeMap::DropIndex() const {
@@ -69,42 +73,66 @@ void TDOMNamedNodeMap::DropIndex() const {
   indexSize_ = 0;
 }
 
-void TDOMNamedNodeMap::BuildIndex() const {
-  DropIndex();
-  std::uint32_t size = 64;
-  while (size < length_ * 2 + 2) size *= 2;
+// The slot for a hash: its highest bits, as many as the table's size takes.
+std::uint32_t TDOMNamedNodeMap::Slot(std::uint64_t tag) const {
+  return static_cast<std::uint32_t>((tag >> 32) >> (32 - __builtin_ctz(indexSize_)));
+}
+
+std::uint32_t TDOMNamedNodeMap::Probe(std::string_view name, std::uint64_t tag) const {
+  std::uint32_t slot = Slot(tag);
+  while (index_[slot]) {
+    if ((index_[slot] & ~0xFFFFFFFFull) == tag && items_[(index_[slot] & 0xFFFFFFFF) - 1]->NodeName() == name)
+      break;
+    slot = (slot + 1) & (indexSize_ - 1);
+  }
+  return slot;
+}
+
+void TDOMNamedNodeMap::AllocateIndex(std::uint32_t size) const {
   TDOMArena* arena = Arena();
   const std::size_t bytes = size * sizeof(std::uint64_t);
   index_ = static_cast<std::uint64_t*>(arena ? arena->Allocate(bytes) : ::operator new(bytes));
   std::memset(index_, 0, bytes);
   indexSize_ = size;
+}
+
+void TDOMNamedNodeMap::BuildIndex() const {
+  DropIndex();
+  std::uint32_t size = 64;
+  while (size < length_ * 2 + 2) size *= 2;
+  AllocateIndex(size);
   // Backwards, so that of two entries with one name the first is the one kept.
   for (std::uint32_t i = length_; i-- > 0;) {
     const std::string& name = items_[i]->NodeName();
-    const std::size_t hash = HashDOMName(name);
-    std::uint32_t slot = static_cast<std::uint32_t>(hash) & (indexSize_ - 1);
-    while (index_[slot] && ((index_[slot] & ~0xFFFFFFFFull) != Tag(hash) ||
-                            items_[(index_[slot] & 0xFFFFFFFF) - 1]->NodeName() != name))
-      slot = (slot + 1) & (indexSize_ - 1);
-    index_[slot] = Tag(hash) | (i + 1);
+    const std::uint64_t tag = Tag(HashDOMName(name));
+    index_[Probe(name, tag)] = tag | (i + 1);
   }
 }
 
+// Twice the room; the entries move by the hash they keep, no name is read.
+void TDOMNamedNodeMap::GrowIndex() const {
+  std::uint64_t* old = index_;
+  const std::uint32_t oldSize = indexSize_;
+  AllocateIndex(oldSize * 2);
+  for (std::uint32_t i = 0; i < oldSize; ++i) {
+    if (!old[i]) continue;
+    std::uint32_t slot = Slot(old[i] & ~0xFFFFFFFFull);
+    while (index_[slot]) slot = (slot + 1) & (indexSize_ - 1);
+    index_[slot] = old[i];
+  }
+  TDOMArena* arena = Arena();
+  if (arena)
+    arena->Free(old, oldSize * sizeof(std::uint64_t));
+  else
+    ::operator delete(old, oldSize * sizeof(std::uint64_t));
+}
+
 void TDOMNamedNodeMap::IndexInsert(std::uint32_t position) const {
-  if ((length_ + 1) * 2 > indexSize_) {
-    BuildIndex();
-    return;
-  }
+  if ((length_ + 1) * 2 > indexSize_) GrowIndex();
   const std::string& name = items_[position]->NodeName();
-  const std::size_t hash = HashDOMName(name);
-  std::uint32_t slot = static_cast<std::uint32_t>(hash) & (indexSize_ - 1);
-  while (index_[slot]) {
-    if ((index_[slot] & ~0xFFFFFFFFull) == Tag(hash) &&
-        items_[(index_[slot] & 0xFFFFFFFF) - 1]->NodeName() == name)
-      return;  // the earlier one stays first
-    slot = (slot + 1) & (indexSize_ - 1);
-  }
-  index_[slot] = Tag(hash) | (position + 1);
+  const std::uint64_t tag = Tag(HashDOMName(name));
+  const std::uint32_t slot = Probe(name, tag);
+  if (!index_[slot]) index_[slot] = tag | (position + 1);  // else the earlier one stays first
 }
 
 std::int64_t TDOMNamedNodeMap::Find(std::string_view name) const {
@@ -114,14 +142,8 @@ std::int64_t TDOMNamedNodeMap::Find(std::string_view name) const {
     return -1;
   }
   if (!index_) BuildIndex();
-  const std::size_t hash = HashDOMName(name);
-  std::uint32_t slot = static_cast<std::uint32_t>(hash) & (indexSize_ - 1);
-  while (index_[slot]) {
-    const std::uint32_t position = static_cast<std::uint32_t>(index_[slot] & 0xFFFFFFFF) - 1;
-    if ((index_[slot] & ~0xFFFFFFFFull) == Tag(hash) && items_[position]->NodeName() == name) return position;
-    slot = (slot + 1) & (indexSize_ - 1);
-  }
-  return -1;
+  const std::uint32_t slot = Probe(name, Tag(HashDOMName(name)));
+  return index_[slot] ? static_cast<std::int64_t>(index_[slot] & 0xFFFFFFFF) - 1 : -1;
 }
 
 void TDOMNamedNodeMap::Adopt(TDOMNode* node) {
@@ -152,6 +174,20 @@ TDOMNode* TDOMNamedNodeMap::SetNamedItem(TDOMNode* node) {
   // A node in a tree belongs to its parent.
   if (node->ParentNode()) throw EDOMHierarchyRequest("NamedNodeMap.SetNamedItem");
 
+  if (length_ >= ScanLimit) {
+    // One probe answers whether the name is there and, if not, where it goes.
+    if (!index_) BuildIndex();
+    if ((length_ + 2) * 2 > indexSize_) GrowIndex();
+    const std::string& name = node->NodeName();
+    const std::uint64_t tag = Tag(HashDOMName(name));
+    const std::uint32_t slot = Probe(name, tag);
+    if (!index_[slot]) {
+      AppendUnindexed(node);
+      index_[slot] = tag | length_;
+      Adopt(node);
+      return nullptr;
+    }
+  }
   const std::int64_t position = Find(node->NodeName());
   if (position >= 0) {
     TDOMNode* replaced = items_[position];

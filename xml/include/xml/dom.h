@@ -251,7 +251,13 @@ class TDOMNamedNodeMap {
   static void Release(TDOMNode* node);
   // The position of the first entry with this name, or -1.
   std::int64_t Find(std::string_view name) const;
+  void AppendUnindexed(TDOMNode* node);
   void BuildIndex() const;
+  void AllocateIndex(std::uint32_t size) const;
+  void GrowIndex() const;
+  std::uint32_t Slot(std::uint64_t tag) const;
+  // The slot holding the name, or the free one where it would go.
+  std::uint32_t Probe(std::string_view name, std::uint64_t tag) const;
   void IndexInsert(std::uint32_t position) const;
   void DropIndex() const;
   TDOMArena* Arena() const;
