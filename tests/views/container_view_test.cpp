@@ -277,3 +277,16 @@ TEST_F(ViewsTest, ScreenshotsOfAPageInItsDetailAndIconViews) {
   POINTL at;
   EXPECT_TRUE(PmTestRecordPoint(Page(0).CnrWindow, Page(0).Records()[2]->Core(), nullptr, &at));
 }
+
+TEST_F(ViewsTest, APageWithMoreRecordsThanSixteenBitsCanCountLoadsWhole) {
+  constexpr int kRecords = 70000;
+  std::vector<std::string> items;
+  items.reserve(kRecords);
+  for (int i = 0; i < kRecords; ++i) items.push_back("description=\"r" + std::to_string(i) + "\"");
+  LoadPage(*pm_, WriteFile("big.xml", KeyRingText({PageText("Big", "", items)})));
+  const std::vector<tn::KeyRecord*> records = Page(0).Records();
+  ASSERT_EQ(records.size(), static_cast<std::size_t>(kRecords));
+  EXPECT_STREQ(records.front()->core.pszIcon, "r0");
+  EXPECT_STREQ(records[65535]->core.pszIcon, "r65535");
+  EXPECT_STREQ(records.back()->core.pszIcon, "r69999");
+}

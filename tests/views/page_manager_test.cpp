@@ -28,6 +28,8 @@ TEST_F(ViewsTest, ThreePagesLoadedRightAfterStartUpTakeTheBlankPageFirstAndLeave
   const ULONG firstId = Page(0).PageId;
   const std::string path = WriteFile(
       "three.xml", KeyRingText({PageText("Mail", "Mail accounts", {R"(description="Web mail" user="ann")"}),
+                                // Between two pages, a node that is no page: passed over.
+                                "  <!-- more pages -->\n",
                                 PageText("Bank", "", {R"(description="Card")", R"(description="Loan")"}),
                                 PageText("Games", "Fun", {})}));
   ASSERT_TRUE(pm_->LoadPages(tn::PageCellDef, path));
