@@ -163,6 +163,7 @@ TEST_F(EncryptedJourney, ImportAddsPlainPagesAndExportWritesTheEncryptedFormUnde
     PmTestAnswerNextFileDialog(Path("shared.xml"));
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 267));  // "~File" / "~Export"
     EXPECT_EQ(Title(), "TresnikMini-----" + Path("shared.xml"));
+    Screenshot("journey_imported_and_exported");
   });
   EXPECT_EQ(rc, 0);
   ASSERT_GE(PmTestFileDialogs().size(), 3u);

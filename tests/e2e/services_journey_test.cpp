@@ -54,6 +54,7 @@ TEST_F(ServicesJourney, CopiedPasswordLeavesTheClipboardButWhatTheUserCopiedStay
     ChooseFromPopup(1, "Savings bank", 440);
     EXPECT_EQ(PmTestClipboardText(), "Sp4rschwein");
     PmTestSetClipboardText("milk, bread, tea");  // the user copies something else
+    Screenshot("journey_clipboard");
   });
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(PmTestClipboardText(), "milk, bread, tea");
