@@ -15,4 +15,6 @@ bool IsImage(LHANDLE handle);
 bool DeleteImage(LHANDLE handle);
 // Bitmap resource n of the program, as a button whose text is "#n" shows it.
 QPixmap BitmapResource(ULONG id);
+// Set on the application once a frame has given the program its icon.
+inline constexpr const char* kProgramIconProperty = "pmProgramIcon";
 }  // namespace pm::internal

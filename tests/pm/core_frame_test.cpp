@@ -1,8 +1,11 @@
 // Frames: frame controls, the layout protocol, a subclass extending it, command routing.
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QWidget>
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include "core_fixture.h"
 
 namespace {
@@ -195,6 +198,60 @@ TEST_F(PmFrameTest, WindowManagerResizeIsFollowedByTheLayoutAndTheIconComesFromT
   EXPECT_EQ((std::vector<LONG>{f.x, f.y, f.cx, f.cy}), (std::vector<LONG>{120, 100, 400, 250}));
   EXPECT_EQ(c.cx, 400);
   EXPECT_EQ(c.cy, 250 - WinQuerySysValue(HWND_DESKTOP, SV_CYMENU));
+}
+
+namespace {
+
+// The base name of argv[0], as the kernel keeps it for this process.
+std::string OwnBaseName() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::string args((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string first = args.substr(0, args.find('\0'));
+  return first.substr(first.rfind('/') + 1);
+}
+
+QImage IconImage(const QIcon& icon) {
+  return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+}  // namespace
+
+// The window manager tells programs apart by their window class (the application and
+// desktop file name) and their icon: both are the program's own.
+TEST_F(PmFrameTest, TheProgramsNameAndIconAreItsOwn) {
+  const std::string own = OwnBaseName();
+  ASSERT_FALSE(own.empty());
+  EXPECT_EQ(QCoreApplication::applicationName().toStdString(), own);
+  EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), own);
+  PmSetProgramName("pm-demo");
+  EXPECT_EQ(QCoreApplication::applicationName().toStdString(), "pm-demo");
+  EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), "pm-demo");
+  PmSetProgramName(own.c_str());
+
+  // The icon of the first frame that has one is the program's: a frame without an icon
+  // of its own, a message box or a file dialog shows it.
+  QImage green(16, 16, QImage::Format_ARGB32);
+  green.fill(Qt::green);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  green.save(&buffer, "PNG");
+  PmImageDef icon;
+  icon.data.assign(png.begin(), png.end());
+  PmAddPointerResource(0, 300, icon);
+  ULONG withIcon = FCF_TITLEBAR | FCF_ICON, without = FCF_TITLEBAR;
+  HWND client = 0;
+  HWND main =
+      WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &withIcon, "Test.Logger", "Main", 0, 0, 300, &client);
+  HWND other =
+      WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &without, "Test.Logger", "Other", 0, 0, 0, &client);
+  ASSERT_NE(main, 0u);
+  ASSERT_NE(other, 0u);
+  PmTestPumpUntilIdle();
+  EXPECT_EQ(IconImage(PmTestWidgetOf(main)->windowIcon()).pixel(8, 8), QColor(Qt::green).rgba());
+  EXPECT_EQ(IconImage(PmTestWidgetOf(other)->windowIcon()).pixel(8, 8), QColor(Qt::green).rgba());
+  WinDestroyWindow(other);
+  WinDestroyWindow(main);
 }
 
 TEST_F(PmFrameTest, TopLevelZOrderFollowsInsertBehind) {

@@ -2,6 +2,11 @@
 #pragma once
 #include "pm/win.h"
 
+// Not in PM: the program's name on the desktop, by which the window manager tells its
+// windows from others' (the window class) and finds its desktop file (name.desktop). It is
+// the base name of argv[0] until the program names itself; call it before the first window.
+void PmSetProgramName(PCSZ name);
+
 // Message box styles and answers.
 #define MB_OK 0x0000
 #define MB_OKCANCEL 0x0001

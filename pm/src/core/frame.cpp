@@ -2,6 +2,7 @@
 // A top-level frame with a title bar is a decorated top-level Qt window (title bar, system
 // menu, buttons and sizing border are the window manager's); a frame without a title bar,
 // and every child frame, draws its own border.
+#include <QApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QWidget>
@@ -146,7 +147,13 @@ LONG FormatControls(HWND hwnd, PSWP swp, PRECTL clientOut) {
 
 void SetIcon(Window& w, HPOINTER icon) {
   if (FrameData* d = DataOf(w.hwnd)) d->icon = icon;
-  if (w.widget && icon) w.widget->setWindowIcon(IconOf(icon));
+  if (!w.widget || !icon) return;
+  w.widget->setWindowIcon(IconOf(icon));
+  // The first frame's icon is the program's, for its windows without one of their own.
+  if (IsDesktop(w.parent) && !qApp->property(kProgramIconProperty).toBool()) {
+    QApplication::setWindowIcon(IconOf(icon));
+    qApp->setProperty(kProgramIconProperty, true);
+  }
 }
 
 MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

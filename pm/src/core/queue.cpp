@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QIcon>
 #include <QPointer>
 #include <QThread>
 #include <QWidget>
+#include <cerrno>
 #include <deque>
+#include <string>
+#include "pm/internal/images.h"
 #include "pm/internal/lastresort.h"
 #include "pm/internal/system_classes.h"
 #include "pm/internal/window.h"
@@ -139,16 +143,45 @@ void PostCommandToOwner(HWND hwnd, USHORT source) {
 
 using namespace pm::internal;
 
+namespace {
+
+std::string& ProgramName() {
+  static std::string name = program_invocation_short_name;
+  return name;
+}
+
+// The program's icon until a frame brings its own: the one its desktop's theme has under
+// its name, else a program's generic icon.
+void ShowProgramName() {
+  const QString name = QString::fromStdString(ProgramName());
+  QCoreApplication::setApplicationName(name);
+  QGuiApplication::setDesktopFileName(name);
+  if (!qApp->property(kProgramIconProperty).toBool())
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(name, QIcon::fromTheme(QStringLiteral("application-x-executable"))));
+}
+
+}  // namespace
+
+void PmSetProgramName(PCSZ name) {
+  if (!name || !*name) return;
+  ProgramName() = name;
+  if (qApp) ShowProgramName();
+}
+
 HAB WinInitialize(ULONG) {
   if (!QCoreApplication::instance()) {
+    // Qt names the windows for the window manager after argv[0].
     static int argc = 1;
-    static char name[] = "tnpad";
-    static char* argv[] = {name, nullptr};
+    static std::string name = ProgramName();
+    static char* argv[] = {name.data(), nullptr};
     g_ownApp = new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
   }
   if (!g_initialized) {
     g_initialized = true;
+    qApp->setProperty(kProgramIconProperty, false);
+    ShowProgramName();
     InitDesktop();
     InstallInputFilter();
     DrainInModalLoops();
