@@ -6,6 +6,9 @@
 
 namespace {
 
+constexpr LONG kBubblePaddingX = 4;
+constexpr LONG kBubblePaddingY = 1;
+
 bool ProgramActive(HWND toolbar, const ToolbarData& tb) {
   HWND active = WinQueryActiveWindow(HWND_DESKTOP);
   return active && (active == toolbar || active == tb.home);
@@ -13,8 +16,8 @@ bool ProgramActive(HWND toolbar, const ToolbarData& tb) {
 
 HWND CreateBubble(HWND toolbar, HWND& client) {
   ULONG fcf = FCF_BORDER | FCF_NOBYTEALIGN;
-  HWND bubble = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, WC_STATIC, "", SS_TEXT | DT_VCENTER, NULLHANDLE,
-                                   TBID_HINT, &client);
+  HWND bubble = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, WC_STATIC, "", SS_TEXT | DT_CENTER | DT_VCENTER,
+                                   NULLHANDLE, TBID_HINT, &client);
   if (!bubble || !client) return bubble;
   // Above the toolbar's window, whether the toolbar floats or is docked.
   WinSetOwner(bubble, toolbar);
@@ -30,9 +33,11 @@ SIZEL TextSize(HWND client, const char* text) {
   HPS hps = WinGetPS(client);
   GpiQueryTextBox(hps, static_cast<LONG>(std::strlen(text)), text, TXTBOX_COUNT, box);
   WinReleasePS(hps);
-  return SIZEL{
-      box[TXTBOX_TOPRIGHT].x - box[TXTBOX_TOPLEFT].x + 2 * WinQuerySysValue(HWND_DESKTOP, SV_CXDLGFRAME),
-      box[TXTBOX_TOPLEFT].y - box[TXTBOX_BOTTOMLEFT].y + 2 * WinQuerySysValue(HWND_DESKTOP, SV_CYDLGFRAME)};
+  // Room for the border and a little air around the centred text.
+  return SIZEL{box[TXTBOX_TOPRIGHT].x - box[TXTBOX_TOPLEFT].x +
+                   2 * (WinQuerySysValue(HWND_DESKTOP, SV_CXDLGFRAME) + kBubblePaddingX),
+               box[TXTBOX_TOPLEFT].y - box[TXTBOX_BOTTOMLEFT].y +
+                   2 * (WinQuerySysValue(HWND_DESKTOP, SV_CYDLGFRAME) + kBubblePaddingY)};
 }
 
 void ShowBubble(HWND button, ToolbarData& tb, ButtonHintData& hint) {
@@ -54,12 +59,23 @@ void ShowBubble(HWND button, ToolbarData& tb, ButtonHintData& hint) {
 
   POINTL corner{0, 0};
   WinMapWindowPoints(button, HWND_DESKTOP, &corner, 1);
+  SWP own{};
+  WinQueryWindowPos(button, &own);
   LONG x = corner.x, y = corner.y - size.cy;
   if (tb.flags & TB_VERTICAL) {
-    SWP swp{};
-    WinQueryWindowPos(button, &swp);
-    x = corner.x + swp.cx;
+    x = corner.x + own.cx;
     y = corner.y;
+  }
+  // Where that leaves the screen's work area, the bubble goes on the other side of the
+  // button, then as far in as it takes.
+  RECTL area{};
+  if (WinQueryDesktopWorkArea(HWND_DESKTOP, &area)) {
+    if (tb.flags & TB_VERTICAL) {
+      if (x + size.cx > area.xRight) x = corner.x - size.cx;
+    } else if (y < area.yBottom) {
+      y = corner.y + own.cy;
+    }
+    kit::KeepOnWorkArea(x, y, size.cx, size.cy);
   }
   WinSetWindowPos(bubble, HWND_TOP, x, y, size.cx, size.cy, SWP_SIZE | SWP_MOVE | SWP_SHOW);
   WinStartTimer(kit::Anchor(), button, kit::kHintTimer, kit::kHintMilliseconds);

@@ -33,6 +33,10 @@ inline ULONG ToolbarFlags(HWND toolbar) {
   return LONGFROMMR(WinSendMsg(toolbar, WKM_QUERYTOOLBARFLAGS, nullptr, nullptr));
 }
 
+// Moves a window of size cx x cy at (x, y) on the desktop into the desktop's work area, as
+// far as it fits.
+void KeepOnWorkArea(LONG& x, LONG& y, LONG cx, LONG cy);
+
 // Lays out a cell frame's docked toolbars and panes after the frame's own layout.
 LONG FormatCell(HWND frame, CellData& cell, PSWP swp, PRECTL client);
 

@@ -1,5 +1,6 @@
 // The toolbar frame's subclass: its entries as frame controls behind the grip, the
 // search among its buttons, its flags, and its release.
+#include <algorithm>
 #include "kit_internal.h"
 
 namespace {
@@ -79,7 +80,33 @@ void ReleaseToolbar(HWND frame) {
   delete tb;
 }
 
+// A floating toolbar goes nowhere the user cannot reach it: wherever it is moved or
+// resized (dropped, turned), it stays on the work area.
+void KeepFloatingOnWorkArea(HWND frame, SWP& swp) {
+  if (!(swp.fl & (SWP_MOVE | SWP_SIZE))) return;
+  SWP now{};
+  WinQueryWindowPos(frame, &now);
+  LONG x = swp.fl & SWP_MOVE ? swp.x : now.x, y = swp.fl & SWP_MOVE ? swp.y : now.y;
+  const LONG cx = swp.fl & SWP_SIZE ? swp.cx : now.cx, cy = swp.fl & SWP_SIZE ? swp.cy : now.cy;
+  const LONG wantX = x, wantY = y;
+  kit::KeepOnWorkArea(x, y, cx, cy);
+  if (x == wantX && y == wantY) return;
+  swp.x = x;
+  swp.y = y;
+  swp.fl |= SWP_MOVE;
+}
+
 }  // namespace
+
+namespace kit {
+void KeepOnWorkArea(LONG& x, LONG& y, LONG cx, LONG cy) {
+  RECTL area{};
+  if (!WinQueryDesktopWorkArea(HWND_DESKTOP, &area)) return;
+  // Too big for the area: its left and top edges stay in sight.
+  x = std::max(std::min(x, area.xRight - cx), area.xLeft);
+  y = std::min(std::max(y, area.yBottom), area.yTop - cy);
+}
+}  // namespace kit
 
 MRESULT EXPENTRY ToolbarFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   ToolbarData* tb = kit::ToolbarDataOf(hwnd);
@@ -92,6 +119,12 @@ MRESULT EXPENTRY ToolbarFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
           return MRFROMP(reinterpret_cast<void*>(entry));
       return nullptr;
     case WKM_QUERYTOOLBARFLAGS: return MRFROMLONG(tb->flags);
+    case WM_ADJUSTWINDOWPOS: {
+      MRESULT result = previous(hwnd, msg, mp1, mp2);
+      if (auto* swp = static_cast<PSWP>(mp1); swp && kit::Floating(tb->flags))
+        KeepFloatingOnWorkArea(hwnd, *swp);
+      return result;
+    }
     case WM_QUERYFRAMECTLCOUNT: return MRFROMLONG(LONGFROMMR(previous(hwnd, msg, mp1, mp2)) + tb->count);
     case WM_FORMATFRAME:
       return MRFROMLONG(FormatToolbar(hwnd, *tb, static_cast<PSWP>(mp1), static_cast<PRECTL>(mp2)));

@@ -252,6 +252,8 @@ HWND WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren);
 BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl);
 BOOL WinSetMultWindowPos(HAB hab, PSWP pswp, ULONG cswp);
 BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp);
+// The part of the desktop that panels and docks leave to windows, in desktop coordinates.
+BOOL WinQueryDesktopWorkArea(HWND hwndDesktop, PRECTL pwrcWorkArea);
 BOOL WinQueryWindowRect(HWND hwnd, PRECTL prcl);
 BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL pptl, LONG cwpt);
 BOOL WinShowWindow(HWND hwnd, BOOL fShow);

@@ -1,7 +1,9 @@
 // Positions and sizes in PM coordinates, z-order, visibility, focus and activation.
 // The PM position is the truth; the Qt geometry is derived from it.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -208,6 +210,17 @@ BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp) {
     pswp->fl |= SWP_SHOW;
   else
     pswp->fl |= SWP_HIDE;
+  return TRUE;
+}
+
+BOOL WinQueryDesktopWorkArea(HWND hwndDesktop, PRECTL pwrcWorkArea) {
+  if (!pwrcWorkArea || (hwndDesktop && !IsDesktop(hwndDesktop))) return FALSE;
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return FALSE;
+  const QRect whole = screen->geometry(), free = screen->availableGeometry();
+  const LONG x = free.x() - whole.x(), top = free.y() - whole.y();
+  const LONG height = Desktop().cy;
+  *pwrcWorkArea = RECTL{x, height - (top + free.height()), x + free.width(), height - top};
   return TRUE;
 }
 
