@@ -4,6 +4,7 @@
 #include "document/keyring_files.h"
 #include "document/schema.h"
 #include "views_fixture.h"
+#include "wipe_watch.h"
 #include "xml/xml_write.h"
 
 namespace {
@@ -156,8 +157,16 @@ TEST_F(ViewsTest, OnlyPopulatedPagesAreWrittenAndEachFieldLosesItsTrailingBlanks
   // A populated page whose records all went is still written, without Items.
   WinSendMsg(second->CnrWindow, CM_SETRECORDEMPHASIS, MPFROMP(record->Core()),
              MPFROM2SHORT(TRUE, CRA_SELECTED));
+  TakeFreedTexts();
+  std::size_t texts = 0;
+  for (int f = 1; f <= 9; ++f)
+    if (PCSZ text = tn::FieldText(*record, f)) WatchFreedText(text), ++texts;
   second->RemoveSelectedRecord();
   EXPECT_TRUE(second->Records().empty());
+  // The deleted record's texts are wiped as they go.
+  const FreedTexts freed = TakeFreedTexts();
+  EXPECT_EQ(freed.freed, texts);
+  EXPECT_EQ(freed.notWiped, 0u);
   ASSERT_TRUE(pm_->Document.PrepareSave());
   pm_->BuildDocument();
   page = pm_->Document.FirstPage();
