@@ -8,6 +8,7 @@
 #include "document/record_fields.h"
 #include "kit/menu_items.h"
 #include "main_window.h"
+#include "pm/lastresort.h"
 #include "pm/program.h"
 #include "resources/resources.h"
 #include "runtime/system.h"
@@ -80,6 +81,10 @@ int TnpadMain(int argc, char** argv) {
   const std::string commandLineFile = ParamCount() >= 1 ? ParamStr(1) : std::string();
   SetupRecordFieldDefaults();
 
+  // An error that escapes a window procedure is shown, and the key ring stays in memory
+  // to be saved when the program ends.
+  const PmExceptionHandler previousHandler = PmSetExceptionHandler(
+      [](std::exception_ptr error) { ShowCommandError(PmExceptionText(error).c_str()); });
   std::unique_ptr<TnPageManegerClass> manager;
   const int exitCode = PmRunProgram([&](HAB hab) { return CreateMainWindow(hab, commandLineFile, manager); },
                                     [&](HWND) {
@@ -91,6 +96,7 @@ int TnpadMain(int argc, char** argv) {
                                     });
   MainFrame = NULLHANDLE;
   manager.reset();
+  PmSetExceptionHandler(previousHandler);
   if (exitCode == -1) std::fputs("tnpad: the window system cannot be initialised\n", stderr);
   if (exitCode == -2) std::fputs("tnpad: the window system gives no message queue\n", stderr);
   return exitCode;
