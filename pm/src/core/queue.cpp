@@ -171,6 +171,7 @@ void PmSetProgramName(PCSZ name) {
 
 HAB WinInitialize(ULONG) {
   if (!QCoreApplication::instance()) {
+    ChoosePlatform();
     // Qt names the windows for the window manager after argv[0].
     static int argc = 1;
     static std::string name = ProgramName();

@@ -1,5 +1,7 @@
 // Private links between the core's files.
 #pragma once
+#include <functional>
+#include <string>
 #include "pm/internal/window.h"
 
 namespace pm::internal {
@@ -14,6 +16,10 @@ void ResetTimers();
 void ResetImages();
 void ResetClasses();
 HWND NewHandle();
+// The platform to run Qt on as the environment (env reads a variable) suggests, or "" for
+// Qt's own choice; ChoosePlatform sets it before Qt starts.
+std::string PlatformFor(const std::function<const char*(const char*)>& env);
+void ChoosePlatform();
 void ChildRemoved(Window& parent, HWND child);
 }  // namespace pm::internal
 
