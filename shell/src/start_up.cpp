@@ -80,6 +80,9 @@ int TnpadMain(int argc, char** argv) {
   SetCommandLine(argc, argv);
   const std::string commandLineFile = ParamCount() >= 1 ? ParamStr(1) : std::string();
   SetupRecordFieldDefaults();
+  // The desktop finds tnpad.desktop and the program's icon by this name, however the
+  // program was started.
+  PmSetProgramName("tnpad");
 
   // An error that escapes a window procedure is shown, and the key ring stays in memory
   // to be saved when the program ends.

@@ -30,6 +30,9 @@ TEST_F(StartUp, WithoutArgumentTheQuestionComesOverThePlacedFrame) {
     EXPECT_EQ(Title(), kInitialTitle);
     EXPECT_EQ(PageNames(), Strings{"Blank"});
     EXPECT_FALSE(PmTestWidgetOf(Frame())->windowIcon().isNull());
+    // The desktop finds the program's entry and icon by its name, whatever started it.
+    EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), "tnpad");
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
     EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), Frame());
     // Import and export need an encrypted run.
     EXPECT_FALSE(MenuItemEnabled(256, 266));
