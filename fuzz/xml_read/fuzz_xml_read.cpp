@@ -95,6 +95,30 @@ std::string Canonical(const tn::TDOMNode* document) {
   return out;
 }
 
+// Every attribute asked for its children: a value kept in the attribute becomes a text
+// child, which must change nothing that is written.
+void TouchAttributeChildren(tn::TDOMNode* parent) {
+  for (tn::TDOMNode* child = parent->FirstChild(); child; child = child->NextSibling()) {
+    if (child->NodeType() != tn::ELEMENT_NODE) continue;
+    tn::TDOMNamedNodeMap& attributes = *child->Attributes();
+    for (int i = 0; i < attributes.Length(); ++i) attributes.Item(i)->FirstChild();
+    TouchAttributeChildren(child);
+  }
+}
+
+// Every other child of each element removed, from the last one up.
+void Prune(tn::TDOMNode* parent) {
+  int index = 0;
+  for (tn::TDOMNode* child = parent->FirstChild(); child;) {
+    tn::TDOMNode* next = child->NextSibling();
+    if (index++ % 2)
+      parent->RemoveChild(child);
+    else if (child->NodeType() == tn::ELEMENT_NODE)
+      Prune(child);
+    child = next;
+  }
+}
+
 [[noreturn]] void Fail(const char* what, const std::string& detail) {
   std::fprintf(stderr, "%s\n%s\n", what, detail.c_str());
   std::abort();
@@ -113,6 +137,21 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   if (!first) return 0;
 
   const std::string written = tn::WriteXmlText(*first);
+
+  // A deep copy in another document, its attributes' children made, writes the same.
+  // Entity references cannot be copied: such a tree is not copied.
+  try {
+    tn::TXMLDocument copy;
+    copy.DeclaredVersion = first->DeclaredVersion;
+    for (tn::TDOMNode* child = first->FirstChild(); child; child = child->NextSibling()) {
+      if (child->NodeType() != tn::ELEMENT_NODE && child->NodeType() != tn::COMMENT_NODE) continue;
+      copy.AppendChild(child->CloneNode(true, &copy));
+    }
+    TouchAttributeChildren(&copy);
+    const std::string copied = tn::WriteXmlText(copy);
+    if (copied != written) Fail("a copy writes a different text", written + "\n----\n" + copied);
+  } catch (const tn::EDOMNotSupported&) {
+  }
   std::unique_ptr<tn::TXMLDocument> second;
   try {
     second = tn::ReadXmlText(written, "<Stream>");
@@ -127,5 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   } else if (Canonical(first.get()) != Canonical(second.get())) {
     Fail("the second reading lost more than whitespace", written + "\n----\n" + rewritten);
   }
+  // Children removed from a read tree are destroyed at once; the rest still writes.
+  Prune(first.get());
+  tn::WriteXmlText(*first);
   return 0;
 }
