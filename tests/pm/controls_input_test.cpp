@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -175,13 +176,16 @@ TEST_F(PmControlsTest, ARightClickOnATextFieldReachesItsProcedureAndOpensNoToolk
     PmTestPumpUntilIdle();
     PmTestSpy spy({f, client_});
     bool menuShown = false;
-    // A toolkit menu would run its own loop inside the click; this ends it.
-    QTimer::singleShot(150, [&menuShown] {
-      if (QWidget* popup = QApplication::activePopupWidget()) {
-        menuShown = true;
-        popup->close();
-      }
-    });
+    // A toolkit menu would run its own loop inside the click or key; this ends it.
+    const auto endAnyMenu = [&menuShown] {
+      QTimer::singleShot(150, [&menuShown] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+          menuShown = true;
+          popup->close();
+        }
+      });
+    };
+    endAnyMenu();
     PmTestClick(f, 20, c.cy / 2, 2);
     PmTestPumpFor(250);
     EXPECT_FALSE(menuShown);
@@ -196,6 +200,19 @@ TEST_F(PmControlsTest, ARightClickOnATextFieldReachesItsProcedureAndOpensNoToolk
     int keys = 0;
     for (const PmTestMsg& m : spy.Take({WM_CHAR})) keys += m.hwnd == f;
     EXPECT_EQ(keys, 2);  // down and up
+    // Nor does the menu key open the toolkit's menu: the procedure hears it from the keyboard.
+    // (The X11 platform turns the key into a context menu event for the focus widget.)
+    endAnyMenu();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QContextMenuEvent fromKey(QContextMenuEvent::Keyboard, QPoint(4, 4), focus->mapToGlobal(QPoint(4, 4)));
+    QCoreApplication::sendEvent(focus, &fromKey);
+    PmTestPumpFor(250);
+    EXPECT_FALSE(menuShown);
+    const auto asked = spy.Take({WM_CONTEXTMENU});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].hwnd, f);
+    EXPECT_EQ(SHORT2FROMMP(asked[0].mp2), FALSE);  // not from the pointer
     WinDestroyWindow(f);
   }
 }

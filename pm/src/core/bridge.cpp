@@ -175,7 +175,13 @@ class ControlFilter : public QObject {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick: at = static_cast<QMouseEvent*>(e)->position().toPoint(); break;
-      case QEvent::ContextMenu: at = static_cast<QContextMenuEvent*>(e)->pos(); break;
+      case QEvent::ContextMenu: {
+        // One from the keyboard goes to the focus widget, wherever the pointer is.
+        auto* ce = static_cast<QContextMenuEvent*>(e);
+        if (ce->reason() != QContextMenuEvent::Mouse) return false;
+        at = ce->pos();
+        break;
+      }
       default: return false;
     }
     for (QWidget* c = widget->childAt(at); c && c != widget; c = c->parentWidget())
