@@ -3,7 +3,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QSessionManager>
 #include <cstdlib>
 #include <thread>
 
@@ -101,6 +103,26 @@ TEST_P(StopRequest, DuringTheStartUpQuestionEndsWithoutReadingOrWriting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopRequest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+class SessionEnd : public ProgramRun {};
+
+// The session manager's request to save, as Qt hands it on when the user logs out. No
+// session manager runs here, so the request is raised as Qt raises it; the program never
+// looks at the manager object.
+TEST_F(SessionEnd, SavesAtOnceThenEnds) {
+  WriteFile(Path("family.xml"), FamilyKeyRing());
+  bool savedWhenAsked = false;
+  int rc = Run({"family.xml"}, [&] {
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));
+    alignas(QSessionManager) unsigned char manager[sizeof(QSessionManager)] = {};
+    emit qApp->commitDataRequest(*reinterpret_cast<QSessionManager*>(manager));
+    // The session may end the process right after the request: the file is written by then.
+    savedWhenAsked = XmlValues(FileText(Path("family.xml")), "//Page[@name='Mail']/Item").size() == 3;
+    PumpUntilQuitQueued();
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(savedWhenAsked);
+}
 
 }  // namespace
 }  // namespace tn::e2e
