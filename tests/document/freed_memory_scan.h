@@ -1,7 +1,7 @@
 // Every block of memory the process gives back, looked through for marker texts before
 // it goes: what a later allocation, a core dump or a swap file could find there.
 #pragma once
-#include <string>
+#include <initializer_list>
 
 namespace tn::freed_memory {
 
