@@ -1,5 +1,5 @@
-// Tab goes round the fields of a main window; the buttons of its toolbars, docked or
-// floating, are for the mouse and are not visited.
+// Tab goes round the fields of a main window; the buttons of its docked toolbars are for
+// the mouse and are not visited.
 #include "kit_fixture.h"
 
 namespace {
