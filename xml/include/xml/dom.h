@@ -1,7 +1,7 @@
 #pragma once
 // The document object model every key ring passes through: the node kinds and numbers
-// of W3C DOM Level 1 Core, with the house rules that a removed child is destroyed at
-// once and that attribute maps keep insertion order. A document keeps its nodes, texts
+// of W3C DOM Level 1 Core, with two rules of our own: a removed child is destroyed at
+// once, and attribute maps keep insertion order. A document keeps its nodes, texts
 // and names in pages of its own, wiped and given back all at once when it goes: the tree
 // holds a key ring in plain text.
 #include <cstdint>
