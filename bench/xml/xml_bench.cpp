@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -71,22 +72,23 @@ std::string MakeKeyRing(int pages) {
   return tn::WriteXmlText(doc);
 }
 
-// 10,000 records, about 2.5 MB.
+// 10,000 records, about 3.5 MB.
 const std::string& KeyRing() {
   static const std::string text = MakeKeyRing(10);
   return text;
 }
 
-// One element with a million attributes of distinct names, about 12 MB.
-constexpr int ManyAttributes = 1000000;
+// One element with that many attributes of distinct names.
+std::string MakeManyAttributes(int count) {
+  std::string out = "<?xml version=\"1.0\"?>\n<TresnikData>\n  <Item";
+  for (int i = 0; i < count; ++i) out += " a" + std::to_string(i) + "=\"v" + std::to_string(i % 1000) + "\"";
+  out += "/>\n</TresnikData>\n";
+  return out;
+}
+
+// A million attributes, about 15 MB.
 const std::string& ManyAttributeText() {
-  static const std::string text = [] {
-    std::string out = "<?xml version=\"1.0\"?>\n<TresnikData>\n  <Item";
-    for (int i = 0; i < ManyAttributes; ++i)
-      out += " a" + std::to_string(i) + "=\"v" + std::to_string(i % 1000) + "\"";
-    out += "/>\n</TresnikData>\n";
-    return out;
-  }();
+  static const std::string text = MakeManyAttributes(1000000);
   return text;
 }
 
@@ -215,6 +217,13 @@ BENCHMARK(BM_PugixmlWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursReadManyAttributes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursReadSameSize)->Unit(benchmark::kMillisecond);
 
+// --- memory -------------------------------------------------------------------------
+
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
 // --- ratios in alternation --------------------------------------------------------------
 
 double SecondsFor(const std::function<void()>& work, int times) {
@@ -295,6 +304,23 @@ void PrintPairedRatios() {
       "%-44s %.2f MB in %8.3f ms, key ring %.2f MB in %8.3f ms: time per byte %.2f of the key ring's\n",
       "read + release   10^6 attributes on one element", many.size() / 1e6, attributes.otherMs,
       same.size() / 1e6, attributes.oursMs, perByte);
+  // Linear: a tenth of the attributes takes about a tenth of the time.
+  const std::string tenth = MakeManyAttributes(100000);
+  OursReader readTenth(tenth);
+  const Paired linear = Alternate(readTenth, readMany, 21);
+  std::printf("%-44s 10^5 in %8.3f ms, 10^6 in %8.3f ms: %.1f times the time for 10 times the attributes\n",
+              "read + release   attributes on one element", linear.oursMs, linear.otherMs, linear.ratio);
+
+  // The tree's size next to the text's, from the heap's own count.
+  tn::ReleaseSpareDOMPages();
+  {
+    tn::TMemoryStream stream(text);
+    const std::size_t withText = HeapInUse();
+    auto doc = tn::ReadXmlStream(stream, "<Stream>");
+    std::printf("%-44s %.2f bytes of tree per byte of text\n", "memory",
+                static_cast<double>(HeapInUse() - withText) / static_cast<double>(text.size()));
+  }
+
   std::printf("goals: read ratio >= 2.0: %s; write ratio >= 1.5: %s\n", read.ratio >= 2.0 ? "met" : "NOT met",
               write.ratio >= 1.5 ? "met" : "NOT met");
 }
