@@ -30,8 +30,9 @@ void ExpirySpins::Start(const std::string& expiryText) {
   std::optional<TDateTime> date;
   if (!IsBlank(expiryText.c_str()) && expiryText != "----") date = TryStrToDate(expiryText);
   const TDateTime start = date ? *date : Date();
-  firstYear_ = std::min(FirstYear, YearOf(start));
-  lastYear_ = std::max(LastYear, YearOf(start));
+  // "Today" must be able to show today as well.
+  firstYear_ = std::min({FirstYear, YearOf(start), YearOf(Date())});
+  lastYear_ = std::max({LastYear, YearOf(start), YearOf(Date())});
   SetLimits(dlg_, YearSpin, firstYear_, lastYear_);
   SetLimits(dlg_, MonthSpin, 1, 12);
   SetLimits(dlg_, DaySpin, 1, 31);

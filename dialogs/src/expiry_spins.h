@@ -10,7 +10,8 @@ namespace tn {
 
 class ExpirySpins {
  public:
-  // The years offered: 2000 to 2099, and as far as the record's own date lies beyond.
+  // The years offered: 2000 to 2099, and as far as the record's own date (or today)
+  // lies beyond.
   static constexpr int FirstYear = 2000;
   static constexpr int LastYear = 2099;
 
