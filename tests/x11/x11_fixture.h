@@ -4,7 +4,11 @@
 #pragma once
 #include <xcb/xcb.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QScreen>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QWidget>
@@ -54,7 +58,7 @@ class X11Test : public ::testing::Test {
     x_ = xcb_connect(nullptr, nullptr);
     ASSERT_FALSE(xcb_connection_has_error(x_));
     root_ = xcb_setup_roots_iterator(xcb_get_setup(x_)).data->root;
-    Xdo("mousemove --sync 0 0");
+    MovePointer(QPoint(0, 0));
   }
   void TearDown() override {
     PmTestPumpUntilIdle();
@@ -120,6 +124,14 @@ class X11Test : public ::testing::Test {
     return w ? static_cast<xcb_window_t>(w->window()->winId()) : 0;
   }
 
+  // The screen as the X server shows it, into the build tree's screenshots.
+  static bool SaveScreen(const std::string& name) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    std::string path = PmTestScreenshotPath(name);
+    QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
+    return screen && screen->grabWindow(0).save(QString::fromStdString(path), "PNG");
+  }
+
   // ---- waiting and input -------------------------------------------------------------
   // Pumps Qt and the queue until done() holds, for at most ms milliseconds.
   static bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
@@ -179,9 +191,23 @@ class X11Test : public ::testing::Test {
     static QElapsedTimer last;
     const int apart = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50;
     if (last.isValid()) WaitFor([&] { return last.elapsed() > apart; }, apart + 100);
-    Xdo("mousemove --sync " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " click --repeat " +
-        std::to_string(count) + " --delay 60 1");
+    MovePointer(at);
+    Xdo("click --repeat " + std::to_string(count) + " --delay 60 1");
     last.start();
+  }
+  // Moves the pointer and waits until the X server has it there. (xdotool's own --sync
+  // waits for a motion that never comes when the pointer is there already.)
+  static void MovePointer(QPoint at) {
+    Xdo("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()));
+    xcb_connection_t* x = xcb_connect(nullptr, nullptr);
+    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    WaitFor([&] {
+      xcb_query_pointer_reply_t* p = xcb_query_pointer_reply(x, xcb_query_pointer(x, root), nullptr);
+      bool there = p && p->root_x == at.x() && p->root_y == at.y();
+      free(p);
+      return there;
+    });
+    xcb_disconnect(x);
   }
 
   // A top-level cell shown and activated the way the program shows its main window, once

@@ -77,6 +77,8 @@ TEST_F(X11StackingTest, AFloatingToolbarStaysAboveItsFrameWhateverIsClicked) {
     // A toolbar takes no activation from its frame.
     EXPECT_EQ(ActiveWindow(), frame);
   }
+  // The whole screen as the X server shows it: the column over the frame.
+  EXPECT_TRUE(SaveScreen("x11/floating-column-over-frame.png"));
 }
 
 TEST_F(X11StackingTest, ABubbleShowsAboveItsFloatingToolbarAndTheFrame) {
@@ -84,7 +86,7 @@ TEST_F(X11StackingTest, ABubbleShowsAboveItsFloatingToolbarAndTheFrame) {
   ASSERT_NE(toolbar, 0u);
   HWND button = FindWindowById(toolbar, 302);
   QPoint at = Middle(button);
-  Xdo("mousemove --sync " + std::to_string(at.x()) + " " + std::to_string(at.y()));
+  MovePointer(at);
   HWND bubble = 0;
   ASSERT_TRUE(WaitFor([&] {
     bubble = WinWindowFromID(HWND_DESKTOP, TBID_HINT);
