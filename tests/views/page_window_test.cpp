@@ -130,3 +130,19 @@ TEST_F(ViewsTest, RightClickingAPagesScrollBarsOpensNoForeignMenu) {
   EXPECT_FALSE(sawMenu);
   EXPECT_EQ(PmTestShownPopupMenu(), 0u);
 }
+
+TEST_F(ViewsTest, DeletingAPageWhileOneOfItsRecordsIsEditedInPlaceEndsTheEditWithThePage) {
+  Load(*pm_, WriteFile("two.xml", KeyRingText({PageText("A", "", {R"(description="a" user="anna")"}),
+                                               PageText("B", "", {R"(description="b" user="bob")"})})));
+  tn::ContainerClass& a = Page(0);
+  ASSERT_TRUE(PmTestClickRecord(a.CnrWindow, a.Records()[0]->Core(), Column(a, 3)));
+  PmTestPressKey(Qt::Key_F2);
+  ASSERT_NE(WinWindowFromID(a.CnrWindow, CID_MLE), 0u);
+  PmTestTypeText("typed");
+  pm_->DeleteCurrentPage();
+  PmTestPumpUntilIdle();
+  ASSERT_EQ(pm_->Pages.size(), 1u);
+  EXPECT_EQ(Page(0).PageName, "B");
+  EXPECT_EQ(Texts(Page(0), 3), (std::vector<std::string>{"bob"}));
+  EXPECT_TRUE(WinIsWindowVisible(CellOf(notebook_, Page(0))));
+}
