@@ -44,8 +44,8 @@ bool CopyTo(const std::string& from, const std::string& pattern, std::string& co
   if (fd < 0) return false;
   bool copied = false;
   try {
+    TFileStream target(fd, name);  // closes the descriptor on every way out
     TFileStream source(from, FileMode::OpenRead);
-    TFileStream target(fd, name);
     target.CopyFrom(source);  // wipes its piece of the text
     target.Flush();
     copied = true;
