@@ -13,6 +13,21 @@ function(tn_library)
     cmake_language(DEFER CALL tn_check_folder_headers)
   endif()
   set_property(DIRECTORY APPEND PROPERTY TN_FOLDER_LIBRARIES ${TN_NAME})
+  set_property(GLOBAL APPEND PROPERTY TN_LIBRARIES ${TN_NAME})
+endfunction()
+
+# After all folders: each of our libraries that a library needs must have been built, or
+# its folder was left out of TN_COMPONENTS.
+function(tn_check_library_dependencies)
+  get_property(libraries GLOBAL PROPERTY TN_LIBRARIES)
+  foreach(library IN LISTS libraries)
+    get_target_property(deps ${library} LINK_LIBRARIES)
+    foreach(dep IN LISTS deps)
+      if(dep MATCHES "^tn_" AND NOT TARGET ${dep})
+        message(FATAL_ERROR "${library} needs ${dep}: add its folder to TN_COMPONENTS")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # tn_check_headers(NAME <target> HEADERS ... DEPS ... [LIKE <target> ...]): one object
