@@ -3,6 +3,9 @@
 
 #include "document/keyring_files.h"
 #include "document/schema.h"
+#include "runtime/stream.h"
+#include "storage/container.h"
+#include "storage/encrypted_keyring.h"
 #include "views_fixture.h"
 #include "wipe_watch.h"
 #include "xml/xml_write.h"
@@ -174,4 +177,26 @@ TEST_F(ViewsTest, OnlyPopulatedPagesAreWrittenAndEachFieldLosesItsTrailingBlanks
   EXPECT_NE(page->FindChildNamed(tn::schema::Style), nullptr);
   EXPECT_EQ(page->FindChildNamed(tn::schema::Item), nullptr);
   pm_->Document.FreeTree();
+}
+
+TEST_F(ViewsTest, AnEncryptedKeyRingLoadsIntoPagesAndIsSavedEncryptedAsItCame) {
+  const std::string text =
+      KeyRingText({PageText("Mail", "",
+                            {"description=\"Web\" user=\"ann\" password=\"pw\" URL=\"----\" "
+                             "serial_number=\"----\" memo=\"----\" last_update=\"2026/01/01\" "
+                             "expiry_date=\"2027/01/01\""})});
+  const std::string path = (dir_ / "keys.crp").string();
+  {
+    tn::TMemoryStream plain(text);
+    tn::WriteContainer(tn::StorageCipher(), "secret",
+                       std::make_unique<tn::TFileStream>(path, tn::FileMode::Create), plain);
+  }
+  pm_->Document.Encrypted = true;
+  pm_->Document.FilePassphrase = "secret";
+  LoadAndSave(*pm_, path);
+  EXPECT_EQ(Texts(Page(0), 4), (std::vector<std::string>{"pw"}));
+  EXPECT_NE(ReadFile(path).find(text.substr(0, 5)), 0u);  // not plain text
+  auto back = tn::LoadEncrypted(std::make_unique<tn::TFileStream>(path, tn::FileMode::OpenRead), "secret");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(tn::WriteXmlText(*back), text);
 }
