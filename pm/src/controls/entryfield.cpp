@@ -28,6 +28,8 @@ class EntryFieldControl : public Control {
     limit_ = new ByteLimit(edit_);
     edit_->setValidator(limit_);
     edit_->setFrame(true);
+    // The mouse on a text field is the field's; it does not go on to the window below.
+    edit_->setAttribute(Qt::WA_NoMousePropagation);
     if (cs.flStyle & ES_UNREADABLE) edit_->setEchoMode(QLineEdit::Password);
     edit_->setReadOnly((cs.flStyle & ES_READONLY) != 0);
     if (cs.flStyle & ES_RIGHT)

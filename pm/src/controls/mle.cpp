@@ -20,6 +20,8 @@ class MleControl : public Control {
     edit_->setHorizontalScrollBarPolicy((cs.flStyle & MLS_HSCROLL) ? Qt::ScrollBarAsNeeded
                                                                    : Qt::ScrollBarAlwaysOff);
     edit_->setTabChangesFocus(true);
+    // The mouse on a text field is the field's; it does not go on to the window below.
+    edit_->setAttribute(Qt::WA_NoMousePropagation);
     edit_->setPlainText(pm::internal::ToQt(w.text));
     pm::internal::TranslateInput(w.hwnd, edit_->viewport());
     QObject::connect(edit_, &QPlainTextEdit::textChanged, [this] {

@@ -15,6 +15,8 @@ class SpinButtonControl : public Control {
     spin_ = new QSpinBox;
     spin_->setRange(0, 0);
     spin_->setWrapping(true);
+    // The mouse on a text field is the field's; it does not go on to the window below.
+    spin_->setAttribute(Qt::WA_NoMousePropagation);
     spin_->setAccelerated((cs.flStyle & SPBS_FASTSPIN) != 0);
     spin_->setReadOnly((cs.flStyle & SPBS_READONLY) != 0);
     // A servant shows no arrows of its own.

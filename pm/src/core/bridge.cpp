@@ -309,8 +309,6 @@ void AddEventTranslator(EventTranslator translator) { g_translators.push_back(st
 void TranslateInput(HWND hwnd, QWidget* widget) {
   widget->setMouseTracking(true);
   widget->setProperty(kTranslatedFor, QVariant::fromValue<qulonglong>(hwnd));
-  // Mouse input belongs to the window under the pointer; it never travels to the parent.
-  if (Window* w = Find(hwnd); w && w->widget == widget) widget->setAttribute(Qt::WA_NoMousePropagation);
   widget->installEventFilter(new ControlFilter(hwnd, widget));
 }
 
