@@ -37,6 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     tn::ReadContainerText(std::make_unique<tn::TMemoryStream>(bytes), kPassphrase, plain);
     Check(size >= 16 && plain.Size() == static_cast<std::int64_t>(size - 16));
+    // Decrypted at once in place, the text is what the piecewise reading gives.
+    tn::TMemoryStream pieces;
+    tn::ReadContainer(tn::StorageCipher(), kPassphrase, pieces, std::make_unique<tn::TMemoryStream>(bytes));
+    Check(pieces.Bytes() == plain.Bytes());
   } catch (const tn::EReadError&) {
     Check(size < 16);
   }
