@@ -38,7 +38,8 @@ void TDOMDocument::ReleaseTree(TDOMNode* node) {
   }
   if (node->NodeType() == ELEMENT_NODE) {
     TDOMNamedNodeMap& attributes = static_cast<TDOMElement*>(node)->attributes_;
-    for (std::uint32_t i = 0; i < attributes.length_; ++i) ReleaseTree(attributes.items_[i]);
+    for (std::uint32_t i = 0; i < attributes.length_; ++i)
+      if (attributes.items_[i].node) ReleaseTree(attributes.items_[i].node);
   }
   // Only the library's own classes are in the pages, so the node type tells the class.
   for (TDOMNode* child = TDOMNodeFactory::LinkedFirstChild(node); child;) {

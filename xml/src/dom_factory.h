@@ -55,6 +55,25 @@ class TDOMNodeFactory {
       default: return nullptr;
     }
   }
+  // An attribute of an element as the writer needs it: its node, or its name and text.
+  struct AttributeView {
+    const TDOMNode* node;
+    const std::string* name;
+    std::string_view text;
+  };
+  static AttributeView ViewAttribute(const TDOMNamedNodeMap& map, std::uint32_t index) {
+    const TDOMNamedNodeMap::Entry& entry = map.items_[index];
+    if (entry.node) return {entry.node, nullptr, {}};
+    return {nullptr, &TDOMNamedNodeMap::NameOf(entry), entry.value.View()};
+  }
+  // The reader's attribute of one text (none when empty), in the place of an earlier one
+  // of its name: the text to fill in.
+  static TDOMChars& PutAttributeText(TDOMElement* element, const std::string* name, bool hasText) {
+    return element->attributes_
+        .PutText(name, TDOMNamedNodeMap::ViaMap | (hasText ? TDOMNamedNodeMap::HasText : 0))
+        .value;
+  }
+
   // Whether a node that was made with new lives in these pages.
   static bool InPages(const TDOMNode* node, const TDOMArena* arena);
   // A node is about to be owned by a node or map of this document.

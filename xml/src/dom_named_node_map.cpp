@@ -1,4 +1,5 @@
 #include <cstring>
+#include <new>
 
 #include "dom_arena.h"
 #include "dom_factory.h"
@@ -18,10 +19,12 @@ TDOMNamedNodeMap::~TDOMNamedNodeMap() {
   DropIndex();
   if (items_) {
     TDOMArena* arena = Arena();
+    for (std::uint32_t i = 0; i < length_; ++i)
+      if (!items_[i].node) items_[i].value.Release(arena);
     if (arena)
-      arena->Free(items_, capacity_ * sizeof(TDOMNode*));
+      arena->Free(items_, capacity_ * sizeof(Entry));
     else
-      ::operator delete(items_, capacity_ * sizeof(TDOMNode*));
+      ::operator delete(items_, capacity_ * sizeof(Entry));
   }
 }
 
@@ -33,33 +36,89 @@ void TDOMNamedNodeMap::CheckIndex(std::int32_t index) const {
 
 TDOMNode* TDOMNamedNodeMap::Item(std::int32_t index) const {
   CheckIndex(index);
-  return items_[index];
+  return NodeAt(static_cast<std::uint32_t>(index));
 }
 
-void TDOMNamedNodeMap::Append(TDOMNode* node) {
-  AppendUnindexed(node);
-  if (index_) IndexInsert(length_ - 1);
+// The attribute node of an entry kept as name and text is made on the first request.
+TDOMNode* TDOMNamedNodeMap::NodeAt(std::uint32_t index) const {
+  Entry& entry = items_[index];
+  if (entry.node) return entry.node;
+  auto* name = reinterpret_cast<const std::string*>(entry.name & ~Flags);
+  TDOMAttr* attr = TDOMNodeFactory::MakeAttr(ownerDocument_, name);
+  attr->specified_ = (entry.name & Specified) != 0;
+  if (entry.name & HasText) {
+    attr->value_.TakeFrom(entry.value);
+    attr->inlineText_ = true;
+  }
+  attr->ownerElement_ = ownerElement_;
+  if (entry.name & ViaMap) attr->ownerMap_ = const_cast<TDOMNamedNodeMap*>(this);
+  entry.node = attr;
+  entry.name = 0;
+  return attr;
 }
 
-void TDOMNamedNodeMap::AppendUnindexed(TDOMNode* node) {
-  TDOMNodeFactory::NoteOwned(ownerDocument_, node);
+TDOMNamedNodeMap::Entry& TDOMNamedNodeMap::AppendEntry() {
   if (length_ == capacity_) {
     const std::uint32_t capacity = capacity_ ? capacity_ * 2 : InitialCapacity;
     TDOMArena* arena = Arena();
-    const std::size_t bytes = capacity * sizeof(TDOMNode*);
-    auto** items = static_cast<TDOMNode**>(arena ? arena->Allocate(bytes) : ::operator new(bytes));
-    if (length_) std::memcpy(items, items_, length_ * sizeof(TDOMNode*));
+    const std::size_t bytes = capacity * sizeof(Entry);
+    auto* items = static_cast<Entry*>(arena ? arena->Allocate(bytes) : ::operator new(bytes));
+    // The texts move with their entries, pointers and all.
+    if (length_) std::memcpy(static_cast<void*>(items), items_, length_ * sizeof(Entry));
     if (items_) {
       if (arena)
-        arena->Free(items_, capacity_ * sizeof(TDOMNode*));
+        arena->Free(items_, capacity_ * sizeof(Entry));
       else
-        ::operator delete(items_, capacity_ * sizeof(TDOMNode*));
+        ::operator delete(items_, capacity_ * sizeof(Entry));
     }
     items_ = items;
     capacity_ = capacity;
   }
-  items_[length_] = node;
-  ++length_;
+  Entry& entry = items_[length_++];
+  entry.node = nullptr;
+  entry.name = 0;
+  new (&entry.value) TDOMChars();
+  return entry;
+}
+
+void TDOMNamedNodeMap::Append(TDOMNode* node) {
+  TDOMNodeFactory::NoteOwned(ownerDocument_, node);
+  AppendEntry().node = node;
+  if (index_) IndexInsert(length_ - 1);
+}
+
+TDOMNamedNodeMap::Entry& TDOMNamedNodeMap::Place(std::string_view name, bool& existed) {
+  if (length_ >= ScanLimit) {
+    // One probe answers whether the name is there and, if not, where it goes.
+    if (!index_) BuildIndex();
+    if ((length_ + 2) * 2 > indexSize_) GrowIndex();
+    const std::uint64_t tag = Tag(HashDOMName(name));
+    const std::uint32_t slot = Probe(name, tag);
+    existed = index_[slot] != 0;
+    if (existed) return items_[(index_[slot] & 0xFFFFFFFF) - 1];
+    Entry& entry = AppendEntry();
+    index_[slot] = tag | length_;
+    return entry;
+  }
+  const std::int64_t position = Find(name);
+  existed = position >= 0;
+  if (existed) return items_[position];
+  return AppendEntry();  // an index exists only past the scan limit
+}
+
+TDOMNamedNodeMap::Entry& TDOMNamedNodeMap::PutText(const std::string* name, std::uintptr_t flags) {
+  bool existed = false;
+  Entry& entry = Place(*name, existed);
+  if (existed) {
+    if (entry.node) {
+      delete entry.node;  // the earlier attribute of the name is dropped
+      entry.node = nullptr;
+    } else {
+      entry.value.Release(Arena());
+    }
+  }
+  entry.name = reinterpret_cast<std::uintptr_t>(name) | flags;
+  return entry;
 }
 
 void TDOMNamedNodeMap::DropIndex() const {
@@ -81,7 +140,7 @@ std::uint32_t TDOMNamedNodeMap::Slot(std::uint64_t tag) const {
 std::uint32_t TDOMNamedNodeMap::Probe(std::string_view name, std::uint64_t tag) const {
   std::uint32_t slot = Slot(tag);
   while (index_[slot]) {
-    if ((index_[slot] & ~0xFFFFFFFFull) == tag && items_[(index_[slot] & 0xFFFFFFFF) - 1]->NodeName() == name)
+    if ((index_[slot] & ~0xFFFFFFFFull) == tag && NameOf(items_[(index_[slot] & 0xFFFFFFFF) - 1]) == name)
       break;
     slot = (slot + 1) & (indexSize_ - 1);
   }
@@ -103,7 +162,7 @@ void TDOMNamedNodeMap::BuildIndex() const {
   AllocateIndex(size);
   // Backwards, so that of two entries with one name the first is the one kept.
   for (std::uint32_t i = length_; i-- > 0;) {
-    const std::string& name = items_[i]->NodeName();
+    const std::string& name = NameOf(items_[i]);
     const std::uint64_t tag = Tag(HashDOMName(name));
     index_[Probe(name, tag)] = tag | (i + 1);
   }
@@ -129,7 +188,7 @@ void TDOMNamedNodeMap::GrowIndex() const {
 
 void TDOMNamedNodeMap::IndexInsert(std::uint32_t position) const {
   if ((length_ + 1) * 2 > indexSize_) GrowIndex();
-  const std::string& name = items_[position]->NodeName();
+  const std::string& name = NameOf(items_[position]);
   const std::uint64_t tag = Tag(HashDOMName(name));
   const std::uint32_t slot = Probe(name, tag);
   if (!index_[slot]) index_[slot] = tag | (position + 1);  // else the earlier one stays first
@@ -138,7 +197,7 @@ void TDOMNamedNodeMap::IndexInsert(std::uint32_t position) const {
 std::int64_t TDOMNamedNodeMap::Find(std::string_view name) const {
   if (length_ <= ScanLimit) {
     for (std::uint32_t i = 0; i < length_; ++i)
-      if (items_[i]->NodeName() == name) return i;
+      if (NameOf(items_[i]) == name) return i;
     return -1;
   }
   if (!index_) BuildIndex();
@@ -174,32 +233,19 @@ TDOMNode* TDOMNamedNodeMap::SetNamedItem(TDOMNode* node) {
   // A node in a tree belongs to its parent.
   if (node->ParentNode()) throw EDOMHierarchyRequest("NamedNodeMap.SetNamedItem");
 
-  if (length_ >= ScanLimit) {
-    // One probe answers whether the name is there and, if not, where it goes.
-    if (!index_) BuildIndex();
-    if ((length_ + 2) * 2 > indexSize_) GrowIndex();
-    const std::string& name = node->NodeName();
-    const std::uint64_t tag = Tag(HashDOMName(name));
-    const std::uint32_t slot = Probe(name, tag);
-    if (!index_[slot]) {
-      AppendUnindexed(node);
-      index_[slot] = tag | length_;
-      Adopt(node);
-      return nullptr;
-    }
-  }
-  const std::int64_t position = Find(node->NodeName());
-  if (position >= 0) {
-    TDOMNode* replaced = items_[position];
-    TDOMNodeFactory::NoteOwned(ownerDocument_, node);
-    Release(replaced);
-    items_[position] = node;  // same name: the index stays right
+  bool existed = false;
+  Entry& entry = Place(node->NodeName(), existed);
+  TDOMNodeFactory::NoteOwned(ownerDocument_, node);
+  if (!existed) {
+    entry.node = node;
     Adopt(node);
-    return replaced;
+    return nullptr;
   }
-  Append(node);
+  TDOMNode* replaced = NodeAt(static_cast<std::uint32_t>(&entry - items_));
+  Release(replaced);
+  entry.node = node;  // same name: the index stays right
   Adopt(node);
-  return nullptr;
+  return replaced;
 }
 
 TDOMNode* TDOMNamedNodeMap::SetItem(std::int32_t index, TDOMNode* node) {
@@ -207,12 +253,11 @@ TDOMNode* TDOMNamedNodeMap::SetItem(std::int32_t index, TDOMNode* node) {
   if (!node) throw EDOMHierarchyRequest("NamedNodeMap.SetItem");
   // A node of another document would outlive its own pages here.
   if (node->OwnerDocument() != ownerDocument_) throw EDOMWrongDocument("NamedNodeMap.SetItem");
-  TDOMNode*& entry = items_[index];
-  if (node == entry) return nullptr;
-  TDOMNode* replaced = entry;
+  TDOMNode* replaced = NodeAt(static_cast<std::uint32_t>(index));
+  if (node == replaced) return nullptr;
   TDOMNodeFactory::NoteOwned(ownerDocument_, node);
   Release(replaced);
-  entry = node;
+  items_[index].node = node;
   Adopt(node);
   DropIndex();  // the name at this place may have changed
   return replaced;

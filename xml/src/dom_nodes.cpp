@@ -78,7 +78,9 @@ std::string TDOMAttr::NodeValue() const {
   return value;
 }
 
-void TDOMAttr::SetNodeValue(const std::string& value) {
+void TDOMAttr::SetNodeValue(const std::string& value) { SetValue(value); }
+
+void TDOMAttr::SetValue(std::string_view value) {
   specified_ = true;
   if (inlineText_ || !firstChild_) {
     // The first child is (or becomes) the one text: its old text is wiped.
@@ -115,35 +117,72 @@ TDOMElement::TDOMElement(TDOMDocument* ownerDocument, const std::string* tagName
     : TDOMParentNode(ownerDocument, ELEMENT_NODE, tagName), attributes_(ownerDocument, this) {}
 
 TDOMElement::~TDOMElement() {
-  for (std::uint32_t i = 0; i < attributes_.length_; ++i) delete attributes_.items_[i];
+  TDOMArena* arena = Arena();
+  for (std::uint32_t i = 0; i < attributes_.length_; ++i) {
+    TDOMNamedNodeMap::Entry& entry = attributes_.items_[i];
+    if (entry.node)
+      delete entry.node;
+    else
+      entry.value.Release(arena);
+  }
   attributes_.length_ = 0;
   DestroyChildren();
 }
 
 std::string TDOMElement::GetAttribute(std::string_view name) const {
   const std::int64_t position = attributes_.Find(name);
-  return position < 0 ? std::string() : attributes_.items_[position]->NodeValue();
+  if (position < 0) return {};
+  const TDOMNamedNodeMap::Entry& entry = attributes_.items_[position];
+  if (entry.node) return entry.node->NodeValue();
+  return std::string(entry.value.View());
 }
 
 void TDOMElement::SetAttribute(std::string_view name, std::string_view value) {
   const std::int64_t position = attributes_.Find(name);
   if (position >= 0) {
-    attributes_.items_[position]->SetNodeValue(std::string(value));
+    TDOMNamedNodeMap::Entry& entry = attributes_.items_[position];
+    if (entry.node && entry.node->NodeType() == ATTRIBUTE_NODE) {
+      static_cast<TDOMAttr*>(entry.node)->SetValue(value);  // no copy of the value left behind
+    } else if (entry.node) {
+      entry.node->SetNodeValue(std::string(value));
+    } else {
+      // As for an attribute node: Specified, and one text child with the value.
+      entry.value.Assign(Arena(), value);
+      entry.name |= TDOMNamedNodeMap::Specified | TDOMNamedNodeMap::HasText;
+    }
     return;
   }
-  std::unique_ptr<TDOMAttr> attr(TDOMNodeFactory::Make<TDOMAttr>(ownerDocument_, name));
-  attr->specified_ = true;
-  attr->value_.Assign(attr->Arena(), value);
-  attr->inlineText_ = true;
-  attr->ownerElement_ = this;
-  attributes_.Append(attr.get());
-  attr.release();
+  TDOMArena* arena = Arena();
+  if (!arena) {  // an element without a document keeps attribute nodes
+    std::unique_ptr<TDOMAttr> attr(new TDOMAttr(ownerDocument_, name));
+    attr->specified_ = true;
+    attr->value_.Assign(nullptr, value);
+    attr->inlineText_ = true;
+    attr->ownerElement_ = this;
+    attributes_.Append(attr.get());
+    attr.release();
+    return;
+  }
+  const std::string* interned = arena->Intern(name);
+  TDOMNamedNodeMap::Entry& entry =
+      attributes_.PutText(interned, TDOMNamedNodeMap::Specified | TDOMNamedNodeMap::HasText);
+  entry.value.Assign(arena, value);
 }
 
 TDOMNode* TDOMElement::CloneNode(bool deep, TDOMDocument* ownerDocument) {
   std::unique_ptr<TDOMElement> copy(TDOMNodeFactory::Make<TDOMElement>(ownerDocument, *nodeName_));
+  TDOMArena* target = copy->Arena();
   for (std::uint32_t i = 0; i < attributes_.length_; ++i) {
-    std::unique_ptr<TDOMNode> attrCopy(attributes_.items_[i]->CloneNode(true, ownerDocument));
+    const TDOMNamedNodeMap::Entry& entry = attributes_.items_[i];
+    if (!entry.node && target) {
+      // A copy is appended directly, so it was never set through a map.
+      const std::uintptr_t flags = entry.name & (TDOMNamedNodeMap::Specified | TDOMNamedNodeMap::HasText);
+      TDOMNamedNodeMap::Entry& copied = copy->attributes_.AppendEntry();
+      copied.name = reinterpret_cast<std::uintptr_t>(target->Intern(TDOMNamedNodeMap::NameOf(entry))) | flags;
+      if (flags & TDOMNamedNodeMap::HasText) copied.value.Assign(target, entry.value.View());
+      continue;
+    }
+    std::unique_ptr<TDOMNode> attrCopy(attributes_.NodeAt(i)->CloneNode(true, ownerDocument));
     if (attrCopy->NodeType() == ATTRIBUTE_NODE)
       static_cast<TDOMAttr*>(attrCopy.get())->ownerElement_ = copy.get();
     copy->attributes_.Append(attrCopy.get());

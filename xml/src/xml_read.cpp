@@ -250,13 +250,16 @@ class TXMLReader {
         return true;
       }
       if (Check(">")) break;
-      std::unique_ptr<TDOMAttr> attr(TDOMNodeFactory::MakeAttr(document_.get(), Interned(ReadName())));
-      TDOMAttr* current = attr.get();
-      // A repeated name takes the earlier one's place; the earlier one is dropped.
-      std::unique_ptr<TDOMNode> replaced(element->Attributes()->SetNamedItem(current));
-      attr.release();
+      const std::string* name = Interned(ReadName());
       ExpectEquals();
-      ParseAttributeValue(current);
+      // A repeated name takes the earlier one's place; the earlier one is dropped.
+      if (!ParseSimpleAttributeValue(element, name)) {
+        std::unique_ptr<TDOMAttr> attr(TDOMNodeFactory::MakeAttr(document_.get(), name));
+        TDOMAttr* current = attr.get();
+        std::unique_ptr<TDOMNode> replaced(element->Attributes()->SetNamedItem(current));
+        attr.release();
+        ParseAttributeValue(current);
+      }
       SkipWhitespace();
     }
 
@@ -283,7 +286,6 @@ class TXMLReader {
     if (!IsQuote(quote)) Error("Expected quotation marks");
     ++pos_;
     const char* run = pos_;
-    if (ParseSimpleAttributeValue(attr, quote)) return;
     for (;;) {
       const char c = *pos_;
       if (c == quote) {
@@ -304,10 +306,13 @@ class TXMLReader {
   }
 
   // A value of plain bytes and predefined references only ends as one text child, the
-  // references resolved: it is kept in the attribute itself. Any other value is left for
-  // the general rule, with the position unchanged.
-  bool ParseSimpleAttributeValue(TDOMAttr* attr, char quote) {
-    const char* p = pos_;
+  // references resolved: the element keeps it with the name, without an attribute node.
+  // Any other value is left for the general rule, with the position unchanged.
+  bool ParseSimpleAttributeValue(TDOMElement* element, const std::string* name) {
+    const char quote = *pos_;
+    if (!IsQuote(quote)) return false;  // the general rule reports it
+    const char* begin = pos_ + 1;
+    const char* p = begin;
     bool references = false;
     for (;; ++p) {
       const char c = *p;
@@ -320,21 +325,21 @@ class TXMLReader {
         p += length - 1;
       }
     }
-    const auto size = static_cast<std::size_t>(p - pos_);
-    if (size != 0) {
-      if (!references) {
-        TDOMNodeFactory::SetInlineText(*attr, std::string_view(pos_, size));
-      } else {
-        char* out = TDOMNodeFactory::OverwriteInlineText(*attr, size);
-        std::size_t used = 0;
-        for (const char* q = pos_; q < p; ++q) {
-          std::size_t length = 0;
-          const char c = *q == '&' ? PredefinedReference(q, length) : 0;
-          out[used++] = c ? c : *q;
-          if (c) q += length - 1;
-        }
-        TDOMNodeFactory::TruncateInlineText(*attr, used);
+    const auto size = static_cast<std::size_t>(p - begin);
+    TDOMArena* arena = TDOMNodeFactory::DocumentArena(document_.get());
+    TDOMChars& text = TDOMNodeFactory::PutAttributeText(element, name, size != 0);
+    if (size != 0 && !references) {
+      text.Assign(arena, std::string_view(begin, size));
+    } else if (size != 0) {
+      char* out = text.Overwrite(arena, size);
+      std::size_t used = 0;
+      for (const char* q = begin; q < p; ++q) {
+        std::size_t length = 0;
+        const char c = *q == '&' ? PredefinedReference(q, length) : 0;
+        out[used++] = c ? c : *q;
+        if (c) q += length - 1;
       }
+      text.Truncate(used);
     }
     pos_ = p + 1;
     return true;

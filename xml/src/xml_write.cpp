@@ -159,11 +159,15 @@ class TXMLWriter {
     Put(element.NodeName());
     const TDOMNamedNodeMap& attributes = *element.Attributes();
     for (std::int32_t i = 0, n = attributes.Length(); i < n; ++i) {
-      const TDOMNode* attr = attributes.Item(i);
+      const TDOMNodeFactory::AttributeView attr =
+          TDOMNodeFactory::ViewAttribute(attributes, static_cast<std::uint32_t>(i));
       Put(' ');
-      Put(attr->NodeName());
+      Put(attr.node ? attr.node->NodeName() : *attr.name);
       Put("=\"");
-      WriteAttributeValue(*attr);
+      if (attr.node)
+        WriteAttributeValue(*attr.node);
+      else
+        WriteEscaped(attr.text, true);
       Put('"');
     }
     const TDOMNode* first = element.FirstChild();

@@ -91,6 +91,11 @@ class TDOMChars {
   // Room for `size` bytes to be written in place; Truncate then gives the bytes used.
   char* Overwrite(TDOMArena* arena, std::size_t size);
   void Truncate(std::size_t size);
+  // Takes the other's text over; this one must hold none.
+  void TakeFrom(TDOMChars& other) {
+    *this = other;
+    other = TDOMChars();
+  }
 
  private:
   char* data_ = nullptr;
@@ -218,7 +223,9 @@ class TDOMNodeList : public TRefClass {
   bool useFilter_;
 };
 
-// The attributes of one element, in insertion order. The element owns them.
+// The attributes of one element, in insertion order. The element owns them. An
+// attribute read or set with one text is kept as its name and text alone until its node
+// is asked for; the node made then is the one every later call gives.
 class TDOMNamedNodeMap {
  public:
   explicit TDOMNamedNodeMap(TDOMDocument* ownerDocument, TDOMElement* ownerElement = nullptr)
@@ -245,13 +252,28 @@ class TDOMNamedNodeMap {
   // Up to this many entries a name is found by a scan; beyond, through a hash index, so
   // that an element with very many attributes still reads in linear time.
   static constexpr std::uint32_t ScanLimit = 16;
+  struct Entry {
+    TDOMNode* node;       // none until made
+    std::uintptr_t name;  // without a node: its name (a std::string*) and the flags below
+    TDOMChars value;      // without a node: its one text, when HasText is set
+  };
+  static constexpr std::uintptr_t Specified = 1, HasText = 2, ViaMap = 4, Flags = 7;
+  static const std::string& NameOf(const Entry& entry) {
+    return entry.node ? entry.node->NodeName() : *reinterpret_cast<const std::string*>(entry.name & ~Flags);
+  }
   void CheckIndex(std::int32_t index) const;
+  TDOMNode* NodeAt(std::uint32_t index) const;
+  Entry& AppendEntry();
+  // The entry of that name, or a new one at the end (with no node and no name yet).
+  Entry& Place(std::string_view name, bool& existed);
+  // An entry without a node holding the value, in the place of an earlier one of the
+  // name (whose node, if it had one, is destroyed).
+  Entry& PutText(const std::string* name, std::uintptr_t flags);
   void Append(TDOMNode* node);
   void Adopt(TDOMNode* node);
   static void Release(TDOMNode* node);
   // The position of the first entry with this name, or -1.
   std::int64_t Find(std::string_view name) const;
-  void AppendUnindexed(TDOMNode* node);
   void BuildIndex() const;
   void AllocateIndex(std::uint32_t size) const;
   void GrowIndex() const;
@@ -264,7 +286,7 @@ class TDOMNamedNodeMap {
 
   TDOMDocument* ownerDocument_;
   TDOMElement* ownerElement_;
-  TDOMNode** items_ = nullptr;
+  Entry* items_ = nullptr;
   std::uint32_t length_ = 0;
   std::uint32_t capacity_ = 0;
   // Open addressing keyed by name: position + 1 in the low half (0: a free slot), part
@@ -320,6 +342,7 @@ class TDOMAttr : public TDOMParentNode {
       : TDOMParentNode(ownerDocument, ATTRIBUTE_NODE, name) {}
   // Makes the text child of a value kept in the attribute.
   void MakeTextChild() const;
+  void SetValue(std::string_view value);
 
   TDOMNamedNodeMap* ownerMap_ = nullptr;
   // The element whose map holds this attribute, whichever way it got there; guards
