@@ -31,8 +31,11 @@ class Secret {
 };
 
 void Export() {
-  const Secret passphrase(ReadPassphrase());
-  const std::unique_ptr<TXMLDocument> document = DecryptContainerFile(kContainerFile, passphrase.Text());
+  std::unique_ptr<TXMLDocument> document;
+  {
+    const Secret passphrase(ReadPassphrase());  // gone before the text is written out
+    document = DecryptContainerFile(kContainerFile, passphrase.Text());
+  }
   // Straight into the file: the writer's own buffer is the only copy of the text.
   ReplaceFileSafely(kKeyRingFile, [&](TStream& file) { WriteXmlStream(*document, file); });
 }
