@@ -270,3 +270,25 @@ TEST_F(KitToolbarTest, FloatingToolbarsStayAboveTheirCellAndGoWithIt) {
   EXPECT_FALSE(WinIsWindow(hab_, bubble));
   EXPECT_TRUE(WinIsWindow(hab_, other));
 }
+
+// A quick double click reaches the program in one batch: the press starts the grip's
+// tracking, the release ends it, and the second click is the grip's again.
+TEST_F(KitToolbarTest, ADoubleClickArrivingInOneBatchStillTurnsAFloatingToolbar) {
+  HWND floating = Attach(TB_HINTS, 906);
+  HWND grip = Grip(floating);
+  QWidget* widget = PmTestWidgetOf(grip);
+  ASSERT_NE(widget, nullptr);
+  QWindow* window = widget->window()->windowHandle();
+  ASSERT_NE(window, nullptr);
+  const QPointF at(widget->mapTo(widget->window(), QPoint(4, widget->height() / 2)));
+  const QPointF global = widget->window()->mapToGlobal(at);
+  auto post = [&](QEvent::Type type, Qt::MouseButtons held) {
+    QCoreApplication::postEvent(window, new QMouseEvent(type, at, at, global, Qt::LeftButton, held, {}));
+  };
+  post(QEvent::MouseButtonPress, Qt::LeftButton);
+  post(QEvent::MouseButtonRelease, Qt::NoButton);
+  post(QEvent::MouseButtonDblClick, Qt::LeftButton);
+  post(QEvent::MouseButtonRelease, Qt::NoButton);
+  PmTestPumpUntilIdle();
+  EXPECT_TRUE(Flags(floating) & TB_VERTICAL);
+}
