@@ -36,6 +36,11 @@ class X11StackingTest : public X11Test {
     Settle();
     return toolbar;
   }
+  static SWP Pos(HWND hwnd) {
+    SWP swp{};
+    WinQueryWindowPos(hwnd, &swp);
+    return swp;
+  }
   static ULONG Flags(HWND toolbar) {
     return LONGFROMMR(WinSendMsg(toolbar, WKM_QUERYTOOLBARFLAGS, nullptr, nullptr));
   }
@@ -76,6 +81,9 @@ TEST_F(X11StackingTest, AFloatingToolbarStaysAboveItsFrameWhateverIsClicked) {
     EXPECT_GT(StackIndex(toolbar), StackIndex(home_));
     // A toolbar takes no activation from its frame.
     EXPECT_EQ(ActiveWindow(), frame);
+    // And the layer has it where the screen shows it.
+    SWP desktop = Pos(HWND_DESKTOP), at = Pos(toolbar);
+    EXPECT_EQ(QPoint(at.x, desktop.cy - (at.y + at.cy)), Global(toolbar, 0, at.cy - 1));
   }
   // The whole screen as the X server shows it: the column over the frame.
   EXPECT_TRUE(SaveScreen("x11/floating-column-over-frame.png"));

@@ -444,7 +444,26 @@ void FrameGeometryChangedByUser(Window& w) {
   QRect g = w.widget->geometry();
   LONG cy = g.height();
   LONG y = Desktop().cy - (g.y() + cy);
-  if (g.x() == w.x && y == w.y && g.width() == w.cx && cy == w.cy) return;
+  static HWND insisting = 0;
+  static int insisted = 0;
+  if (g.x() == w.x && y == w.y && g.width() == w.cx && cy == w.cy) {
+    if (insisting == w.hwnd) insisting = 0;
+    return;
+  }
+  // A window without a title bar is where the layer put it: nobody can move it by its
+  // frame. While a window manager reframes it, Qt may report a passing position (the
+  // corner of a new frame); the layer's position is put back instead, unless the window
+  // manager keeps insisting on another.
+  if (w.widget->windowFlags() & Qt::FramelessWindowHint) {
+    if (insisting != w.hwnd) {
+      insisting = w.hwnd;
+      insisted = 0;
+    }
+    if (++insisted <= 3) {
+      SyncGeometry(w);
+      return;
+    }
+  }
   WinSetWindowPos(w.hwnd, 0, g.x(), y, g.width(), cy, SWP_MOVE | SWP_SIZE | SWP_NOADJUST);
 }
 
