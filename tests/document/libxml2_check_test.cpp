@@ -12,13 +12,13 @@
 namespace tn {
 namespace {
 
-// Values hold everything a person may type except a raw "<" and control bytes: the
-// characters the writer escapes, quotes of both kinds and multi-byte UTF-8 text.
+// Values hold everything a person may type except control bytes: the characters the
+// writer escapes, quotes of both kinds and multi-byte UTF-8 text.
 std::string RandomValue(std::mt19937& random) {
-  static const char* const pieces[] = {
-      "a",           "Z", "0", " ", "&",     "\"",  "'",  ">",  "/",        "\\",
-      "=",           ";", "#", "%", "&amp;", "]]>", "--", "?>", "\xc3\xbc", "\xe2\x82\xac",
-      "\xe6\x97\xa5"};
+  static const char* const pieces[] = {"a",           "<",     "Z",   "0",  " ",  "&",        "\"",
+                                       "'",           ">",     "/",   "\\", "=",  ";",        "#",
+                                       "%",           "&amp;", "]]>", "--", "?>", "\xc3\xbc", "\xe2\x82\xac",
+                                       "\xe6\x97\xa5"};
   std::string value;
   const int length = std::uniform_int_distribution<int>(0, 12)(random);
   for (int i = 0; i < length; ++i)

@@ -385,13 +385,18 @@ TEST(Reader, WhatItReadsWritesBackTheSame) {
       "<?xml version=\"1.0\"?>\n"
       "<!--keys-->\n"
       "<TresnikData>\n"
-      "  <Page name=\"A &amp; B\" info=\"&quot;q&quot; <x>\">\n"
+      "  <Page name=\"A &amp; B\" info=\"&quot;q&quot; &lt;x>\">\n"
       "    <Item memo=\"line\nbreak\" user=\"\xc3\xbc\"/>\n"
       "    <Note>text &lt;here&gt;, &amp;<b>there</b></Note>\n"
       "  </Page>\n"
       "</TresnikData>\n";
   auto doc = Read(text);
   EXPECT_EQ(WriteXmlText(*doc), text);
+
+  // Files written before "<" was escaped in attribute values still read the same.
+  std::string older = text;
+  older.replace(older.find("&lt;x>"), 4, "<");
+  EXPECT_EQ(WriteXmlText(*Read(older)), text);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ const LayoutCase layoutCases[] = {
      },
      "<?xml version=\"1.0\"?>\n<r>\n  <a>\n    <b/>\n  </a>\n</r>\n"},
     {"attribute escaping", [](TXMLDocument& d) { Add(&d, "r")->SetAttribute("v", "q\"a&l<g>'\tn\nr\r"); },
-     "<?xml version=\"1.0\"?>\n<r v=\"q&quot;a&amp;l<g>'\tn\nr\r\"/>\n"},
+     "<?xml version=\"1.0\"?>\n<r v=\"q&quot;a&amp;l&lt;g>'\tn\nr\r\"/>\n"},
     {"text escaping", [](TXMLDocument& d) { AddText(Add(&d, "r"), "<a> \"&\" '"); },
      "<?xml version=\"1.0\"?>\n<r>&lt;a&gt; \"&amp;\" '</r>\n"},
     {"text element under the document element",

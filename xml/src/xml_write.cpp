@@ -222,10 +222,14 @@ class TXMLWriter {
       const char c = value[i];
       const char* replacement = nullptr;
       if (attribute) {
+        // A raw "<" in an attribute value is not well-formed: other readers would refuse the
+        // key ring of anyone whose password holds one.
         if (c == '"')
           replacement = "&quot;";
         else if (c == '&')
           replacement = "&amp;";
+        else if (c == '<')
+          replacement = "&lt;";
       } else {
         if (c == '<')
           replacement = "&lt;";
