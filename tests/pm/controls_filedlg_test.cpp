@@ -53,6 +53,8 @@ TEST_F(PmFileDlgTest, ChoosesTypedOrExistingNamesAndLeavesTheMaskOnCancel) {
   const Choice choices[] = {
       {"an existing file", "*.crp", "ring.crp", "ring.crp"},
       {"a name that does not exist yet", "*.xml", "new.xml", "new.xml", FDS_SAVEAS_DIALOG},
+      {"a new name without an extension gets the mask's", "*.crp", "keys", "keys.crp", FDS_SAVEAS_DIALOG},
+      {"a new name with another extension keeps it", "*.crp", "keys.old", "keys.old", FDS_SAVEAS_DIALOG},
       {"a name that does not exist, to open", "*.xml", "new.xml", "*.xml", FDS_OPEN_DIALOG, true},
       {"an absolute name elsewhere", "*.xml", other + "/out.xml", other + "/out.xml", FDS_SAVEAS_DIALOG},
       {"cancelled", "*.xml", "", "*.xml"},

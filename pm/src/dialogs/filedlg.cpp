@@ -68,6 +68,11 @@ HWND WinFileDlg(HWND, HWND hwndOwner, PFILEDLG pfild) {
   dlg.setDirectory(folder);
   if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) {
     dlg.setNameFilters({name, QObject::tr("All files (*)")});
+    // A name typed without an extension gets the mask's, as desktop save dialogs do: the
+    // program decides by the extension how to open the file next time.
+    if (save && name.startsWith(QLatin1String("*.")) && !name.mid(2).contains(QLatin1Char('*')) &&
+        !name.mid(2).contains(QLatin1Char('?')))
+      dlg.setDefaultSuffix(name.mid(2));
   } else if (!name.isEmpty()) {
     dlg.selectFile(name);
   }
