@@ -25,6 +25,11 @@ class Control {
   virtual void TextChanged(Window&) {}
   // The text as the widget holds it now, when the user can change it (entry fields).
   virtual bool QueryText(Window&, std::string&) { return false; }
+  // A text that must not be copied on the way (a passphrase) goes straight into the
+  // caller's buffer of cch bytes, cut and terminated: the length copied, or -1 when the
+  // control keeps no such text (QueryText is asked then). TextLength likewise.
+  virtual LONG CopyTextOut(LONG /*cch*/, PCH /*buffer*/) { return -1; }
+  virtual LONG TextLength() { return -1; }
   // WinSetPresParam set a presentation parameter (fonts and colours are applied already).
   virtual void PresParamChanged(Window&, ULONG /*id*/) {}
   // The window was enabled or disabled, shown or hidden (the widget follows already).

@@ -133,12 +133,14 @@ TEST_F(PmControlsTest, EntryFieldRefusesTypingAndPastingPastItsLimit) {
 
 TEST_F(PmControlsTest, UnreadableEntryFieldShowsNoneOfItsCharacters) {
   HWND e = Control(WC_ENTRYFIELD, "", ES_MARGIN | ES_UNREADABLE, 21, 10, 10, 200, 24);
+  const QImage empty = PmTestWidgetOf(e)->grab().toImage();
   PmTestSetText(e, "secret");
   EXPECT_EQ(Text(e), "secret");
-  auto* edit = qobject_cast<QLineEdit*>(PmTestWidgetOf(e));
-  ASSERT_NE(edit, nullptr);
-  EXPECT_NE(edit->echoMode(), QLineEdit::Normal);
-  EXPECT_EQ(edit->displayText().indexOf(QLatin1String("secret")), -1);
+  const QImage secret = PmTestWidgetOf(e)->grab().toImage();
+  PmTestSetText(e, "public");
+  // Six characters show as six of the same mark, whichever they are.
+  EXPECT_EQ(PmTestWidgetOf(e)->grab().toImage(), secret);
+  EXPECT_NE(secret, empty);
 }
 
 TEST_F(PmControlsTest, MleHoldsLinesAndReportsChanges) {
@@ -166,6 +168,7 @@ TEST_F(PmControlsTest, ARightClickOnATextFieldReachesItsProcedureAndOpensNoToolk
   };
   const std::vector<Case> cases = {
       {"entry field", WC_ENTRYFIELD, ES_MARGIN, 24},
+      {"unreadable entry field", WC_ENTRYFIELD, ES_MARGIN | ES_UNREADABLE, 24},
       {"multi-line entry field", WC_MLE, MLS_BORDER | MLS_WORDWRAP, 80},
       {"spin button", WC_SPINBUTTON, SPBS_MASTER | SPBS_NUMERICONLY, 24},
   };

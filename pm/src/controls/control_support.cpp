@@ -26,6 +26,15 @@ QString LiteralText(const std::string& pm) {
   return pm::internal::ToQt(pm).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
+void RegisterControlClass(PCSZ code, PFNWP proc, pm::internal::ControlFactory factory) {
+  pm::internal::WindowClass cls;
+  cls.name = pm::internal::ClassKey(code);
+  cls.proc = proc;
+  cls.cbWindowData = 8;  // QWL_USER for the program, as on every system class
+  cls.factory = std::move(factory);
+  pm::internal::RegisterClass(std::move(cls));
+}
+
 bool BitmapName(const std::string& text, ULONG& id) {
   if (text.size() < 2 || text[0] != '#' || text.size() > 11) return false;
   unsigned long long n = 0;
@@ -38,10 +47,10 @@ bool BitmapName(const std::string& text, ULONG& id) {
   return true;
 }
 
-LONG CopyOut(const std::string& text, LONG cch, PCH buffer) {
+LONG CopyOut(const char* text, std::size_t size, LONG cch, PCH buffer) {
   if (!buffer || cch <= 0) return 0;
-  LONG n = std::min<LONG>(cch - 1, static_cast<LONG>(text.size()));
-  std::memcpy(buffer, text.data(), static_cast<std::size_t>(n));
+  LONG n = std::min<LONG>(cch - 1, static_cast<LONG>(size));
+  if (n > 0) std::memcpy(buffer, text, static_cast<std::size_t>(n));
   buffer[n] = '\0';
   return n;
 }

@@ -26,23 +26,23 @@ QString MnemonicText(const std::string& pm);
 // A text shown as it is by a widget that would read "&" as a mnemonic.
 QString LiteralText(const std::string& pm);
 
-// Registers a system class whose windows get a T made from (Window&, CREATESTRUCT).
+// Registers a system class whose windows get the control factory makes.
+void RegisterControlClass(PCSZ code, PFNWP proc, pm::internal::ControlFactory factory);
+// The same for a T made from (Window&, CREATESTRUCT).
 template <class T>
 void RegisterControlClass(PCSZ code, PFNWP proc) {
-  pm::internal::WindowClass cls;
-  cls.name = pm::internal::ClassKey(code);
-  cls.proc = proc;
-  cls.cbWindowData = 8;  // QWL_USER for the program, as on every system class
-  cls.factory = [](Window& w, const CREATESTRUCT& cs) -> std::unique_ptr<Control> {
+  RegisterControlClass(code, proc, [](Window& w, const CREATESTRUCT& cs) -> std::unique_ptr<Control> {
     return std::make_unique<T>(w, cs);
-  };
-  pm::internal::RegisterClass(std::move(cls));
+  });
 }
 
 // Whether the text is the name of a bitmap resource ("#257"); gives its number.
 bool BitmapName(const std::string& text, ULONG& id);
 
 // Copies text into a caller's buffer of cch bytes, cut and terminated; returns the length copied.
-LONG CopyOut(const std::string& text, LONG cch, PCH buffer);
+LONG CopyOut(const char* text, std::size_t size, LONG cch, PCH buffer);
+inline LONG CopyOut(const std::string& text, LONG cch, PCH buffer) {
+  return CopyOut(text.data(), text.size(), cch, buffer);
+}
 
 }  // namespace pm::controls

@@ -3,34 +3,29 @@
 #include <QLineEdit>
 #include <QValidator>
 
-#include "controls/control_support.h"
-#include "pm/controls.h"
+#include "controls/entryfield.h"
 
 namespace pm::controls {
 namespace {
 
-// PM's entry fields take 32 characters until told otherwise.
-constexpr int kDefaultLimit = 32;
-
 class ByteLimit : public QValidator {
  public:
   explicit ByteLimit(QObject* parent) : QValidator(parent) {}
-  int limit = kDefaultLimit;
+  int limit = kEntryFieldDefaultLimit;
   State validate(QString& input, int&) const override {
     return input.toUtf8().size() <= limit ? Acceptable : Invalid;
   }
 };
 
-class EntryFieldControl : public Control {
+class LineEditField : public EntryField {
  public:
-  EntryFieldControl(Window& w, const CREATESTRUCT& cs) : hwnd_(w.hwnd) {
+  LineEditField(Window& w, const CREATESTRUCT& cs) : EntryField(w.hwnd) {
     edit_ = new QLineEdit;
     limit_ = new ByteLimit(edit_);
     edit_->setValidator(limit_);
     edit_->setFrame(true);
     // The mouse on a text field is the field's; it does not go on to the window below.
     edit_->setAttribute(Qt::WA_NoMousePropagation);
-    if (cs.flStyle & ES_UNREADABLE) edit_->setEchoMode(QLineEdit::Password);
     edit_->setReadOnly((cs.flStyle & ES_READONLY) != 0);
     if (cs.flStyle & ES_RIGHT)
       edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -38,10 +33,7 @@ class EntryFieldControl : public Control {
       edit_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     edit_->setText(pm::internal::ToQt(w.text));
     edit_->setCursorPosition(0);
-    QObject::connect(edit_, &QLineEdit::textChanged, [this] {
-      changed_ = true;
-      pm::internal::NotifyOwner(hwnd_, EN_CHANGE, MPFROMHWND(hwnd_));
-    });
+    QObject::connect(edit_, &QLineEdit::textChanged, [this] { Changed(); });
   }
 
   QWidget* Widget() override { return edit_; }
@@ -59,24 +51,23 @@ class EntryFieldControl : public Control {
     return true;
   }
 
-  void SetLimit(int bytes) { limit_->limit = bytes < 0 ? 0 : bytes; }
-  bool TakeChanged() {
-    const bool was = changed_;
-    changed_ = false;
-    return was;
-  }
-  void SetReadOnly(bool on) { edit_->setReadOnly(on); }
-  void Select(int first, int last) { edit_->setSelection(first, last - first); }
+  void SetLimit(int bytes) override { limit_->limit = bytes < 0 ? 0 : bytes; }
+  void SetReadOnly(bool on) override { edit_->setReadOnly(on); }
+  void Select(int first, int last) override { edit_->setSelection(first, last - first); }
 
  private:
-  HWND hwnd_;
   QLineEdit* edit_;
   ByteLimit* limit_;
-  bool changed_ = false;
 };
 
+std::unique_ptr<Control> MakeEntryField(Window& w, const CREATESTRUCT& cs) {
+  // A passphrase never goes into a QLineEdit: it copies its text about and keeps it.
+  if (cs.flStyle & ES_UNREADABLE) return MakeSecretField(w, cs);
+  return std::make_unique<LineEditField>(w, cs);
+}
+
 MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  EntryFieldControl* e = ControlOf<EntryFieldControl>(hwnd);
+  EntryField* e = ControlOf<EntryField>(hwnd);
   if (!e) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   switch (msg) {
     case EM_SETTEXTLIMIT: e->SetLimit(SHORT1FROMMP(mp1)); return MRFROMLONG(TRUE);
@@ -94,7 +85,7 @@ MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 namespace pm::internal {
 void RegisterEntryFieldClass() {
-  pm::controls::RegisterControlClass<pm::controls::EntryFieldControl>(WC_ENTRYFIELD,
-                                                                      pm::controls::EntryFieldProc);
+  pm::controls::RegisterControlClass(WC_ENTRYFIELD, pm::controls::EntryFieldProc,
+                                     pm::controls::MakeEntryField);
 }
 }  // namespace pm::internal

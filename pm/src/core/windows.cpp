@@ -438,6 +438,8 @@ static std::string CurrentText(Window& w) {
 LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer) {
   Window* w = Find(hwnd);
   if (!w || !pchBuffer || cchBufferMax <= 0) return 0;
+  if (w->control)
+    if (const LONG n = w->control->CopyTextOut(cchBufferMax, pchBuffer); n >= 0) return n;
   std::string text = CurrentText(*w);
   LONG n = std::min<LONG>(cchBufferMax - 1, static_cast<LONG>(text.size()));
   std::memcpy(pchBuffer, text.data(), n);
@@ -447,5 +449,8 @@ LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer) {
 
 LONG WinQueryWindowTextLength(HWND hwnd) {
   Window* w = Find(hwnd);
-  return w ? static_cast<LONG>(CurrentText(*w).size()) : 0;
+  if (!w) return 0;
+  if (w->control)
+    if (const LONG n = w->control->TextLength(); n >= 0) return n;
+  return static_cast<LONG>(CurrentText(*w).size());
 }
