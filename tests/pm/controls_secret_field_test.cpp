@@ -3,6 +3,7 @@
 // hands on to its dialog, and that nothing of it is copied out.
 #include <QApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QWidget>
 #include "controls_fixture.h"
 
@@ -203,6 +204,20 @@ TEST_F(SecretFieldTest, NothingIsCopiedOutOfIt) {
   PmTestTypeText("x", f);
   EXPECT_EQ(Text(f), "x");
   PmTestSetClipboardText("");
+}
+
+// Dead keys and compose need the input method; it hears nothing of the text.
+TEST_F(SecretFieldTest, TakesWhatAnInputMethodCommitsAndTellsItNothing) {
+  HWND f = Field(32);
+  PmTestTypeText("ab", f);
+  QWidget* w = PmTestWidgetOf(f);
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8("\xC3\xA9"));
+  QCoreApplication::sendEvent(w, &commit);
+  EXPECT_EQ(Text(f), "ab\xC3\xA9");
+  EXPECT_TRUE(w->inputMethodQuery(Qt::ImEnabled).toBool());
+  EXPECT_TRUE(w->inputMethodQuery(Qt::ImHints).toInt() & Qt::ImhHiddenText);
+  EXPECT_EQ(w->inputMethodQuery(Qt::ImSurroundingText).toString(), QString());
 }
 
 // A dialog with the field between a label and a plain field, OK the default button.

@@ -6,10 +6,10 @@
 #include <QApplication>
 #include <QBasicTimer>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
@@ -56,7 +56,7 @@ class SecretText {
     data_ = std::move(block);
     capacity_ = std::max<std::size_t>(bytes, 1);
   }
-  // Bytes [from, to) become the n bytes given; the caller made room.
+  // Bytes [from, to) become the n bytes given, in place while they fit.
   void Replace(std::size_t from, std::size_t to, const char* bytes, std::size_t n) {
     const std::size_t size = size_ - (to - from) + n;
     if (size > capacity_) Reserve(size);
