@@ -314,6 +314,38 @@ TEST(Reader, AmongManyAttributesARepeatedNameKeepsTheFirstPlaceAndTheLastValue) 
   EXPECT_EQ(map->Item(Count)->NodeName(), "extra");
 }
 
+// A name repeated three times among many, its values alternating between a plain text
+// and one with an entity reference (an attribute node): the last one wins in every case.
+TEST(Reader, AmongManyAttributesRepeatsOfNodesAndTextsKeepTheLastValue) {
+  constexpr int Count = 40;
+  struct Case {
+    const char* values[3];
+    const char* expected;
+  } cases[] = {
+      {{"1", "a&e;b", "3"}, "3"},
+      {{"a&e;b", "2", "c&e;d"}, "c&e;d"},
+      {{"1", "", "x&amp;y"}, "x&y"},
+  };
+  for (const Case& c : cases) {
+    std::string text = "<r";
+    for (int i = 0; i < Count; ++i) {
+      text += " n" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+      if (i == 3 || i == 20 || i == Count - 1)
+        text += std::string(" m=\"") + c.values[i == 3 ? 0 : i == 20 ? 1 : 2] + "\"";
+    }
+    text += "/>";
+    auto doc = Read(text);
+    TDOMNamedNodeMap* map = Root(doc)->Attributes();
+    ASSERT_EQ(map->Length(), Count + 1) << c.expected;
+    EXPECT_EQ(map->Item(4)->NodeName(), "m");
+    EXPECT_EQ(map->Item(4)->NodeValue(), c.expected);
+    EXPECT_EQ(map->Item(5)->NodeName(), "n4");
+    EXPECT_EQ(map->Item(Count)->NodeName(), "n" + std::to_string(Count - 1));
+    EXPECT_EQ(Root(doc)->GetAttribute("m"), c.expected);
+    EXPECT_EQ(Root(doc)->GetAttribute("n30"), "30");
+  }
+}
+
 // Values with references end as the tree the general rule gives, whichever way the
 // reader takes them: one text where only predefined references stand between texts.
 TEST(Reader, AttributeValuesWithReferencesGiveTheirChildren) {

@@ -74,6 +74,25 @@ class TDOMNodeFactory {
         .value;
   }
 
+  // Past a handful of attributes the reader appends them unlooked-for and settles
+  // repeated names once the start tag is read.
+  static bool AppendsAttributesUnchecked(const TDOMElement* element) {
+    return element->attributes_.AppendsUnchecked();
+  }
+  static TDOMChars& AppendAttributeText(TDOMElement* element, const std::string* name, bool hasText) {
+    TDOMNamedNodeMap::Entry& entry = element->attributes_.AppendEntry();
+    entry.name = reinterpret_cast<std::uintptr_t>(name) | TDOMNamedNodeMap::ViaMap |
+                 (hasText ? TDOMNamedNodeMap::HasText : 0);
+    return entry.value;
+  }
+  // As SetNamedItem would take a new attribute of the element's document.
+  static void AppendAttribute(TDOMElement* element, TDOMAttr* attr) {
+    TDOMNamedNodeMap& map = element->attributes_;
+    map.AppendEntry().node = attr;
+    map.Adopt(attr);
+  }
+  static void ResolveRepeatedAttributes(TDOMElement* element) { element->attributes_.ResolveRepeats(); }
+
   // Whether a node that was made with new lives in these pages.
   static bool InPages(const TDOMNode* node, const TDOMArena* arena);
   // A node is about to be owned by a node or map of this document.

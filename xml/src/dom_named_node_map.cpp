@@ -194,6 +194,105 @@ void TDOMNamedNodeMap::IndexInsert(std::uint32_t position) const {
   if (!index_[slot]) index_[slot] = tag | (position + 1);  // else the earlier one stays first
 }
 
+void* TDOMNamedNodeMap::TakeMemory(std::size_t bytes) const {
+  TDOMArena* arena = Arena();
+  return arena ? arena->Allocate(bytes) : ::operator new(bytes);
+}
+
+void TDOMNamedNodeMap::GiveMemory(void* memory, std::size_t bytes) const {
+  TDOMArena* arena = Arena();
+  if (arena)
+    arena->Free(memory, bytes);
+  else
+    ::operator delete(memory, bytes);
+}
+
+void TDOMNamedNodeMap::ResolveRepeats() {
+  if (length_ <= ScanLimit) {
+    // Few enough to scan: each later one of a name folds into the first.
+    TDOMArena* arena = Arena();
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i < length_; ++i) {
+      std::uint32_t first = 0;
+      while (first < kept && NameOf(items_[first]) != NameOf(items_[i])) ++first;
+      if (first < kept) {
+        Entry& earlier = items_[first];
+        if (earlier.node)
+          delete earlier.node;
+        else
+          earlier.value.Release(arena);
+        earlier = items_[i];
+      } else {
+        items_[kept++] = items_[i];
+      }
+    }
+    length_ = kept;
+    return;
+  }
+  // A second round, when the first removed repeats, finds none.
+  while (!IndexInSlotOrder()) {
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i < length_; ++i)
+      if (items_[i].node || items_[i].name) items_[kept++] = items_[i];
+    length_ = kept;
+  }
+}
+
+// A probe into a table far larger than the cache misses it on nearly every attribute;
+// sorted by their slots' first bits, the keys fill one cache-sized stretch after another.
+bool TDOMNamedNodeMap::IndexInSlotOrder() {
+  DropIndex();
+  std::uint32_t size = 64;
+  while (size < length_ * 2 + 2) size *= 2;
+  AllocateIndex(size);
+  const std::size_t bytes = std::size_t{length_} * sizeof(std::uint64_t);
+  auto* keys = static_cast<std::uint64_t*>(TakeMemory(bytes));
+  auto* sorted = static_cast<std::uint64_t*>(TakeMemory(bytes));
+  constexpr int Buckets = 256;
+  std::uint32_t starts[Buckets + 1] = {};
+  for (std::uint32_t i = 0; i < length_; ++i) {
+    keys[i] = Tag(HashDOMName(NameOf(items_[i]))) | (i + 1);
+    ++starts[(keys[i] >> 56) + 1];
+  }
+  for (int b = 0; b < Buckets; ++b) starts[b + 1] += starts[b];
+  for (std::uint32_t i = 0; i < length_; ++i) sorted[starts[keys[i] >> 56]++] = keys[i];  // stable
+  TDOMArena* arena = Arena();
+  bool repeats = false;
+  for (std::uint32_t k = 0; k < length_; ++k) {
+    const std::uint64_t key = sorted[k];
+    const std::uint64_t tag = key & ~0xFFFFFFFFull;
+    // The entry itself, far away in sorted order, is read only for an equal tag.
+    std::uint32_t slot = Slot(tag);
+    Entry* entry = nullptr;
+    while (index_[slot]) {
+      if ((index_[slot] & ~0xFFFFFFFFull) == tag) {
+        if (!entry) entry = &items_[(key & 0xFFFFFFFF) - 1];
+        if (NameOf(items_[(index_[slot] & 0xFFFFFFFF) - 1]) == NameOf(*entry)) break;
+      }
+      slot = (slot + 1) & (indexSize_ - 1);
+    }
+    if (!index_[slot]) {
+      index_[slot] = key;
+      continue;
+    }
+    // Keys of one name come in the order of their places: this one is a later one.
+    Entry& first = items_[(index_[slot] & 0xFFFFFFFF) - 1];
+    if (first.node)
+      delete first.node;
+    else
+      first.value.Release(arena);
+    first = *entry;
+    entry->node = nullptr;
+    entry->name = 0;
+    entry->value = TDOMChars();
+    repeats = true;
+  }
+  GiveMemory(sorted, bytes);
+  GiveMemory(keys, bytes);
+  if (repeats) DropIndex();
+  return !repeats;
+}
+
 std::int64_t TDOMNamedNodeMap::Find(std::string_view name) const {
   if (length_ <= ScanLimit) {
     for (std::uint32_t i = 0; i < length_; ++i)

@@ -244,24 +244,34 @@ class TXMLReader {
     TDOMElement* element = TDOMNodeFactory::MakeElement(document_.get(), Interned(ReadName()));
     TDOMNodeFactory::Link(parent, element);
     SkipWhitespace();
+    // Once set, until the start tag ends: repeated names are settled there.
+    bool unchecked = false;
     for (;;) {
       if (Check("/>")) {
+        if (unchecked) TDOMNodeFactory::ResolveRepeatedAttributes(element);
         Leave();
         return true;
       }
       if (Check(">")) break;
       const std::string* name = Interned(ReadName());
       ExpectEquals();
+      unchecked = unchecked || TDOMNodeFactory::AppendsAttributesUnchecked(element);
       // A repeated name takes the earlier one's place; the earlier one is dropped.
-      if (!ParseSimpleAttributeValue(element, name)) {
+      if (!ParseSimpleAttributeValue(element, name, unchecked)) {
         std::unique_ptr<TDOMAttr> attr(TDOMNodeFactory::MakeAttr(document_.get(), name));
         TDOMAttr* current = attr.get();
-        std::unique_ptr<TDOMNode> replaced(element->Attributes()->SetNamedItem(current));
-        attr.release();
+        if (unchecked) {
+          TDOMNodeFactory::AppendAttribute(element, current);
+          attr.release();
+        } else {
+          std::unique_ptr<TDOMNode> replaced(element->Attributes()->SetNamedItem(current));
+          attr.release();
+        }
         ParseAttributeValue(current);
       }
       SkipWhitespace();
     }
+    if (unchecked) TDOMNodeFactory::ResolveRepeatedAttributes(element);
 
     SkipWhitespace();
     bool references = false;
@@ -308,7 +318,7 @@ class TXMLReader {
   // A value of plain bytes and predefined references only ends as one text child, the
   // references resolved: the element keeps it with the name, without an attribute node.
   // Any other value is left for the general rule, with the position unchanged.
-  bool ParseSimpleAttributeValue(TDOMElement* element, const std::string* name) {
+  bool ParseSimpleAttributeValue(TDOMElement* element, const std::string* name, bool unchecked) {
     const char quote = *pos_;
     if (!IsQuote(quote)) return false;  // the general rule reports it
     const char* begin = pos_ + 1;
@@ -327,7 +337,8 @@ class TXMLReader {
     }
     const auto size = static_cast<std::size_t>(p - begin);
     TDOMArena* arena = TDOMNodeFactory::DocumentArena(document_.get());
-    TDOMChars& text = TDOMNodeFactory::PutAttributeText(element, name, size != 0);
+    TDOMChars& text = unchecked ? TDOMNodeFactory::AppendAttributeText(element, name, size != 0)
+                                : TDOMNodeFactory::PutAttributeText(element, name, size != 0);
     if (size != 0 && !references) {
       text.Assign(arena, std::string_view(begin, size));
     } else if (size != 0) {

@@ -270,6 +270,16 @@ class TDOMNamedNodeMap {
   // name (whose node, if it had one, is destroyed).
   Entry& PutText(const std::string* name, std::uintptr_t flags);
   void Append(TDOMNode* node);
+  // The reader's way with an element of very many attributes: the entries go to the end
+  // unlooked-for, then ResolveRepeats applies the rule of repeated names (the first
+  // place, the last value) to all of them at once, in passes that keep to the cache.
+  bool AppendsUnchecked() const { return length_ >= ScanLimit && !index_; }
+  void ResolveRepeats();
+  // Builds the index in order of slots; false, with the index dropped, when it found
+  // repeated names, folded them into their first place and left removed entries behind.
+  bool IndexInSlotOrder();
+  void* TakeMemory(std::size_t bytes) const;
+  void GiveMemory(void* memory, std::size_t bytes) const;
   void Adopt(TDOMNode* node);
   static void Release(TDOMNode* node);
   // The position of the first entry with this name, or -1.
