@@ -2,6 +2,7 @@
 // before another one is loaded and on the way out; no command asks anything.
 #include "dialogs/choose_file.h"
 #include "main_window.h"
+#include "runtime/system.h"
 #include "views/page_client.h"
 #include "views/page_manager.h"
 
@@ -11,9 +12,15 @@ namespace {
 void Load() {
   std::string name;
   if (!ChooseFile(MainFrame, name, PageManager->Document.Encrypted, FileChoice::Open)) return;
+  const std::string previous = PageManager->Document.FileName;
   PageManager->SaveDocument();
   PageManager->CloseAllPages();
-  PageManager->LoadPages(PageCellDef, name);
+  if (PageManager->LoadPages(PageCellDef, name)) return;
+  // The chosen file could not be read, and the key ring still carries the previous name:
+  // the next save would put the blank page over it. It was saved just now, so it comes
+  // back; if it cannot, the key ring is left without a name to save to.
+  if (!previous.empty() && FileExists(previous) && PageManager->LoadPages(PageCellDef, previous)) return;
+  PageManager->SetFileName("");
 }
 
 // Save as and export: the chosen name becomes the key ring's, then it is written there.

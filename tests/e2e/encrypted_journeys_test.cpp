@@ -178,5 +178,28 @@ TEST_F(EncryptedJourney, ImportAddsPlainPagesAndExportWritesTheEncryptedFormUnde
             (Strings{"Mail", "Bank", "Shopping", "Holiday"}));
 }
 
+TEST_F(EncryptedJourney, AFileThatCannotBeLoadedBringsBackTheKeyRingShownBefore) {
+  WriteEncryptedFamily("family.crp", "Pass phrase 1");
+  WriteEncryptedFamily("other.crp", "another passphrase");  // does not decrypt in this run
+  AnswerPassphrase("Pass phrase 1");
+  int rc = Run({"family.crp"}, [&] {
+    PmTestAnswerNextFileDialog("other.crp");
+    PmTestAnswerNextMessageBox(MBID_CANCEL);
+    Press(257);
+    EXPECT_EQ(PmTestMessageBoxes().size(), 1u);
+    EXPECT_EQ(PageNames(), (Strings{"Mail", "Bank", "Shopping"}));
+    EXPECT_EQ(Title(), "TresnikMini-----family.crp");
+    Screenshot("journey_failed_load");
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));  // a change, then saved
+    Press(258);
+  });
+  EXPECT_EQ(rc, 0);
+  fs::create_directory(dir_ / "export");
+  fs::copy_file(Path("family.crp"), dir_ / "export" / "test1.crp");
+  ASSERT_EQ(RunExportTool(dir_ / "export", "Pass phrase 1"), 0);
+  EXPECT_EQ(XmlValues(FileText(dir_ / "export" / "test1.xml"), "//Item/@description"),
+            (Strings{"Post office", "Work mail", "New Record", "Savings bank", "Credit card", "Book shop"}));
+}
+
 }  // namespace
 }  // namespace tn::e2e
