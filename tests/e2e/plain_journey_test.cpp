@@ -118,5 +118,31 @@ TEST_F(PlainJourney, PagesAndRecordsAreReworkedAndSavedWithABackup) {
   EXPECT_EQ(XmlValues(saved, "//Page[@name='Mail']//Column[@name='URL']/@disp"), Strings{"TRUE"});
 }
 
+TEST_F(PlainJourney, ATextStillBeingEditedInPlaceIsSavedWhenTheWindowIsClosed) {
+  WriteFile(Path("family.xml"), FamilyKeyRing());
+  int rc = Run({"family.xml"}, [&] {
+    Select(1, "Savings bank");
+    HWND cnr = Page(1)->CnrWindow;
+    auto* field =
+        static_cast<PFIELDINFO>(WinSendMsg(cnr, CM_QUERYDETAILFIELDINFO, nullptr, MPFROMSHORT(CMA_FIRST)));
+    while (field && field->offStruct != KeyRecordColumnOffsets[FieldSerialNumber])
+      field = static_cast<PFIELDINFO>(
+          WinSendMsg(cnr, CM_QUERYDETAILFIELDINFO, MPFROMP(field), MPFROMSHORT(CMA_NEXT)));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(PmTestClickRecord(cnr, Record(Page(1), "Savings bank")->Core(), field));
+    PmTestPressKey(Qt::Key_F2);  // edit the serial number in place
+    PmTestPumpUntilIdle();
+    ASSERT_NE(WinWindowFromID(cnr, CID_MLE), 0u);
+    PmTestPressKey(Qt::Key_A, Qt::ControlModifier);
+    PmTestTypeText("Card 0043");
+    // The window manager's close button, which takes no focus from the edit.
+    PmTestWidgetOf(Frame())->close();
+    PmTestPumpUntilIdle();
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(XmlValues(FileText(Path("family.xml")), "//Page[@name='Bank']/Item/@serial_number"),
+            (Strings{"Card 0043", "5500 0000 0000 0004"}));
+}
+
 }  // namespace
 }  // namespace tn::e2e

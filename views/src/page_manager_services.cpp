@@ -56,6 +56,9 @@ void TnPageManegerClass::LoadMessageTexts() {
 }
 
 void TnPageManegerClass::SaveDocument() {
+  // A text still being edited in place belongs in what is saved: every save, also the
+  // one on the way out, takes it first.
+  for (const auto& page : Pages) WinSendMsg(page->CnrWindow, CM_CLOSEEDIT, nullptr, nullptr);
   if (!Document.PrepareSave()) return;
   TreeRelease release{Document};
   BuildDocument();
