@@ -92,9 +92,12 @@ TEST_F(ServicesJourney, PageProgramStartsInItsDirectoryWithTheUrlAsItsOnlyArgume
     Select(0, "Work mail");
     Press(260);
     EXPECT_STREQ(Record(Page(0), "Work mail")->Url, "--help");
+    PmTestAnswerNextMessageBox(MBID_OK);
     Press(263);
     PmTestPumpFor(1000);
     EXPECT_FALSE(fs::exists(ran));
+    ASSERT_EQ(PmTestMessageBoxes().size(), 1u);  // the user is told why nothing started
+    EXPECT_NE(PmTestMessageBoxes()[0].text.find("begins with \"-\""), std::string::npos);
     Screenshot("journey_execute_program");
   });
   EXPECT_EQ(rc, 0);

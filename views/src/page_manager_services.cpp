@@ -12,6 +12,9 @@ namespace tn {
 namespace {
 
 constexpr char kTitlePrefix[] = "TresnikMini-----";
+constexpr char kOptionLikeArgument[] =
+    "The page's program is not started: the record's URL begins with \"-\", which the program would take "
+    "for an option.";
 
 // The texts of messages 1500 and 1501, as the load and save flow shows them.
 char LoadErrorText[80];
@@ -70,6 +73,8 @@ void TnPageManegerClass::RunProgram(const std::string& program, const std::strin
   // A leading "-" would make the argument an option of the program.
   if (!argument.empty() && argument[0] == '-') {
     std::fprintf(stderr, "tnpad: %s is not started: its argument begins with \"-\"\n", program.c_str());
+    WinMessageBox(HWND_DESKTOP, Frame, kOptionLikeArgument, "Error Message", 0,
+                  MB_OK | MB_WARNING | MB_MOVEABLE);
     return;
   }
   const std::size_t slash = program.rfind('/');
