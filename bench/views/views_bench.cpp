@@ -6,12 +6,15 @@
 // reads, decrypts and parses the same file into a tree (LoadEncrypted). Each run is a
 // process of its own, so that its peak resident memory is its own.
 // Save: ours builds the tree from the filled pages and saves it encrypted, backups
-// included; the other side writes an already built equal tree to an encrypted container.
+// included; the other side writes an already built equal tree to an encrypted container
+// and makes it durable with one fsync, as ours must: a save not on the disk is no save,
+// and without it the comparison would set a flush to the disk against the page cache.
 //
 // Run from a Release build: build/.../bench/views/views_bench [--paired_only]
 // The Google Benchmark table first (skipped with --paired_only), then medians of runs
 // made in alternation (ours, theirs, ours, ...) and their ratios.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -245,6 +248,10 @@ struct SaveSides {
   double SaveTheirs() {
     const auto start = Clock::now();
     tn::SaveEncrypted(std::make_unique<tn::TFileStream>(theirFile, tn::FileMode::Create), kPassphrase, *tree);
+    // fsync works on the file, whichever descriptor names it.
+    const int fd = ::open(theirFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) std::abort();
+    ::close(fd);
     return Since(start);
   }
 };
@@ -302,7 +309,7 @@ void PairedSummary() {
 
   SaveSides sides;
   std::vector<double> saveOurs, saveTheirs, saveRatios, builds, frees;
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < 15; ++i) {
     const double a = sides.SaveOurs();
     builds.push_back(sides.buildSeconds);
     frees.push_back(sides.freeSeconds);
@@ -311,8 +318,12 @@ void PairedSummary() {
     saveTheirs.push_back(b);
     saveRatios.push_back(a / b);
   }
-  std::printf("save:  ours %.0f ms, writing the built tree %.0f ms, ratio %.2f (goal at most 1.5)\n",
-              Median(saveOurs) * 1e3, Median(saveTheirs) * 1e3, Median(saveRatios));
+  std::printf(
+      "save:  ours %.0f ms, writing the built tree and syncing it %.0f ms, ratio %.2f (pairs %.2f-%.2f; goal "
+      "at most 1.5)\n",
+      Median(saveOurs) * 1e3, Median(saveTheirs) * 1e3, Median(saveRatios),
+      *std::min_element(saveRatios.begin(), saveRatios.end()),
+      *std::max_element(saveRatios.begin(), saveRatios.end()));
   std::printf(
       "       of ours, building the tree from the pages %.0f ms, the document's save (backups, a\n"
       "       temporary file flushed to the disk, then put in place) %.0f ms, releasing the tree %.0f ms\n",
