@@ -5,7 +5,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include "controls_fixture.h"
+#include "dialogs/name_only_icons.h"
 
 namespace {
 
@@ -78,6 +82,23 @@ TEST_F(PmFileDlgTest, ChoosesTypedOrExistingNamesAndLeavesTheMaskOnCancel) {
     EXPECT_EQ(shown.filters[0], c.mask) << c.what;
     EXPECT_EQ(shown.cancelled, kept) << c.what;
   }
+}
+
+// The list tells types by name: some files (in /proc) never end a read, and the dialog
+// would hang for good reading them to guess.
+TEST_F(PmFileDlgTest, TheListTellsAFilesTypeByItsNameWithoutReadingIt) {
+  const char png[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR";
+  std::ofstream(dir_ / "picture", std::ios::binary).write(png, sizeof png - 1);
+  std::ofstream(dir_ / "notes.txt") << "x";
+  auto info = [this](const char* name) { return QFileInfo(QString::fromStdString((dir_ / name).string())); };
+  const QString pngType = QMimeDatabase().mimeTypeForName("image/png").comment();
+  // Qt's own provider reads the content, so the fixture tells the two apart.
+  ASSERT_EQ(QFileIconProvider().type(info("picture")), pngType);
+
+  const pm::dialogs::NameOnlyIconProvider provider;
+  EXPECT_NE(provider.type(info("picture")), pngType);
+  EXPECT_EQ(provider.type(info("notes.txt")), QFileIconProvider().type(info("notes.txt")));
+  EXPECT_EQ(provider.type(QFileInfo(QString::fromStdString(dir_.string()))), "Folder");
 }
 
 TEST_F(PmFileDlgTest, APathThatDoesNotFitIsRefusedNotCut) {

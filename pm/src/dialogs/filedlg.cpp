@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "dialogs/filedlg_hook.h"
+#include "dialogs/name_only_icons.h"
 #include "pm/dialogs.h"
 #include "pm/filedlg.h"
 #include "pm/internal/bridge.h"
@@ -54,8 +55,10 @@ HWND WinFileDlg(HWND, HWND hwndOwner, PFILEDLG pfild) {
   if (pm::internal::Window* o = pm::internal::Find(hwndOwner))
     parent = o->widget ? o->widget->window() : nullptr;
 
+  pm::dialogs::NameOnlyIconProvider icons;  // outlives the dialog that uses it
   pm::dialogs::CheckedFileDialog dlg(parent);
   dlg.setOption(QFileDialog::DontUseNativeDialog);
+  dlg.setIconProvider(&icons);
   // No question about replacing a file: the program asks for no confirmation, and the
   // key ring's save keeps the file it replaces as a backup.
   dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
