@@ -2,6 +2,7 @@
 #include "container_fixture.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTreeView>
 #include <QApplication>
@@ -478,4 +479,45 @@ TEST_F(ContainerInput, ATextCutByItsColumnOrItsViewEndsWithAnEllipsis) {
   const auto [first, last] = LastInkRows(seen, 8);
   ASSERT_GE(first, 0);
   EXPECT_LE(last - first, 2);
+}
+
+// A record the program changes (a long description from its dialog) and invalidates
+// stays in sight in both halves, its rows level and clear of the column titles.
+TEST_F(ContainerInput, AChangedRecordShowsInBothHalvesLevel) {
+  Click(recs_[0], cols_[2]);
+  recs_[0]->core.pszIcon = Text("Bank Grüße, Łódź, 東京 and the branch in the high street");
+  recs_[0]->User = Text("someone@example.org");
+  Send(CM_INVALIDATERECORD, nullptr, MPFROM2SHORT(0, CMA_NOREPOSITION));
+  PmTestPumpUntilIdle();
+  QWidget* container = PmTestWidgetOf(cnr_);
+  const SeenCell left = CellOf(cnr_, &recs_[0]->core, cols_[1]);
+  const SeenCell right = CellOf(cnr_, &recs_[0]->core, cols_[2]);
+  ASSERT_NE(left.half, nullptr);
+  ASSERT_NE(right.half, nullptr);
+  ASSERT_NE(left.half, right.half);
+  EXPECT_EQ(left.index.data().toString().toStdString(), recs_[0]->core.pszIcon);
+  EXPECT_EQ(right.index.data().toString().toStdString(), "someone@example.org");
+  for (int row = 0; row < 4; ++row) {
+    SCOPED_TRACE(row);
+    QRect seen[2];
+    for (int side = 0; side < 2; ++side) {
+      auto* half = static_cast<QTreeView*>((side ? right : left).half);
+      const QRect rect = half->visualRect(half->model()->index(row, side ? 2 : 1));
+      seen[side] = QRect(half->viewport()->mapTo(container, rect.topLeft()), rect.size());
+      // Below the titles and inside the part of the half that shows rows.
+      EXPECT_GE(seen[side].top(), half->header()->mapTo(container, QPoint(0, half->header()->height())).y());
+      EXPECT_TRUE(half->viewport()->rect().contains(rect.topLeft() + QPoint(1, 1)));
+    }
+    EXPECT_EQ(seen[0].top(), seen[1].top());
+    EXPECT_EQ(seen[0].height(), seen[1].height());
+  }
+  // The selected row is drawn highlighted on both sides, as a person sees it.
+  const QImage shot = container->grab().toImage();
+  const int y = left.half->viewport()->mapTo(container, left.half->visualRect(left.index).center()).y();
+  const QColor highlight = left.half->palette().color(QPalette::Highlight);
+  for (const SeenCell* seen : {&left, &right}) {
+    const QPoint at = seen->half->viewport()->mapTo(container, seen->half->visualRect(seen->index).topLeft());
+    EXPECT_EQ(shot.pixelColor(at.x() + 2, y), highlight);
+  }
+  PmTestGrabPng(top_, PmTestScreenshotPath("container_changed_record.png"));
 }

@@ -280,6 +280,25 @@ PFIELDINFO DetailView::FieldAt(const QModelIndex& index) const {
   return index.isValid() ? model_.FieldAt(index.column()) : nullptr;
 }
 
+void DetailView::KeepBottom(int pixels) {
+  keptBottom_ = pixels;
+  ApplyKeptBottom();
+}
+
+// The tree view keeps its title line in the viewport's top margin and sets all margins
+// anew whenever it lays itself out. The room at the bottom goes back in while it does
+// (its own layout is then blocked), so that its scroll ranges count without that room.
+void DetailView::updateGeometries() {
+  RecordView::updateGeometries();
+  ApplyKeptBottom();
+}
+
+void DetailView::ApplyKeptBottom() {
+  const QMargins margins = viewportMargins();
+  if (margins.bottom() != keptBottom_)
+    setViewportMargins(margins.left(), margins.top(), margins.right(), keptBottom_);
+}
+
 DetailView::CursorSteps DetailView::Steps() const {
   const int rowHeight = std::max(1, sizeHintForRow(0));
   return {1, std::max(1, viewport()->height() / rowHeight - 1)};

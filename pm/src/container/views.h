@@ -105,12 +105,17 @@ class DetailView : public RecordView<QTreeView> {
   DetailView(RecordModel& model, ViewInput& input, QWidget* parent);
   QModelIndex IndexOf(const RECORDCORE* rec, const FIELDINFO* field) const;
   // Room kept free under the rows, where the other half shows its horizontal scroll bar.
-  void KeepBottom(int pixels) { setViewportMargins(0, 0, 0, pixels); }
-  int KeptBottom() const { return viewportMargins().bottom(); }
+  void KeepBottom(int pixels);
+  int KeptBottom() const { return keptBottom_; }
 
  protected:
   CursorSteps Steps() const override;
   PFIELDINFO FieldAt(const QModelIndex& index) const override;
+  void updateGeometries() override;
+
+ private:
+  void ApplyKeptBottom();
+  int keptBottom_ = 0;
 };
 
 class IconView : public RecordView<QListView> {
