@@ -7,6 +7,8 @@
 #include <string>
 #include "pm/internal/window.h"
 
+class QKeyEvent;
+
 namespace pm::internal {
 
 QString ToQt(const std::string& bytes);
@@ -34,6 +36,11 @@ class WindowWidget : public QWidget {
 // hwnd's procedure as PM messages first. What the procedure chain hands on to
 // WinDefWindowProc goes on to the widget; what a procedure swallows, the widget never sees.
 void TranslateInput(HWND hwnd, QWidget* widget);
+
+// Whether a key's modifiers let its text be typed: none or Shift, or AltGr's as Qt reports
+// them (Qt::GroupSwitchModifier on X11, Ctrl+Alt elsewhere). With Alt, Ctrl or Meta else,
+// the key is a command (a mnemonic, an accelerator), never text.
+bool TypesItsText(const QKeyEvent& e);
 
 // Translates one Qt event for hwnd. Returns true when the window's procedure chain
 // swallowed it. Mouse, key, focus, activation, context menu, close, move and resize.

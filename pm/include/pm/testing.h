@@ -62,6 +62,9 @@ void PmTestPressThenKeys(HWND hwnd, POINTL at, const std::vector<int>& keys);
 // Presses a key (a Qt::Key) with modifiers on the focus window, or on hwnd's widget.
 void PmTestPressKey(int qtKey, int qtModifiers = 0, HWND hwnd = 0);
 void PmTestTypeText(const std::string& text, HWND hwnd = 0);
+// Presses a key as a keyboard layout reports it: the key, the text it made and the
+// modifiers held (AltGr's "@" comes as Qt::GroupSwitchModifier on X11, as Ctrl+Alt elsewhere).
+void PmTestPressKeyTyping(int qtKey, const std::string& text, int qtModifiers, HWND hwnd = 0);
 // Runs steps one after the other from Qt's event loop, each starting before the previous
 // one returns, so input can go on inside a modal loop that an earlier step opened.
 // Returns when all have run.

@@ -437,7 +437,8 @@ class SecretFieldWidget final : public QWidget {
       case Qt::Key_Delete: return !(mods & (Qt::AltModifier | Qt::MetaModifier));
       default: break;
     }
-    if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    // AltGr's characters are typed; other chords are the dialog's (mnemonics).
+    if (!pm::internal::TypesItsText(*e)) return false;
     bool printable = false;
     ForEachPrintable(e->text(), [&](char32_t) { printable = true; });
     return printable;

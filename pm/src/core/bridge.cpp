@@ -150,6 +150,13 @@ class InputFilter : public QObject {
   }
 };
 
+// A key with Alt or Meta that makes a character, not one AltGr makes.
+bool IsChordWithText(const QKeyEvent& e) {
+  if (!(e.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) || TypesItsText(e)) return false;
+  const QList<uint> typed = e.text().toUcs4();
+  return !typed.isEmpty() && QChar::isPrint(static_cast<char32_t>(typed.front()));
+}
+
 // The window whose procedure hears a widget's input, on the widgets TranslateInput took.
 constexpr const char* kTranslatedFor = "pmTranslatedFor";
 
@@ -162,7 +169,15 @@ class ControlFilter : public QObject {
   bool eventFilter(QObject* o, QEvent* e) override {
     auto* widget = qobject_cast<QWidget*>(o);
     if (!widget || !Find(hwnd_) || CameFromTranslatedChild(widget, e)) return false;
-    return DeliverInput(hwnd_, widget, e);
+    if (DeliverInput(hwnd_, widget, e)) return true;
+    // An Alt or Meta chord the procedures left alone goes on to the owner, kept from the
+    // widget: Qt's text fields would type its letter. Ctrl chords stay the widget's for its
+    // editing commands; it types none of them.
+    if (e->type() == QEvent::KeyPress && IsChordWithText(*static_cast<QKeyEvent*>(e))) {
+      e->ignore();
+      return true;
+    }
+    return false;
   }
 
  private:
@@ -279,6 +294,12 @@ QString ToQtTitle(const std::string& bytes) {
   return ToQt(bytes).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
 }
 std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
+
+bool TypesItsText(const QKeyEvent& e) {
+  const Qt::KeyboardModifiers mods = e.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+  if (mods & Qt::GroupSwitchModifier) return true;
+  return mods == Qt::NoModifier || mods == (Qt::ControlModifier | Qt::AltModifier);
+}
 
 void InstallInputFilter() {
   static InputFilter* filter = nullptr;

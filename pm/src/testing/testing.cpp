@@ -341,6 +341,15 @@ void PmTestTypeText(const std::string& text, HWND hwnd) {
   PmTestPumpUntilIdle();
 }
 
+void PmTestPressKeyTyping(int qtKey, const std::string& text, int qtModifiers, HWND hwnd) {
+  QWindow* w = KeyWindow(hwnd);
+  if (!w) return;
+  const auto mods = Qt::KeyboardModifiers(qtModifiers);
+  QTest::sendKeyEvent(QTest::Press, w, static_cast<Qt::Key>(qtKey), ToQt(text), mods);
+  QTest::sendKeyEvent(QTest::Release, w, static_cast<Qt::Key>(qtKey), ToQt(text), mods);
+  PmTestPumpUntilIdle();
+}
+
 // ---- menus -----------------------------------------------------------------------------
 
 namespace {
