@@ -287,10 +287,7 @@ TEST(Reader, ARepeatedAttributeKeepsTheFirstPlaceAndTheLastValue) {
   EXPECT_EQ(map->Item(2)->NodeName(), "c");
 }
 
-// Past a handful of attributes the names are found through an index: the same rule must
-// hold there, for names repeated near and far, and every other name keep its value.
-TEST(Reader, AmongManyAttributesARepeatedNameKeepsTheFirstPlaceAndTheLastValue) {
-  constexpr int Count = 3000;
+void ManyAttributesKeepTheFirstPlaceAndTheLastValue(const int Count) {
   const int repeated[] = {0, 17, 1499, Count - 1};
   std::string text = "<r";
   for (int i = 0; i < Count; ++i) text += " n" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
@@ -312,6 +309,21 @@ TEST(Reader, AmongManyAttributesARepeatedNameKeepsTheFirstPlaceAndTheLastValue) 
   EXPECT_EQ(map->Item(1500)->NodeValue(), "changed");
   ASSERT_EQ(map->Length(), Count + 1);
   EXPECT_EQ(map->Item(Count)->NodeName(), "extra");
+  // Enough new names to outgrow the room the reader left.
+  for (int i = 0; i < Count / 2; ++i) Root(doc)->SetAttribute("more" + std::to_string(i), std::to_string(i));
+  ASSERT_EQ(map->Length(), Count + 1 + Count / 2);
+  EXPECT_EQ(Root(doc)->GetAttribute("n" + std::to_string(Count - 1)), "again" + std::to_string(Count - 1));
+  EXPECT_EQ(map->Item(Count + Count / 2)->NodeValue(), std::to_string(Count / 2 - 1));
+}
+
+// Past a handful of attributes the names are found through an index: the same rule must
+// hold there, for names repeated near and far, and every other name keep its value. The
+// larger count puts the attributes into memory that grows and shrinks by moving pages.
+TEST(Reader, AmongManyAttributesARepeatedNameKeepsTheFirstPlaceAndTheLastValue) {
+  for (const int Count : {3000, 70000}) {
+    SCOPED_TRACE(Count);
+    ManyAttributesKeepTheFirstPlaceAndTheLastValue(Count);
+  }
 }
 
 // A name repeated three times among many, its values alternating between a plain text

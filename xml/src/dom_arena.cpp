@@ -1,5 +1,8 @@
 #include "dom_arena.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -85,6 +88,17 @@ class TSparePages {
 TSparePages& SparePages() {
   static TSparePages* const pages = new TSparePages();  // outlives every document
   return *pages;
+}
+
+// Tables this large are mapped from the system.
+constexpr std::size_t MapLeast = std::size_t{1} << 20;
+constexpr std::size_t HugePage = std::size_t{2} << 20;
+constexpr std::size_t MappedFlag = 1;  // in a block's size, a multiple of 8
+
+std::size_t MappedSize(std::size_t total) { return (total + 4095) & ~std::size_t{4095}; }
+
+void AdviseHuge(void* memory, std::size_t size) {
+  if (size >= HugePage) ::madvise(memory, size, MADV_HUGEPAGE);
 }
 
 // Whether the string keeps its bytes inside itself, in the pages.
@@ -200,10 +214,20 @@ void* TDOMArena::AllocatePage(std::size_t size) {
   return piece;
 }
 
-void* TDOMArena::AllocateBlock(std::size_t size) {
-  const std::size_t total = RoundUp(sizeof(Block)) + size;
-  auto* block = static_cast<Block*>(::operator new(total));
-  block->size = total;
+void* TDOMArena::AllocateBlock(std::size_t size, bool mapped) {
+  std::size_t total = RoundUp(sizeof(Block)) + size;
+  Block* block;
+  if (mapped) {
+    total = MappedSize(total);
+    void* memory = ::mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) throw std::bad_alloc();
+    AdviseHuge(memory, total);
+    block = static_cast<Block*>(memory);
+    block->size = total | MappedFlag;
+  } else {
+    block = static_cast<Block*>(::operator new(total));
+    block->size = total;
+  }
   block->previous = nullptr;
   block->next = blocks_;
   if (blocks_) blocks_->previous = block;
@@ -218,9 +242,13 @@ void TDOMArena::FreeBlock(void* piece) {
   else
     blocks_ = block->next;
   if (block->next) block->next->previous = block->previous;
-  const std::size_t total = block->size;
+  const std::size_t total = block->size & ~MappedFlag;
+  const bool mapped = (block->size & MappedFlag) != 0;
   WipeBeforeRelease(block, total);
-  ::operator delete(block, total);
+  if (mapped)
+    ::munmap(block, total);
+  else
+    ::operator delete(block, total);
 }
 
 void TDOMArena::Free(void* piece, std::size_t size) {
@@ -235,6 +263,62 @@ void TDOMArena::Free(void* piece, std::size_t size) {
   std::memcpy(piece, &freeList, sizeof(void*));
   freeList = piece;
   TN_POISON(piece, size);
+}
+
+bool TDOMArena::Mapped(std::size_t size) { return RoundUp(sizeof(Block)) + RoundUp(size) >= MapLeast; }
+
+void* TDOMArena::AllocateTable(std::size_t size) {
+  size = RoundUp(size == 0 ? 1 : size);
+  if (Mapped(size)) return AllocateBlock(size, true);  // zero from the system
+  void* table = Allocate(size);
+  std::memset(table, 0, size);
+  return table;
+}
+
+void* TDOMArena::ReallocateTable(void* piece, std::size_t oldSize, std::size_t newSize) {
+  oldSize = RoundUp(oldSize == 0 ? 1 : oldSize);
+  newSize = RoundUp(newSize == 0 ? 1 : newSize);
+  if (piece && oldSize > LargestSmall && newSize > oldSize) {
+    auto* block = static_cast<Block*>(piece) - 1;
+    if (block->size & MappedFlag) {
+      const std::size_t total = MappedSize(RoundUp(sizeof(Block)) + newSize);
+      // The pages move as they are: no copy stays behind at the old place.
+      void* memory = ::mremap(block, block->size & ~MappedFlag, total, MREMAP_MAYMOVE);
+      if (memory == MAP_FAILED) throw std::bad_alloc();
+      AdviseHuge(memory, total);
+      block = static_cast<Block*>(memory);
+      block->size = total | MappedFlag;
+      if (block->previous)
+        block->previous->next = block;
+      else
+        blocks_ = block;
+      if (block->next) block->next->previous = block;
+      return block + 1;
+    }
+  }
+  void* fresh = Mapped(newSize) ? AllocateBlock(newSize, true) : Allocate(newSize);
+  if (piece) {
+    std::memcpy(fresh, piece, std::min(oldSize, newSize));
+    Free(piece, oldSize);
+  }
+  return fresh;
+}
+
+std::size_t TDOMArena::ShrinkTable(void* piece, std::size_t size, std::size_t least) {
+  size = RoundUp(size == 0 ? 1 : size);
+  if (size <= LargestSmall) return size;
+  auto* block = static_cast<Block*>(piece) - 1;
+  const std::size_t header = RoundUp(sizeof(Block));
+  std::size_t total = block->size & ~MappedFlag;
+  const std::size_t wanted = MappedSize(header + RoundUp(least));
+  if ((block->size & MappedFlag) && wanted < total) {
+    // In place: the pages past the end are dropped, never wiped, so never touched.
+    if (::mremap(block, total, wanted, 0) != MAP_FAILED) {
+      total = wanted;
+      block->size = total | MappedFlag;
+    }
+  }
+  return total - header;
 }
 
 std::size_t TDOMArena::Slot(std::string_view name, std::size_t hash) const {

@@ -32,6 +32,15 @@ class TDOMArena {
     return AllocateSlow(size);
   }
   void Free(void* piece, std::size_t size);
+  // Tables of pointers and numbers, never of text (entries, indexes): a large one is
+  // mapped from the system, grows by moving its pages instead of copying its bytes, and
+  // takes huge pages where it can, with far fewer faults. Free gives them back too.
+  void* AllocateTable(std::size_t size);  // zero bytes
+  // The table at a new size, its bytes kept (a new one when `piece` is none).
+  void* ReallocateTable(void* piece, std::size_t oldSize, std::size_t newSize);
+  // Gives the tail of a table past `least` bytes back where the system can drop its pages;
+  // the caller has wiped whatever the tail held. The bytes the table keeps.
+  std::size_t ShrinkTable(void* piece, std::size_t size, std::size_t least);
   static constexpr std::size_t RoundUp(std::size_t size) { return (size + 7) & ~std::size_t{7}; }
 
   // The document's one copy of a name; Find gives none for a name never interned.
@@ -55,7 +64,8 @@ class TDOMArena {
   void* AllocateSlow(std::size_t size);
   static void Unpoison(void* piece, std::size_t size);
   void* AllocatePage(std::size_t size);
-  void* AllocateBlock(std::size_t size);
+  void* AllocateBlock(std::size_t size, bool mapped = false);
+  static bool Mapped(std::size_t size);
   void FreeBlock(void* piece);
   struct NameSlot {
     std::size_t hash;

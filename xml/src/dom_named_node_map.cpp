@@ -4,6 +4,7 @@
 #include "dom_arena.h"
 #include "dom_factory.h"
 #include "runtime/strings.h"
+#include "runtime/system.h"
 #include "xml/dom.h"
 
 namespace tn {
@@ -62,16 +63,15 @@ TDOMNamedNodeMap::Entry& TDOMNamedNodeMap::AppendEntry() {
     const std::uint32_t capacity = capacity_ ? capacity_ * 2 : InitialCapacity;
     TDOMArena* arena = Arena();
     const std::size_t bytes = capacity * sizeof(Entry);
-    auto* items = static_cast<Entry*>(arena ? arena->Allocate(bytes) : ::operator new(bytes));
     // The texts move with their entries, pointers and all.
-    if (length_) std::memcpy(static_cast<void*>(items), items_, length_ * sizeof(Entry));
-    if (items_) {
-      if (arena)
-        arena->Free(items_, capacity_ * sizeof(Entry));
-      else
-        ::operator delete(items_, capacity_ * sizeof(Entry));
+    if (arena) {
+      items_ = static_cast<Entry*>(arena->ReallocateTable(items_, capacity_ * sizeof(Entry), bytes));
+    } else {
+      auto* items = static_cast<Entry*>(::operator new(bytes));
+      if (length_) std::memcpy(static_cast<void*>(items), items_, length_ * sizeof(Entry));
+      if (items_) ::operator delete(items_, capacity_ * sizeof(Entry));
+      items_ = items;
     }
-    items_ = items;
     capacity_ = capacity;
   }
   Entry& entry = items_[length_++];
@@ -150,8 +150,12 @@ std::uint32_t TDOMNamedNodeMap::Probe(std::string_view name, std::uint64_t tag) 
 void TDOMNamedNodeMap::AllocateIndex(std::uint32_t size) const {
   TDOMArena* arena = Arena();
   const std::size_t bytes = size * sizeof(std::uint64_t);
-  index_ = static_cast<std::uint64_t*>(arena ? arena->Allocate(bytes) : ::operator new(bytes));
-  std::memset(index_, 0, bytes);
+  if (arena) {
+    index_ = static_cast<std::uint64_t*>(arena->AllocateTable(bytes));
+  } else {
+    index_ = static_cast<std::uint64_t*>(::operator new(bytes));
+    std::memset(index_, 0, bytes);
+  }
   indexSize_ = size;
 }
 
@@ -196,7 +200,7 @@ void TDOMNamedNodeMap::IndexInsert(std::uint32_t position) const {
 
 void* TDOMNamedNodeMap::TakeMemory(std::size_t bytes) const {
   TDOMArena* arena = Arena();
-  return arena ? arena->Allocate(bytes) : ::operator new(bytes);
+  return arena ? arena->ReallocateTable(nullptr, 0, bytes) : ::operator new(bytes);
 }
 
 void TDOMNamedNodeMap::GiveMemory(void* memory, std::size_t bytes) const {
@@ -229,12 +233,19 @@ void TDOMNamedNodeMap::ResolveRepeats() {
     length_ = kept;
     return;
   }
+  const std::uint32_t written = length_;
   // A second round, when the first removed repeats, finds none.
   while (!IndexInSlotOrder()) {
     std::uint32_t kept = 0;
     for (std::uint32_t i = 0; i < length_; ++i)
       if (items_[i].node || items_[i].name) items_[kept++] = items_[i];
     length_ = kept;
+  }
+  // Up to half the room was never used: it goes back before anything touches it.
+  if (TDOMArena* arena = Arena()) {
+    WipeBeforeRelease(items_ + length_, (written - length_) * sizeof(Entry));  // moved entries
+    capacity_ = static_cast<std::uint32_t>(
+        arena->ShrinkTable(items_, capacity_ * sizeof(Entry), length_ * sizeof(Entry)) / sizeof(Entry));
   }
 }
 
@@ -246,7 +257,8 @@ bool TDOMNamedNodeMap::IndexInSlotOrder() {
   while (size < length_ * 2 + 2) size *= 2;
   AllocateIndex(size);
   const std::size_t bytes = std::size_t{length_} * sizeof(std::uint64_t);
-  auto* keys = static_cast<std::uint64_t*>(TakeMemory(bytes));
+  // The keys wait in the index's first half (the index is twice their number at least).
+  std::uint64_t* keys = index_;
   auto* sorted = static_cast<std::uint64_t*>(TakeMemory(bytes));
   constexpr int Buckets = 256;
   std::uint32_t starts[Buckets + 1] = {};
@@ -256,9 +268,12 @@ bool TDOMNamedNodeMap::IndexInSlotOrder() {
   }
   for (int b = 0; b < Buckets; ++b) starts[b + 1] += starts[b];
   for (std::uint32_t i = 0; i < length_; ++i) sorted[starts[keys[i] >> 56]++] = keys[i];  // stable
+  std::memset(keys, 0, bytes);
   TDOMArena* arena = Arena();
   bool repeats = false;
+  constexpr std::uint32_t Ahead = 16;  // keys whose slots are fetched before their turn
   for (std::uint32_t k = 0; k < length_; ++k) {
+    if (k + Ahead < length_) __builtin_prefetch(&index_[Slot(sorted[k + Ahead] & ~0xFFFFFFFFull)], 1);
     const std::uint64_t key = sorted[k];
     const std::uint64_t tag = key & ~0xFFFFFFFFull;
     // The entry itself, far away in sorted order, is read only for an equal tag.
@@ -288,7 +303,6 @@ bool TDOMNamedNodeMap::IndexInSlotOrder() {
     repeats = true;
   }
   GiveMemory(sorted, bytes);
-  GiveMemory(keys, bytes);
   if (repeats) DropIndex();
   return !repeats;
 }

@@ -278,6 +278,7 @@ class TDOMNamedNodeMap {
   // Builds the index in order of slots; false, with the index dropped, when it found
   // repeated names, folded them into their first place and left removed entries behind.
   bool IndexInSlotOrder();
+  // A table of numbers, not zeroed, and its return.
   void* TakeMemory(std::size_t bytes) const;
   void GiveMemory(void* memory, std::size_t bytes) const;
   void Adopt(TDOMNode* node);
