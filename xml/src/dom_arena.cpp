@@ -118,11 +118,41 @@ std::size_t HashName(std::string_view name) { return HashDOMName(name); }
 
 }  // namespace
 
+namespace {
+
+std::uint64_t Load(const char* p, std::size_t n) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, n);
+  return word;
+}
+
+// Both ends of the result are used (slots by low bits and by high ones).
+std::uint64_t Mix(std::uint64_t hash) {
+  hash ^= hash >> 33;
+  hash *= 0xFF51AFD7ED558CCDull;
+  hash ^= hash >> 33;
+  hash *= 0xC4CEB9FE1A85EC53ull;
+  return hash ^ (hash >> 33);
+}
+
+}  // namespace
+
+// Eight bytes at a time: names are short, and every attribute's name is hashed.
 std::size_t HashDOMName(std::string_view name) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
-  hash ^= hash >> 32;
-  return static_cast<std::size_t>(hash * 0x9E3779B97F4A7C15ull);
+  const char* p = name.data();
+  std::size_t n = name.size();
+  std::uint64_t hash = 0x9E3779B97F4A7C15ull * (n + 1);
+  for (; n > 8; n -= 8, p += 8) hash = (hash ^ Mix(Load(p, 8))) * 0x100000001B3ull;
+  // The last one to eight bytes as one word (overlapping reads cover every byte).
+  std::uint64_t last;
+  if (n >= 4)
+    last = Load(p, 4) | (Load(p + n - 4, 4) << 32);
+  else if (n > 0)
+    last = static_cast<unsigned char>(p[0]) | (std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8) |
+           (std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16);
+  else
+    last = 0;
+  return static_cast<std::size_t>(Mix(hash ^ last));
 }
 
 struct TDOMArena::NameCopy {
