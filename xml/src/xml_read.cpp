@@ -118,9 +118,32 @@ class TXMLReader {
       const std::string found = *pos_ ? std::string(1, *pos_) : std::string();
       Error("Expected letter, \"_\" or \":\" for name, found \"" + found + "\"");
     }
-    const char* begin = pos_++;
-    while (IsNameChar(*pos_)) ++pos_;
-    return std::string_view(begin, static_cast<std::size_t>(pos_ - begin));
+    const char* begin = pos_;
+    const char* end = begin + 1;  // kept in a register, not stored back per byte
+    while (IsNameChar(*end)) ++end;
+    pos_ = end;
+    return std::string_view(begin, static_cast<std::size_t>(end - begin));
+  }
+
+  // Names are short: compared a word or two at a time, without a call.
+  static bool SameName(const std::string& known, std::string_view name) {
+    const std::size_t n = name.size();
+    if (known.size() != n) return false;
+    const char* a = known.data();
+    const char* b = name.data();
+    const auto word = [](const char* p) {
+      std::uint64_t w;
+      std::memcpy(&w, p, sizeof w);
+      return w;
+    };
+    const auto half = [](const char* p) {
+      std::uint32_t w;
+      std::memcpy(&w, p, sizeof w);
+      return w;
+    };
+    if (n >= 8 && n <= 16) return word(a) == word(b) && word(a + n - 8) == word(b + n - 8);
+    if (n >= 4 && n < 8) return half(a) == half(b) && half(a + n - 4) == half(b + n - 4);
+    return std::memcmp(a, b, n) == 0;
   }
 
   // Zero or more name bytes (name tokens, the version).
@@ -137,7 +160,7 @@ class TXMLReader {
     const auto last = static_cast<unsigned char>(name.back());
     const std::size_t place = (name.size() * 37 + first * 5 + last) & (NameCacheSize - 1);
     const std::string* cached = nameCache_[place];
-    if (cached && *cached == name) return cached;
+    if (cached && SameName(*cached, name)) return cached;
     TDOMArena* arena = TDOMNodeFactory::DocumentArena(document_.get());
     cached = arena->NameCount() < MostSharedNames ? arena->Intern(name) : arena->CopyName(name);
     nameCache_[place] = cached;
