@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,11 @@ class ContainerTest : public ::testing::Test {
       case CN_ENTER:
         n.rec = static_cast<PNOTIFYRECORDENTER>(data)->pRecord;
         n.key = static_cast<PNOTIFYRECORDENTER>(data)->fKey;
+        if (onEnter_) {
+          notes_.push_back(n);
+          onEnter_(n.rec);
+          return nullptr;
+        }
         break;
       case CN_CONTEXTMENU: n.rec = static_cast<PRECORDCORE>(data); break;
       case CN_EMPHASIS: n.rec = static_cast<PNOTIFYRECORDEMPHASIS>(data)->pRecord; break;
@@ -211,6 +217,7 @@ class ContainerTest : public ::testing::Test {
   HWND cnr_ = 0;
   HPOINTER icons_[2] = {0, 0};
   bool reallocate_ = false;
+  std::function<void(PRECORDCORE)> onEnter_;  // what the owner does on CN_ENTER, as a program would
   std::vector<Note> notes_;
   std::deque<std::string> texts_;  // stable addresses for the records' texts
 };

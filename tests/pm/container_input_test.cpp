@@ -521,3 +521,175 @@ TEST_F(ContainerInput, AChangedRecordShowsInBothHalvesLevel) {
   }
   PmTestGrabPng(top_, PmTestScreenshotPath("container_changed_record.png"));
 }
+
+namespace {
+
+constexpr ULONG kRecordDialog = 1750;
+constexpr ULONG kDescriptionField = 1751;
+
+// The program's record dialog, as far as the container can tell: a field and OK.
+void AddRecordDialog() {
+  DLGTEMPLATE t;
+  t.id = kRecordDialog;
+  t.title = "Record";
+  t.x = 20, t.y = 20, t.cx = 200, t.cy = 60;
+  t.items = {
+      {WC_ENTRYFIELD, "", kDescriptionField, WS_VISIBLE | WS_TABSTOP | ES_MARGIN | ES_AUTOSCROLL, 6, 36, 180,
+       9},
+      {WC_BUTTON, "OK", DID_OK, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT, 6, 6, 44, 14},
+      {WC_BUTTON, "Cancel", DID_CANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 56, 6, 44, 14},
+  };
+  PmAddDialogResource(0, t);
+}
+
+// Runs the dialog over owner, answered with typed text (nothing when empty: Cancel) after
+// the time a slow click needs to turn into an edit; the text when OK was pressed.
+std::string RunRecordDialog(HWND owner, const std::string& typed) {
+  PmTestAnswerNextDialog(kRecordDialog, [typed](HWND dlg) {
+    PmTestPumpFor(QApplication::doubleClickInterval() + 200);
+    if (typed.empty()) return PmTestPressButton(WinWindowFromID(dlg, DID_CANCEL));
+    PmTestSetText(WinWindowFromID(dlg, kDescriptionField), typed);
+    PmTestPressButton(WinWindowFromID(dlg, DID_OK));
+  });
+  HWND dlg = WinLoadDlg(HWND_DESKTOP, owner, WinDefDlgProc, 0, kRecordDialog, nullptr);
+  if (!dlg) return "no dialog";
+  std::string text;
+  if (WinProcessDlg(dlg) == DID_OK) {
+    text.assign(static_cast<size_t>(WinQueryDlgItemTextLength(dlg, kDescriptionField)) + 1, '\0');
+    WinQueryDlgItemText(dlg, kDescriptionField, static_cast<LONG>(text.size()), text.data());
+    text.resize(text.size() - 1);
+  }
+  WinDestroyWindow(dlg);
+  return text;
+}
+
+}  // namespace
+
+// A slow second click, then Enter at once: the program's dialog opens on CN_ENTER and
+// changes the record; the edit the click asked for is off, in either view.
+TEST_F(ContainerInput, EnterRightAfterASecondClickOpensTheDialogAndNoEditor) {
+  AddRecordDialog();
+  onEnter_ = [this](PRECORDCORE rec) {
+    const std::string text = RunRecordDialog(top_, "Bank from the dialog");
+    if (text.empty()) return;
+    rec->pszIcon = Text(text);
+    Send(CM_INVALIDATERECORD, nullptr, MPFROM2SHORT(0, CMA_NOREPOSITION));
+  };
+  for (const bool icons : {false, true}) {
+    SCOPED_TRACE(icons ? "icon view" : "detail view");
+    if (icons) SetView(CV_ICON | CA_DETAILSVIEWTITLES);
+    KeyRec* rec = recs_[icons ? 1 : 0];
+    PFIELDINFO field = icons ? nullptr : cols_[1];
+    Click(rec, field);
+    Wait(QApplication::doubleClickInterval() + 50);
+    notes_.clear();
+    Click(rec, field);
+    PmTestPressKey(Qt::Key_Return);
+    Wait(QApplication::doubleClickInterval() + 200);
+    EXPECT_EQ(EditorText(), "-");
+    EXPECT_EQ(Codes(), (std::vector<USHORT>{CN_ENTER}));
+    EXPECT_STREQ(rec->core.pszIcon, "Bank from the dialog");
+    PmTestPressKey(Qt::Key_Escape);
+    EXPECT_EQ(Codes(), (std::vector<USHORT>{CN_ENTER}));
+  }
+}
+
+// Whatever comes between a slow second click and its edit calls the edit off.
+TEST_F(ContainerInput, ASecondClickEditsOnlyWhenNothingCameBetween) {
+  AddRecordDialog();
+  struct Case {
+    const char* what;
+    std::function<void()> between;
+    bool edits = false;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}, true},
+      {"a key", [] { PmTestPressKey(Qt::Key_Right); }},
+      {"a double click", [this] { ASSERT_TRUE(PmTestDoubleClickRecord(cnr_, &recs_[0]->core, cols_[1])); }},
+      {"a dialog of the program", [this] { RunRecordDialog(top_, ""); }},
+      {"the window disabled",
+       [this] {
+         WinEnableWindow(top_, FALSE);
+         Wait(QApplication::doubleClickInterval() + 200);
+         WinEnableWindow(top_, TRUE);
+       }},
+      {"the record changed by the program",
+       [this] {
+         recs_[0]->core.pszIcon = Text("Bank, changed");
+         PRECORDCORE core = &recs_[0]->core;
+         Send(CM_INVALIDATERECORD, MPFROMP(&core), MPFROM2SHORT(1, CMA_TEXTCHANGED));
+       }},
+      {"the record removed",
+       [this] {
+         PRECORDCORE core = &recs_[0]->core;
+         Send(CM_REMOVERECORD, MPFROMP(&core), MPFROM2SHORT(1, CMA_INVALIDATE));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!Query(nullptr, CMA_FIRST) || Query(nullptr, CMA_FIRST) != &recs_[0]->core) {
+      RECORDINSERT ri{sizeof ri, reinterpret_cast<PRECORDCORE>(CMA_FIRST), nullptr, TRUE, CMA_TOP, 1};
+      Send(CM_INSERTRECORD, MPFROMP(&recs_[0]->core), MPFROMP(&ri));
+    }
+    Click(recs_[1], cols_[1]);
+    Click(recs_[0], cols_[1]);
+    Wait(QApplication::doubleClickInterval() + 50);
+    notes_.clear();
+    Click(recs_[0], cols_[1]);
+    c.between();
+    Wait(QApplication::doubleClickInterval() + 200);
+    EXPECT_EQ(EditorText(), c.edits ? recs_[0]->core.pszIcon : "-");
+    const auto codes = Codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CN_BEGINEDIT), c.edits ? 1 : 0);
+    PmTestPressKey(Qt::Key_Escape);
+  }
+}
+
+// An open editor over a record the program changes, or that loses the focus to another
+// window, ends as Escape ends it: the record keeps what the program put there.
+TEST_F(ContainerInput, AnEditEndsUnchangedWhenTheProgramChangesItsRecordOrAnotherWindowTakesOver) {
+  AddRecordDialog();
+  reallocate_ = true;
+  struct Case {
+    const char* what;
+    std::function<void()> then;
+    const char* kept;  // the description afterwards
+  };
+  const std::vector<Case> cases = {
+      {"the record changed and invalidated",
+       [this] {
+         recs_[0]->core.pszIcon = Text("Bank, from the program");
+         PRECORDCORE core = &recs_[0]->core;
+         Send(CM_INVALIDATERECORD, MPFROMP(&core), MPFROM2SHORT(1, CMA_TEXTCHANGED));
+       },
+       "Bank, from the program"},
+      {"all records invalidated",
+       [this] {
+         recs_[0]->core.pszIcon = Text("Bank, all anew");
+         Send(CM_INVALIDATERECORD, nullptr, MPFROM2SHORT(0, CMA_NOREPOSITION));
+       },
+       "Bank, all anew"},
+      {"another record selected by the program",
+       [this] {
+         Send(CM_SETRECORDEMPHASIS, MPFROMP(&recs_[1]->core),
+              MPFROM2SHORT(TRUE, CRA_SELECTED | CRA_CURSORED));
+       },
+       "Bank"},
+      {"a dialog of the program", [this] { RunRecordDialog(top_, ""); }, "Bank"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    recs_[0]->core.pszIcon = Text("Bank");
+    Send(CM_INVALIDATERECORD, nullptr, MPFROM2SHORT(0, CMA_NOREPOSITION));
+    Click(recs_[0], cols_[1]);
+    notes_.clear();
+    PmTestPressKey(Qt::Key_F2);
+    ASSERT_EQ(EditorText(), "Bank");
+    PmTestTypeText("Typed over");
+    c.then();
+    PmTestPumpUntilIdle();
+    EXPECT_EQ(EditorText(), "-");
+    EXPECT_EQ(Codes(), (std::vector<USHORT>{CN_BEGINEDIT}));
+    EXPECT_STREQ(recs_[0]->core.pszIcon, c.kept);
+  }
+}

@@ -78,9 +78,8 @@ Container::Container(QWidget* parent, ULONG style, Notify notify)
   editTimer_ = std::make_unique<QTimer>();
   editTimer_->setSingleShot(true);
   QObject::connect(editTimer_.get(), &QTimer::timeout, context_.get(), [this] {
-    if (slowClickRecord_ && records_.IsInserted(slowClickRecord_) &&
-        (slowClickRecord_->flRecordAttr & CRA_SELECTED))
-      BeginEdit(slowClickRecord_, slowClickField_);
+    PRECORDCORE rec = slowClickRecord_;
+    if (SlowClickMayEdit()) BeginEdit(rec, slowClickField_);
     slowClickRecord_ = nullptr;
   });
   // Records that arrive while the views are not looking get their columns fitted
@@ -271,6 +270,7 @@ MRESULT Container::QueryRecord(const RECORDCORE* base, USHORT command) const {
 MRESULT Container::SetEmphasis(PRECORDCORE rec, bool on, ULONG mask, bool fromUser) {
   std::vector<PRECORDCORE> changed;
   if (!records_.SetEmphasis(rec, on, mask, true, &changed)) return FromLong(FALSE);
+  if (!fromUser && !changed.empty()) RecordsChanged(nullptr, 0);
   if (on && (mask & CRA_CURSORED)) ScrollToCursor();
   Repaint();
   if (fromUser) {
@@ -283,6 +283,7 @@ MRESULT Container::SetEmphasis(PRECORDCORE rec, bool on, ULONG mask, bool fromUs
 }
 
 MRESULT Container::InvalidateRecords(PRECORDCORE const* recs, USHORT count) {
+  RecordsChanged(recs, recs ? count : 0);
   model_->Flush();
   if (!recs || count == 0) {
     model_->NoteChanged();
@@ -540,8 +541,7 @@ void Container::Pressed(PRECORDCORE rec, PFIELDINFO field, Qt::MouseButton butto
                         (QApplication::focusWidget() == left_ || QApplication::focusWidget() == right_ ||
                          QApplication::focusWidget() == icons_);
   if (editor_) EndEdit(true);
-  editTimer_->stop();
-  slowClickRecord_ = nullptr;
+  CancelSlowClick();
   if (button == Qt::LeftButton) {
     if (!rec) return;
     const bool wasSelected = rec->flRecordAttr & CRA_SELECTED;
@@ -561,8 +561,7 @@ void Container::Pressed(PRECORDCORE rec, PFIELDINFO field, Qt::MouseButton butto
 }
 
 void Container::DoubleClicked(PRECORDCORE rec, PFIELDINFO) {
-  editTimer_->stop();
-  slowClickRecord_ = nullptr;
+  CancelSlowClick();
   if (!rec) return;
   NOTIFYRECORDENTER note{hwnd_, FALSE, rec};
   Notice(CN_ENTER, &note);
@@ -577,6 +576,7 @@ bool Container::KeyPressed(int key, Qt::KeyboardModifiers modifiers) {
   switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {
+      CancelSlowClick();
       if (!rec) return true;
       NOTIFYRECORDENTER note{hwnd_, TRUE, rec};
       Notice(CN_ENTER, &note);
@@ -587,6 +587,10 @@ bool Container::KeyPressed(int key, Qt::KeyboardModifiers modifiers) {
         PFIELDINFO field = EditFieldFor(rec);
         if ((field || !IsDetail()) && CanEdit(rec, field)) BeginEdit(rec, field);
       }
+      return true;
+    case Qt::Key_Escape:
+      if (!editor_) return false;
+      EndEdit(false);
       return true;
     case Qt::Key_Menu: ContextMenu(rec, true); return true;
     case Qt::Key_F10:
@@ -659,6 +663,31 @@ QWidget* Container::CellWidget(const RECORDCORE* rec, const FIELDINFO* field, QR
   view->scrollTo(index);
   *rect = view->visualRect(index);
   return view->viewport();
+}
+
+void Container::CancelSlowClick() {
+  editTimer_->stop();
+  slowClickRecord_ = nullptr;
+}
+
+// Only while nothing came between the click and now: the record is still the selected one
+// and the container still has the focus in a window that takes input.
+bool Container::SlowClickMayEdit() const {
+  if (!slowClickRecord_ || !records_.IsInserted(slowClickRecord_) ||
+      !(slowClickRecord_->flRecordAttr & CRA_SELECTED))
+    return false;
+  if (!widget_->isEnabled() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+    return false;
+  QWidget* focus = QApplication::focusWidget();
+  return focus && (focus == left_ || focus == right_ || focus == icons_) && focus->isVisible();
+}
+
+void Container::RecordsChanged(PRECORDCORE const* recs, size_t count) {
+  const auto among = [recs, count](const RECORDCORE* rec) {
+    return rec && (count == 0 || std::find(recs, recs + count, rec) != recs + count);
+  };
+  if (among(slowClickRecord_)) CancelSlowClick();
+  if (editor_ && among(editData_.pRecord)) EndEdit(false);
 }
 
 void Container::BeginEdit(PRECORDCORE rec, PFIELDINFO field) {

@@ -62,6 +62,7 @@ class Container : public ViewInput {
   void CursorTo(int row) override;
   bool KeyPressed(int key, Qt::KeyboardModifiers modifiers) override;
   void Search(const QString& typed) override;
+  void Interrupted() override { CancelSlowClick(); }
 
  private:
   // Message handlers.
@@ -87,6 +88,11 @@ class Container : public ViewInput {
   bool CanEdit(const RECORDCORE* rec, const FIELDINFO* field) const;
   PFIELDINFO EditFieldFor(const RECORDCORE* rec) const;
   void BeginEdit(PRECORDCORE rec, PFIELDINFO field);
+  void CancelSlowClick();
+  bool SlowClickMayEdit() const;
+  // The program changed records (all when count is 0): an edit of one of them, open or
+  // still to come, would show and keep its old text, so it ends unchanged.
+  void RecordsChanged(PRECORDCORE const* recs, size_t count);
   void SelectAndCursor(PRECORDCORE rec);
   void Notice(USHORT code, PVOID data);
 

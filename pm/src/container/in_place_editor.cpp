@@ -1,5 +1,6 @@
 #include "in_place_editor.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -60,11 +61,16 @@ bool InPlaceEditor::eventFilter(QObject* watched, QEvent* event) {
       Finish(false);
       return true;
     }
-  } else if (event->type() == QEvent::FocusOut) {
+  } else if (event->type() == QEvent::FocusOut &&
+             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
     // Later, so that a click elsewhere is handled before the records change, and not
-    // when the focus came straight back (the editor was only moved).
+    // when the focus came straight back (the editor was only moved). Within the window
+    // the text is kept; another window (a dialog, another program) takes it over while
+    // the record may change, so there the edit is dropped.
     QTimer::singleShot(0, this, [this] {
-      if (edit_ && !edit_->hasFocus()) Finish(true);
+      if (!edit_ || edit_->hasFocus()) return;
+      const QWidget* focus = QApplication::focusWidget();
+      Finish(focus && focus->window() == edit_->window());
     });
   }
   return false;

@@ -1,5 +1,6 @@
 // The editor laid over a record's cell while its text is edited in place. Enter or
-// leaving the editor keeps the text, Escape drops it; Ctrl+Enter starts a new line.
+// leaving the editor for elsewhere in its window keeps the text; Escape, or the focus
+// going to another window, drops it; Ctrl+Enter starts a new line.
 #pragma once
 
 #include <QObject>

@@ -226,6 +226,7 @@ void RecordView<QtView>::mouseDoubleClickEvent(QMouseEvent* event) {
 
 template <class QtView>
 void RecordView<QtView>::keyPressEvent(QKeyEvent* event) {
+  input_.Interrupted();
   const CursorSteps steps = Steps();
   if (MoveCursor(input_, event->key(), model_.rowCount(), steps.across, steps.page) ||
       input_.KeyPressed(event->key(), event->modifiers())) {
@@ -246,6 +247,18 @@ void RecordView<QtView>::contextMenuEvent(QContextMenuEvent* event) {
   }
   if (event->reason() != QContextMenuEvent::Mouse) input_.KeyPressed(Qt::Key_Menu, Qt::NoModifier);
   event->accept();
+}
+
+template <class QtView>
+void RecordView<QtView>::focusOutEvent(QFocusEvent* event) {
+  input_.Interrupted();
+  QtView::focusOutEvent(event);
+}
+
+template <class QtView>
+void RecordView<QtView>::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::EnabledChange && !this->isEnabled()) input_.Interrupted();
+  QtView::changeEvent(event);
 }
 
 template class RecordView<QTreeView>;

@@ -27,6 +27,9 @@ class ViewInput {
   virtual bool KeyPressed(int key, Qt::KeyboardModifiers modifiers) = 0;
   // Typed letters: the cursor goes to the next record whose icon text begins with them.
   virtual void Search(const QString& typed) = 0;
+  // Something other than a click reached the view (a key, the focus going, the window
+  // disabled): a second click's edit that is still to come is off.
+  virtual void Interrupted() = 0;
 };
 
 class DetailDelegate : public QStyledItemDelegate {
@@ -91,6 +94,8 @@ class RecordView : public QtView {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
   RecordModel& model_;
   ViewInput& input_;
