@@ -693,3 +693,40 @@ TEST_F(ContainerInput, AnEditEndsUnchangedWhenTheProgramChangesItsRecordOrAnothe
     EXPECT_STREQ(recs_[0]->core.pszIcon, c.kept);
   }
 }
+
+// Made small, the right half needing a horizontal scroll bar, the halves still show the
+// same records side by side, and a half that can scroll up and down shows its bar.
+TEST_F(ContainerInput, ASmallContainerKeepsBothHalvesOnTheSameRows) {
+  recs_[3]->Memo = Text(std::string(80, 'm'));
+  Send(CM_INVALIDATERECORD, nullptr, MPFROM2SHORT(0, CMA_TEXTCHANGED));
+  Click(recs_[1], cols_[2]);
+  for (const LONG height : {110L, 80L, 60L}) {
+    SCOPED_TRACE(height);
+    WinSetWindowPos(cnr_, 0, 0, 0, 600, height, SWP_SIZE);
+    PmTestPumpUntilIdle();
+    PmTestPressKey(Qt::Key_Down);
+    PmTestPressKey(Qt::Key_Down);
+    PmTestPumpUntilIdle();
+    const auto halves = DetailHalves(cnr_);
+    ASSERT_EQ(halves.size(), 2u);
+    QWidget* container = PmTestWidgetOf(cnr_);
+    auto* left = halves[0]->x() == 0 ? halves[0] : halves[1];
+    auto* right = left == halves[0] ? halves[1] : halves[0];
+    EXPECT_TRUE(right->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(left->viewport()->height(), right->viewport()->height());
+    EXPECT_EQ(left->verticalScrollBar()->value(), right->verticalScrollBar()->value());
+    if (right->verticalScrollBar()->maximum() > 0) EXPECT_TRUE(right->verticalScrollBar()->isVisible());
+    for (int row = 0; row < 4; ++row) {
+      SCOPED_TRACE(row);
+      const int l =
+          left->viewport()->mapTo(container, left->visualRect(left->model()->index(row, 1)).topLeft()).y();
+      const int r =
+          right->viewport()->mapTo(container, right->visualRect(right->model()->index(row, 2)).topLeft()).y();
+      EXPECT_EQ(l, r);
+    }
+    // The cursored record is in sight in both halves.
+    const QRect seen = right->visualRect(right->model()->index(3, 2));
+    EXPECT_TRUE(right->viewport()->rect().intersects(seen));
+    PmTestGrabPng(top_, PmTestScreenshotPath("container_small_" + std::to_string(height) + ".png"));
+  }
+}
