@@ -497,6 +497,9 @@ TEST_F(ContainerInput, AChangedRecordShowsInBothHalvesLevel) {
   ASSERT_NE(left.half, right.half);
   EXPECT_EQ(left.index.data().toString().toStdString(), recs_[0]->core.pszIcon);
   EXPECT_EQ(right.index.data().toString().toStdString(), "someone@example.org");
+  EXPECT_TRUE(left.half->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(right.half->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(left.half->viewport()->height(), right.half->viewport()->height());
   for (int row = 0; row < 4; ++row) {
     SCOPED_TRACE(row);
     QRect seen[2];
