@@ -241,6 +241,7 @@ struct Paired {
   double ratio;   // median of other / ours per pair: above 1, ours is faster
   double oursMs;  // median time of one piece of work
   double otherMs;
+  double lowest, highest;  // the spread of the pairs' ratios
 };
 
 // Each timed run lasts a few milliseconds, long next to the clock's resolution and short
@@ -258,7 +259,8 @@ Paired Alternate(const std::function<void()>& ours, const std::function<void()>&
     oursTimes.push_back(o * 1e3);
     otherTimes.push_back(r * 1e3);
   }
-  return {Median(ratios), Median(oursTimes), Median(otherTimes)};
+  return {Median(ratios), Median(oursTimes), Median(otherTimes),
+          *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end())};
 }
 
 void PrintPaired(const char* what, const Paired& p, const char* other) {
@@ -301,9 +303,11 @@ void PrintPairedRatios() {
   const double perByte =
       attributes.ratio * static_cast<double>(same.size()) / static_cast<double>(many.size());
   std::printf(
-      "%-44s %.2f MB in %8.3f ms, key ring %.2f MB in %8.3f ms: time per byte %.2f of the key ring's\n",
+      "%-44s %.2f MB in %8.3f ms, key ring %.2f MB in %8.3f ms: time per byte %.2f of the key ring's "
+      "(pairs %.2f-%.2f)\n",
       "read + release   10^6 attributes on one element", many.size() / 1e6, attributes.otherMs,
-      same.size() / 1e6, attributes.oursMs, perByte);
+      same.size() / 1e6, attributes.oursMs, perByte, perByte / attributes.ratio * attributes.lowest,
+      perByte / attributes.ratio * attributes.highest);
   // Linear: a tenth of the attributes takes about a tenth of the time.
   const std::string tenth = MakeManyAttributes(100000);
   OursReader readTenth(tenth);
