@@ -697,6 +697,29 @@ TEST_F(ContainerInput, AnEditEndsUnchangedWhenTheProgramChangesItsRecordOrAnothe
   }
 }
 
+// Another program taking the focus for a while (to look up a password, say) leaves the
+// edit open with what was typed; back in the window, Enter keeps it.
+TEST_F(ContainerInput, AnEditWaitsWhileAnotherProgramIsActive) {
+  Click(recs_[1], cols_[2]);
+  notes_.clear();
+  PmTestPressKey(Qt::Key_F2);
+  ASSERT_EQ(EditorText(), "user1");
+  PmTestTypeText("alice");
+  QWidget* window = QApplication::activeWindow();
+  ASSERT_NE(window, nullptr);
+  QApplication::setActiveWindow(nullptr);
+  PmTestPumpUntilIdle();
+  ASSERT_EQ(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(EditorText(), "alice");
+  EXPECT_EQ(Codes(), (std::vector<USHORT>{CN_BEGINEDIT}));
+  QApplication::setActiveWindow(window);
+  PmTestPumpUntilIdle();
+  EXPECT_EQ(EditorText(), "alice");
+  PmTestPressKey(Qt::Key_Return);
+  EXPECT_EQ(Codes(), (std::vector<USHORT>{CN_BEGINEDIT, CN_REALLOCPSZ, CN_ENDEDIT}));
+  EXPECT_EQ(notes_.back().text, "alice");
+}
+
 // Made small, the right half needing a horizontal scroll bar, the halves still show the
 // same records side by side, and a half that can scroll up and down shows its bar.
 TEST_F(ContainerInput, ASmallContainerKeepsBothHalvesOnTheSameRows) {

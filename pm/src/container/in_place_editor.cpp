@@ -64,16 +64,28 @@ bool InPlaceEditor::eventFilter(QObject* watched, QEvent* event) {
   } else if (event->type() == QEvent::FocusOut &&
              static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
     // Later, so that a click elsewhere is handled before the records change, and not
-    // when the focus came straight back (the editor was only moved). Within the window
-    // the text is kept; another window (a dialog, another program) takes it over while
-    // the record may change, so there the edit is dropped.
-    QTimer::singleShot(0, this, [this] {
-      if (!edit_ || edit_->hasFocus()) return;
-      const QWidget* focus = QApplication::focusWidget();
-      Finish(focus && focus->window() == edit_->window());
-    });
+    // when the focus came straight back (the editor was only moved).
+    QTimer::singleShot(0, this, [this] { SettleFocus(); });
   }
   return false;
+}
+
+void InPlaceEditor::SettleFocus() {
+  if (done_ || !edit_ || edit_->hasFocus()) return;
+  const QWidget* focus = QApplication::focusWidget();
+  if (!focus) {
+    // Another program is active: the edit waits for the person to come back, and is
+    // settled by wherever the focus goes then.
+    if (!awaitingReturn_) {
+      awaitingReturn_ = true;
+      connect(qApp, &QApplication::focusChanged, this,
+              [this] { QTimer::singleShot(0, this, [this] { SettleFocus(); }); });
+    }
+    return;
+  }
+  // Within the window the text is kept; another window of ours (a dialog) takes over
+  // while the record may change, so there the edit is dropped.
+  Finish(focus->window() == edit_->window());
 }
 
 void InPlaceEditor::Finish(bool commit) {

@@ -1,6 +1,7 @@
 // The editor laid over a record's cell while its text is edited in place. Enter or
 // leaving the editor for elsewhere in its window keeps the text; Escape, or the focus
-// going to another window, drops it; Ctrl+Enter starts a new line.
+// going to another window of the program, drops it; while another program is active it
+// waits; Ctrl+Enter starts a new line.
 #pragma once
 
 #include <QObject>
@@ -30,10 +31,12 @@ class InPlaceEditor : public QObject {
 
  private:
   void Finish(bool commit);
+  void SettleFocus();
   QPlainTextEdit* edit_;  // nulled when its window destroys it
   bool owned_;
   std::function<void(bool)> finished_;
   bool done_ = false;
+  bool awaitingReturn_ = false;
 };
 
 }  // namespace pm::cnr
