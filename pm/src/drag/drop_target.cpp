@@ -76,7 +76,7 @@ class DropFilter : public QObject {
       case QEvent::Show:
         if (widget->isWindow() && HandleOf(widget)) widget->setAcceptDrops(true);
         return false;
-      case QEvent::DragEnter:
+      case QEvent::DragEnter: return Enter(widget, static_cast<QDragEnterEvent*>(e));
       case QEvent::DragMove: return Over(widget, static_cast<QDragMoveEvent*>(e));
       case QEvent::DragLeave:
         if (!current_) return false;
@@ -113,6 +113,17 @@ class DropFilter : public QObject {
   void Leave() {
     if (Find(current_)) WinSendMsg(current_, DM_DRAGLEAVE, nullptr, nullptr);
     current_ = 0;
+  }
+
+  // Qt sends no moves and no drop to a window that refused the enter, so files coming in
+  // across a part that takes none could never reach the part that does: the window takes
+  // the enter, and the move Qt sends right after it asks the target under the pointer.
+  bool Enter(QWidget* widget, QDragEnterEvent* e) {
+    std::vector<std::string> paths;
+    if (!LocalFiles(e->mimeData(), paths) || !Locate(widget, e->position()).target) return false;
+    e->setDropAction(HarmlessAction(e));
+    e->accept();
+    return true;
   }
 
   bool Over(QWidget* widget, QDragMoveEvent* e) {
