@@ -258,6 +258,27 @@ TEST_F(ViewsTest, ANewRecordOnAFreshBlankPageGetsTheNineColumnsFirst) {
   EXPECT_STREQ(p.Records()[0]->IconPath, " ");
 }
 
+TEST_F(ViewsTest, ANewRecordIsSelectedCursoredAndTakesTheKeyboard) {
+  tn::ContainerClass& p = Page(0);
+  p.SetupDetailView();
+  ASSERT_NE(p.NewRecord(), nullptr);
+  ASSERT_TRUE(PmTestClickRecord(p.CnrWindow, p.Records()[0]->Core(), Column(p, 3)));
+  WinSetFocus(HWND_DESKTOP, frame_);
+  tn::KeyRecord* made = p.NewRecord();
+  ASSERT_NE(made, nullptr);
+  PmTestPumpUntilIdle();
+  EXPECT_EQ(p.SelectedRecord(), made);
+  EXPECT_EQ(WinSendMsg(p.CnrWindow, CM_QUERYRECORDEMPHASIS, MPFROMLONG(CMA_FIRST), MPFROMSHORT(CRA_CURSORED)),
+            MPFROMP(made->Core()));
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), p.CnrWindow);
+  ASSERT_TRUE(PmTestGrabPng(frame_, PmTestScreenshotPath("views/new_record.png")));
+  Commands().clear();
+  PmTestPressKey(Qt::Key_Return);
+  PmTestPumpUntilIdle();
+  EXPECT_EQ(Commands(), std::vector<USHORT>{260});
+  EXPECT_EQ(p.SelectedRecord(), made);
+}
+
 TEST_F(ViewsTest, ScreenshotsOfAPageInItsDetailAndIconViews) {
   LoadPage(
       *pm_,

@@ -175,6 +175,10 @@ KeyRecord* ContainerClass::NewRecord() {
   record->ExpiryDate = TextFromString(nullptr, today);
   record->ExpireCheck = 1;
   InsertAtEnd(record, true);
+  // The keyboard goes on with the record just made: Enter opens it, F2 edits it.
+  PRECORDCORE core = record->Core();
+  WinSendMsg(CnrWindow, CM_SETRECORDEMPHASIS, MPFROMP(core), MPFROM2SHORT(TRUE, CRA_SELECTED | CRA_CURSORED));
+  WinSetFocus(HWND_DESKTOP, CnrWindow);
   return record;
 }
 
