@@ -108,6 +108,38 @@ TEST_F(ViewsTest, ThePopupMenuOpensAtThePointerAndFromTheMenuKey) {
   EXPECT_EQ(Texts(p, 3), (std::vector<std::string>{"anna", "bob", "anna"}));
 }
 
+TEST_F(ViewsTest, FromTheKeyboardThePopupMenuOpensOnTheCursoredRecordNotAtThePointer) {
+  Load(*pm_, WriteFile("keys.xml", KeyRingText({PageText("Money", "",
+                                                         {R"(description="Bank")", R"(description="Shop")",
+                                                          R"(description="Club")"})})));
+  tn::ContainerClass& p = Page(0);
+  ASSERT_TRUE(PmTestClickRecord(p.CnrWindow, p.Records()[1]->Core(), Column(p, 3)));
+  SWP cnr{};
+  WinQueryWindowPos(p.CnrWindow, &cnr);
+  SWP desk{};
+  WinQueryWindowPos(HWND_DESKTOP, &desk);
+  for (const int key : {Qt::Key_F10, Qt::Key_Menu}) {
+    SCOPED_TRACE(key);
+    POINTL away{cnr.cx - 4, 4};  // the pointer rests far from the record
+    WinMapWindowPoints(p.CnrWindow, HWND_DESKTOP, &away, 1);
+    WinSetPointerPos(HWND_DESKTOP, away.x, away.y);
+    PmTestPressKey(key, key == Qt::Key_F10 ? Qt::ShiftModifier : 0, p.CnrWindow);
+    HWND shown = PmTestShownPopupMenu();
+    ASSERT_NE(shown, 0u);
+    POINTL row{};
+    ASSERT_TRUE(PmTestRecordPoint(p.CnrWindow, p.Records()[1]->Core(), Column(p, 3), &row));
+    WinMapWindowPoints(p.CnrWindow, HWND_DESKTOP, &row, 1);
+    POINTL corner{};
+    WinMapWindowPoints(p.CnrWindow, HWND_DESKTOP, &corner, 1);
+    const QPoint top = PmTestWidgetOf(shown)->geometry().topLeft();
+    const LONG screenRow = desk.cy - 1 - row.y;
+    EXPECT_LE(std::abs(top.y() - screenRow), 24);  // just under the record's middle
+    EXPECT_LE(top.x() - corner.x, 40);             // at the row's start, not at the pointer
+    PmTestPressKey(Qt::Key_Escape);
+    EXPECT_EQ(PmTestShownPopupMenu(), 0u);
+  }
+}
+
 TEST_F(ViewsTest, RightClickingAPagesScrollBarsOpensNoForeignMenu) {
   Load(*pm_,
        WriteFile("one.xml", KeyRingText({PageText("Money", "", {R"(description="Bank" user="anna")"})})));

@@ -78,6 +78,19 @@ void ShowPopup(HWND client, PRECORDCORE record) {
   if (!record || !PageManager) return;
   POINTL at{};
   WinQueryPointerPos(HWND_DESKTOP, &at);
+  // A click opens the menu over its record, under the pointer; a key opens it on the
+  // cursored record, which the pointer may be nowhere near.
+  if (ContainerClass* page = PageManager->CurrentPage()) {
+    RECTL place{};
+    QUERYRECORDRECT query{sizeof query, record, FALSE, 0};
+    POINTL inside = at;
+    WinMapWindowPoints(HWND_DESKTOP, page->CnrWindow, &inside, 1);
+    if (WinSendMsg(page->CnrWindow, CM_QUERYRECORDRECT, MPFROMP(&place), MPFROMP(&query)) &&
+        !WinPtInRect(0, &place, &inside)) {
+      at = {place.xLeft + std::min<LONG>(16, (place.xRight - place.xLeft) / 2), place.yBottom};
+      WinMapWindowPoints(page->CnrWindow, HWND_DESKTOP, &at, 1);
+    }
+  }
   WinMapWindowPoints(HWND_DESKTOP, client, &at, 1);
   HWND menu = PageManager->LoadPopupMenu();
   if (!menu) return;

@@ -37,6 +37,7 @@
 #define CM_FILTER (CM_BASE + 18)
 #define CM_OPENEDIT (CM_BASE + 19)
 #define CM_CLOSEEDIT (CM_BASE + 20)
+#define CM_QUERYRECORDRECT (CM_BASE + 21)
 
 // Notification codes, in the high word of WM_CONTROL's first parameter.
 #define CN_ENTER 1
@@ -170,6 +171,14 @@ typedef struct _CNREDITDATA {
   ULONG cbText;           // bytes of the edited text, with its terminating NUL
   ULONG id;
 } CNREDITDATA, *PCNREDITDATA;
+
+// CM_QUERYRECORDRECT: mp1 the RECTL to fill (container window coordinates), mp2 this.
+typedef struct _QUERYRECORDRECT {
+  ULONG cb;
+  PRECORDCORE pRecord;
+  ULONG fRightSplitWindow;
+  ULONG fsExtent;
+} QUERYRECORDRECT, *PQUERYRECORDRECT;
 
 // CM_SORTRECORD's comparison (negative, zero, positive) and CM_FILTER's test.
 typedef SHORT (*PFNCNRSORT)(PRECORDCORE p1, PRECORDCORE p2, PVOID pStorage);

@@ -170,6 +170,8 @@ MRESULT Container::Message(ULONG msg, MPARAM mp1, MPARAM mp2, bool* handled) {
       return FromLong(editor_ ? TRUE : FALSE);
     }
     case CM_CLOSEEDIT: EndEdit(true); return FromLong(TRUE);
+    case CM_QUERYRECORDRECT:
+      return FromLong(QueryRecordRect(static_cast<PRECTL>(mp1), static_cast<const QUERYRECORDRECT*>(mp2)));
     default: *handled = false; return nullptr;
   }
 }
@@ -663,6 +665,21 @@ QWidget* Container::CellWidget(const RECORDCORE* rec, const FIELDINFO* field, QR
   view->scrollTo(index);
   *rect = view->visualRect(index);
   return view->viewport();
+}
+
+BOOL Container::QueryRecordRect(PRECTL out, const QUERYRECORDRECT* query) {
+  if (!out || !query || !query->pRecord || records_.IsHidden(query->pRecord)) return FALSE;
+  QRect cell;
+  QWidget* over = CellWidget(query->pRecord, nullptr, &cell);
+  if (!over) return FALSE;
+  QRect r(over->mapTo(widget_, cell.topLeft()), cell.size());
+  // The record's row across both halves of the detail view; its icon and text in the icon view.
+  if (IsDetail()) r = QRect(0, r.top(), widget_->width(), r.height());
+  out->xLeft = r.left();
+  out->xRight = r.right() + 1;
+  out->yTop = widget_->height() - r.top();
+  out->yBottom = widget_->height() - (r.bottom() + 1);
+  return TRUE;
 }
 
 void Container::CancelSlowClick() {

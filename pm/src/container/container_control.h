@@ -51,6 +51,7 @@ class Container : public ViewInput {
   // For tests and the editor: where a record's cell is shown, in the coordinates of
   // the widget that shows it (field none: the icon text / first column).
   QWidget* CellWidget(const RECORDCORE* rec, const FIELDINFO* field, QRect* rect);
+  BOOL QueryRecordRect(PRECTL out, const QUERYRECORDRECT* query);
   // Ends in-place editing, keeping the edited text (commit) or not.
   void EndEdit(bool commit);
 
