@@ -69,6 +69,21 @@ TEST_F(PmMenuTest, ChoosingWithTheMouseDeliversWmCommandToTheClient) {
   EXPECT_EQ(PmTestMenuTexts(menu_), (std::vector<std::string>{"&File", "&View"}));
 }
 
+TEST_F(PmMenuTest, ATildeMarksTheMnemonicAndTwoStandForOne) {
+  HWND copyTo = QueryItem(menu_, 293).hwndSubMenu;
+  const std::pair<const char*, const char*> cases[] = {
+      {"Re~named", "Re&named"}, {"Web~~Mail", "Web~Mail"}, {"~~~x", "~&x"},
+      {"A&B", "A&&B"},          {"tail~~", "tail~"},       {"~~~~", "~~"},
+  };
+  USHORT id = 2300;
+  for (const auto& [text, shown] : cases) {
+    SCOPED_TRACE(text);
+    MENUITEM mi{MIT_END, MIS_TEXT, 0, id++, 0, 0};
+    WinSendMsg(copyTo, MM_INSERTITEM, MPFROMP(&mi), MPFROMP(text));
+    EXPECT_EQ(PmTestMenuTexts(copyTo).back(), shown);
+  }
+}
+
 TEST_F(PmMenuTest, SubmenusAreWindowsWithTheirItemsIdentifier) {
   MENUITEM mi = QueryItem(menu_, 293);
   ASSERT_NE(mi.hwndSubMenu, 0u);

@@ -156,6 +156,26 @@ TEST_F(ViewsTest, RenamingThePageAtPositionFourChangesItsTwoMenuItemsOnly) {
   EXPECT_EQ(ItemIds(Menu(), 294).at(4), 2104);
 }
 
+TEST_F(ViewsTest, APageNameWithATildeShowsItInEveryPageItemWithNoMnemonic) {
+  ASSERT_TRUE(pm_->LoadPages(
+      tn::PageCellDef, WriteFile("tilde.xml", KeyRingText({PageText("Web~Mail", "", {R"(description="x")"}),
+                                                           PageText("~", "", {})}))));
+  PmTestPumpUntilIdle();
+  const std::vector<std::string> shown = {"Web~Mail", "~"};
+  EXPECT_EQ(ItemTexts(Menu(), 293), shown);
+  EXPECT_EQ(ItemTexts(Menu(), 294), shown);
+  tn::ContainerClass& p = Page(0);
+  ASSERT_TRUE(PmTestClickRecord(p.CnrWindow, p.Records()[0]->Core(), nullptr, 2));
+  HWND popup = PmTestShownPopupMenu();
+  ASSERT_NE(popup, 0u);
+  EXPECT_EQ(ItemTexts(popup, 293), shown);
+  EXPECT_EQ(ItemTexts(popup, 294), shown);
+  PmTestPressKey(Qt::Key_Escape);
+  pm_->SetPageMenuText("Re~named", 1);
+  EXPECT_EQ(ItemTexts(Menu(), 293).at(1), "Re~named");
+  EXPECT_EQ(ItemTexts(Menu(), 294).at(1), "Re~named");
+}
+
 TEST_F(ViewsTest, PageItemIdentifiersNameOnePageEachPastTheFirstHundred) {
   std::set<USHORT> seen;
   for (auto kind :

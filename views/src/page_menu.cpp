@@ -1,5 +1,7 @@
 // The page items of the "~CopyTo" and "~MoveTo" submenus: of the frame's menu, kept in
 // step with the pages, and of the records' pop-up menu, made anew at each opening.
+#include <string>
+
 #include "kit/menu_items.h"
 #include "views/page_client.h"
 #include "views/page_manager.h"
@@ -12,10 +14,22 @@ namespace {
 constexpr ULONG kCopyPlaceholder = 2000;
 constexpr ULONG kMovePlaceholder = 2100;
 
+// A page name is data, not menu text: its tildes are shown, none marks a mnemonic.
+std::string ItemText(const std::string& name) {
+  std::string text;
+  text.reserve(name.size());
+  for (const char c : name) {
+    text += c;
+    if (c == '~') text += '~';
+  }
+  return text;
+}
+
 void AddPageItems(HWND menu, PageItemKind copy, PageItemKind move, std::size_t index,
                   const std::string& name) {
-  if (const USHORT id = PageItemId(copy, index)) InsertMenuItem(name.c_str(), id, CopyToSubmenuId, menu);
-  if (const USHORT id = PageItemId(move, index)) InsertMenuItem(name.c_str(), id, MoveToSubmenuId, menu);
+  const std::string text = ItemText(name);
+  if (const USHORT id = PageItemId(copy, index)) InsertMenuItem(text.c_str(), id, CopyToSubmenuId, menu);
+  if (const USHORT id = PageItemId(move, index)) InsertMenuItem(text.c_str(), id, MoveToSubmenuId, menu);
 }
 
 }  // namespace
@@ -40,10 +54,11 @@ void TnPageManegerClass::RebuildPageMenuEntries() {
 
 void TnPageManegerClass::SetPageMenuText(const std::string& name, std::size_t index) {
   HWND menu = WinWindowFromID(Frame, FID_MENU);
+  const std::string text = ItemText(name);
   if (const USHORT id = PageItemId(PageItemKind::MainCopy, index))
-    SetMenuItemText(name.c_str(), id, CopyToSubmenuId, menu);
+    SetMenuItemText(text.c_str(), id, CopyToSubmenuId, menu);
   if (const USHORT id = PageItemId(PageItemKind::MainMove, index))
-    SetMenuItemText(name.c_str(), id, MoveToSubmenuId, menu);
+    SetMenuItemText(text.c_str(), id, MoveToSubmenuId, menu);
 }
 
 HWND TnPageManegerClass::LoadPopupMenu() {

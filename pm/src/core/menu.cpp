@@ -56,10 +56,25 @@ MenuControl* MenuOf(HWND hwnd) {
   return w ? dynamic_cast<MenuControl*>(w->control.get()) : nullptr;
 }
 
+// "~" marks the mnemonic; "~~" stands for a tilde of its own, so data such as a page
+// name can be shown as it is.
 QString MenuText(const std::string& text) {
-  QString t = ToQt(text);
-  t.replace(QStringLiteral("&"), QStringLiteral("&&"));
-  t.replace(QLatin1Char('~'), QLatin1Char('&'));
+  const QString in = ToQt(text);
+  QString t;
+  t.reserve(in.size() + 2);
+  for (qsizetype i = 0; i < in.size(); ++i) {
+    const QChar c = in[i];
+    if (c == QLatin1Char('&')) {
+      t += QStringLiteral("&&");
+    } else if (c != QLatin1Char('~')) {
+      t += c;
+    } else if (i + 1 < in.size() && in[i + 1] == QLatin1Char('~')) {
+      t += c;
+      ++i;
+    } else {
+      t += QLatin1Char('&');
+    }
+  }
   return t;
 }
 
