@@ -1,8 +1,12 @@
 // The Page Configuration dialog, worked as a person would: the column list and its three
 // buttons, typing, OK and Cancel, and programs dropped on it.
+#include <QApplication>
+#include <QDropEvent>
 #include <QImage>
 #include <QListWidget>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 #include <QWidget>
 #include <algorithm>
 
@@ -370,6 +374,45 @@ TEST_F(PageDialogTest, AProgramDroppedOnTheDialogBecomesItsApplication) {
       EXPECT_TRUE(PmTestEndedConversations().empty()) << c.what;
     }
   }
+}
+
+// A drag comes into the dialog where it takes no files and only then reaches the drop
+// area, the way Qt hands it over: enter, moves, drop, all to the window.
+TEST_F(PageDialogTest, AProgramDraggedInAcrossTheFieldsIsTakenInsideTheGroupBox) {
+  const std::string tool = Path("tool.sh");
+  PageDialogBlock b = Mail();
+  b.Application = "/bin/prog";
+  const HPOINTER appIcon = b.AppIcon;
+  bool movedAccepted = false, dropped = false;
+  PmTestAnswerNextDialog(tn::PageDialogId, [&](HWND dlg) {
+    PmTestPumpUntilIdle();
+    QWidget* top = PmTestWidgetOf(dlg)->window();
+    const auto at = [&](ULONG id) {
+      QWidget* w = PmTestWidgetOf(WinWindowFromID(dlg, id));
+      return w->mapTo(top, QPoint(3, w->height() - 3));
+    };
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(tool))});
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(at(tn::PageInfoField), actions, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(top, &enter);
+    QDragMoveEvent outside(at(tn::PageInfoField), actions, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(top, &outside);
+    EXPECT_FALSE(outside.isAccepted());
+    QDragMoveEvent inside(at(tn::ProgramDropGroup), actions, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(top, &inside);
+    movedAccepted = inside.isAccepted();
+    QDropEvent drop(QPointF(at(tn::ProgramDropGroup)), actions, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(top, &drop);
+    dropped = drop.isAccepted();
+    PmTestPumpUntilIdle();
+    Press(dlg, DID_OK);
+  });
+  EXPECT_EQ(Run(b), 1u);
+  EXPECT_TRUE(movedAccepted);
+  EXPECT_TRUE(dropped);
+  EXPECT_EQ(b.Application, tool);
+  if (b.AppIcon != appIcon) WinFreeFileIcon(b.AppIcon);
 }
 
 }  // namespace
