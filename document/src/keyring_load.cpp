@@ -67,6 +67,7 @@ bool TnXMLDocClass::Load(const std::string& fileName) {
     ShowErrorMessage(MsgCannotOpenKeyRing);
     return false;
   }
+  const std::optional<FileIdentity> identity = FileIdentityOf(file->Handle());
   std::unique_ptr<TXMLDocument> document;
   bool plainXmlFile = false;
   try {
@@ -92,6 +93,7 @@ bool TnXMLDocClass::Load(const std::string& fileName) {
   }
   Tree = std::move(document);
   FileName = fileName;
+  if (identity) knownFiles_[fileName] = *identity;
   return true;
 }
 

@@ -45,6 +45,13 @@ bool WriteFallbackFile(const TnXMLDocClass& doc) {
   }
 }
 
+std::string ChangedElsewhereText(const std::string& target) {
+  return "The key ring file was changed by another program (or another tnpad) since it was opened "
+         "or last saved here:\n" +
+         target + "\n\nYour version has been saved. The other version is kept as the newest backup:\n" +
+         BackupFileName(target, 1);
+}
+
 }  // namespace
 
 bool TnXMLDocClass::Save() {
@@ -53,9 +60,20 @@ bool TnXMLDocClass::Save() {
   const std::string target = ResolveTargetName(FileName);
   try {
     const std::unique_ptr<TSaveFile> file = WriteReplacement(*this, target);
+    // Compared as late as possible; a save under another name compares nothing.
+    const auto known = knownFiles_.find(FileName);
+    const std::optional<FileIdentity> onDisk =
+        known != knownFiles_.end() ? FileIdentityOf(target) : std::nullopt;
     TBackupHold previous(target);
+    const bool otherVersion = onDisk && *onDisk != known->second && previous.Holds();
+    const std::optional<FileIdentity> written = file->Identity();
     if (file->Commit()) {
       previous.Rotate();
+      if (written)
+        knownFiles_[FileName] = *written;
+      else
+        knownFiles_.erase(FileName);
+      if (otherVersion) ShowErrorBox(ChangedElsewhereText(target));
       return true;
     }
   } catch (const Exception&) {

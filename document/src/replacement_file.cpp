@@ -76,6 +76,8 @@ void TSaveFile::Finish() {
   if (file_.File().Size() != accepted_) throw EWriteError();
 }
 
+std::optional<FileIdentity> TSaveFile::Identity() { return FileIdentityOf(file_.File().Handle()); }
+
 bool TSaveFile::Commit() {
   stream_.reset();
   writer_.reset();

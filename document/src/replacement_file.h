@@ -3,8 +3,10 @@
 // it and a count of the bytes that reached it, so that a disk that drops bytes while
 // claiming success is caught before the file replaces the key ring.
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "document/file_identity.h"
 #include "runtime/replacement_file.h"
 #include "runtime/stream.h"
 
@@ -26,6 +28,8 @@ class TSaveFile {
   // Flushes the temporary file to the disk and checks that every byte written through
   // the stream arrived; EWriteError otherwise.
   void Finish();
+  // The finished file's identity, which it keeps in the target's place; ask before Commit.
+  std::optional<FileIdentity> Identity();
   // Puts the finished file in the target's place; false, with the target untouched,
   // when that fails.
   bool Commit();

@@ -2,9 +2,11 @@
 // The key ring document: the file name, the storage settings and, while a load or a save
 // is in progress, the document tree.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "document/file_identity.h"
 #include "xml/dom.h"
 
 namespace tn {
@@ -32,7 +34,9 @@ class TnXMLDocClass {
   // earlier versions as backups; the old file stays whole until the new one is on the
   // disk. Without a file name, or when the file cannot be written (the user is then told),
   // the tree goes to "NOW-WORK" in the current directory. True only when the tree reached
-  // FileName, or "NOW-WORK" when there is no file name.
+  // FileName, or "NOW-WORK" when there is no file name. When the file is no longer the
+  // version this document last loaded or saved there, it is saved all the same, the
+  // other version becomes the first backup, and the user is told so.
   bool Save();
 
   // Tree becomes a new document with an empty TresnikData root (a previous one goes).
@@ -60,6 +64,9 @@ class TnXMLDocClass {
 
  private:
   std::int32_t fieldCount_;
+  // Each file this document loaded or saved, by name, as it was then; more than one, as
+  // an import loads another file and then takes the key ring's name back.
+  std::map<std::string, FileIdentity> knownFiles_;
 };
 
 }  // namespace tn
