@@ -2,6 +2,8 @@
 // their containers' notifications kept to their own page, and the pop-up menu from the
 // mouse and the keyboard.
 #include <QApplication>
+#include <QTabBar>
+#include <QTextDocument>
 #include <QTimer>
 
 #include "views_fixture.h"
@@ -138,6 +140,32 @@ TEST_F(ViewsTest, FromTheKeyboardThePopupMenuOpensOnTheCursoredRecordNotAtThePoi
     PmTestPressKey(Qt::Key_Escape);
     EXPECT_EQ(PmTestShownPopupMenu(), 0u);
   }
+}
+
+TEST_F(ViewsTest, AVeryLongPageNameIsCutOnItsTabAndLeavesTheOtherTabsInSight) {
+  const std::string name(5000, 'W');
+  Load(*pm_, WriteFile("long.xml", KeyRingText({PageText("Money", "", {R"(description="x")"}),
+                                                PageText(name, "", {}), PageText("Mail", "", {})})));
+  auto* tabs = PmTestWidgetOf(notebook_)->findChild<QTabBar*>();
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 3);
+  SWP book{};
+  WinQueryWindowPos(notebook_, &book);
+  EXPECT_LE(tabs->tabRect(1).width(), book.cx / 2);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << "tab out of sight";
+  }
+  // The whole name is a hover away; short names need no tooltip.
+  std::vector<char> tab(8192);
+  BOOKTEXT text{tab.data(), static_cast<ULONG>(tab.size())};
+  WinSendMsg(notebook_, BKM_QUERYTABTEXT, MPFROMLONG(Page(1).PageId), MPFROMP(&text));
+  ASSERT_GT(std::strlen(tab.data()), 4000u);
+  QTextDocument shown;
+  shown.setHtml(tabs->tabToolTip(1));
+  EXPECT_EQ(shown.toPlainText().toStdString(), std::string(tab.data()));
+  EXPECT_TRUE(tabs->tabToolTip(0).isEmpty());
+  ASSERT_TRUE(PmTestGrabPng(frame_, PmTestScreenshotPath("views/long_page_name.png")));
 }
 
 TEST_F(ViewsTest, RightClickingAPagesScrollBarsOpensNoForeignMenu) {

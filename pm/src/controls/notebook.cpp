@@ -40,12 +40,36 @@ class NotebookWidget : public QWidget {
   }
 };
 
+// A long name must not crowd the other tabs off the row: a tab grows only so wide, its
+// text cut with an ellipsis, the whole of it in the tab's tooltip.
+class PageTabBar : public QTabBar {
+ public:
+  using QTabBar::QTabBar;
+  int MaxTabWidth() const { return fontMetrics().averageCharWidth() * 32; }
+  bool Elided(const QString& label) const {
+    return fontMetrics().horizontalAdvance(label) > MaxTabWidth() - 2 * fontMetrics().averageCharWidth();
+  }
+
+ protected:
+  QSize tabSizeHint(int index) const override {
+    QSize size = QTabBar::tabSizeHint(index);
+    size.setWidth(std::min(size.width(), MaxTabWidth()));
+    return size;
+  }
+  QSize minimumTabSizeHint(int index) const override {
+    QSize size = QTabBar::minimumTabSizeHint(index);
+    size.setWidth(std::min(size.width(), MaxTabWidth()));
+    return size;
+  }
+};
+
 class NotebookControl : public Control {
  public:
   NotebookControl(Window& w, const CREATESTRUCT&) : hwnd_(w.hwnd) {
     widget_ = new NotebookWidget;
-    tabs_ = new QTabBar(widget_);
+    tabs_ = new PageTabBar(widget_);
     tabs_->setDrawBase(false);
+    tabs_->setElideMode(Qt::ElideRight);
     tabs_->setUsesScrollButtons(true);
     tabs_->setExpanding(false);
     tabs_->setFocusPolicy(Qt::TabFocus);
@@ -144,7 +168,11 @@ class NotebookControl : public Control {
     const int i = IndexOf(id);
     if (i < 0) return false;
     pages_[i].tab = text;
-    tabs_->setTabText(i, LiteralText(text));
+    const QString label = LiteralText(text);
+    tabs_->setTabText(i, label);
+    tabs_->setTabToolTip(i, tabs_->Elided(label)
+                                ? QStringLiteral("<qt>%1</qt>").arg(pm::internal::ToQt(text).toHtmlEscaped())
+                                : QString());
     Relayout();
     return true;
   }
@@ -233,7 +261,7 @@ class NotebookControl : public Control {
 
   HWND hwnd_;
   NotebookWidget* widget_;
-  QTabBar* tabs_;
+  PageTabBar* tabs_;
   QLabel* status_;
   std::vector<Page> pages_;
   ULONG top_ = 0;
