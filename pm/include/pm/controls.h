@@ -52,6 +52,12 @@
 #define EM_SETREADONLY 0x0222
 #define EM_SETSEL 0x0223  // mp1 MPFROM2SHORT(first, last)
 
+// Not in PM: an entry field or MLE marked secret keeps its selection off the X11 PRIMARY
+// selection and copies with the password-manager hint; a container so marked in
+// CN_BEGINEDIT passes the mark to that edit's editor.
+BOOL PmSetSecretText(HWND hwnd, BOOL secret);
+BOOL PmQuerySecretText(HWND hwnd);
+
 #define EN_SETFOCUS 0x0001
 #define EN_KILLFOCUS 0x0002
 #define EN_CHANGE 0x0004

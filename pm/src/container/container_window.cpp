@@ -55,6 +55,11 @@ class ContainerControl : public Control {
       editor_ = 0;
       return nullptr;
     }
+    // The owner marked this edit as a secret's in CN_BEGINEDIT; the next edit is its own.
+    if (PmQuerySecretText(hwnd_)) {
+      PmSetSecretText(editor_, TRUE);
+      PmSetSecretText(hwnd_, FALSE);
+    }
     WinShowWindow(editor_, TRUE);
     return edit;
   }

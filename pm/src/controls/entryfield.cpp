@@ -4,6 +4,7 @@
 #include <QValidator>
 
 #include "controls/entryfield.h"
+#include "controls/secret_text.h"
 
 namespace pm::controls {
 namespace {
@@ -17,10 +18,32 @@ class ByteLimit : public QValidator {
   }
 };
 
+class GuardedLineEdit : public QLineEdit, public SecretText {
+ protected:
+  bool event(QEvent* e) override {
+    return Guarded(e, [this, e] { return QLineEdit::event(e); });
+  }
+  bool InSelection(const QPoint& at) const override {
+    const int pos = const_cast<GuardedLineEdit*>(this)->cursorPositionAt(at);  // not const in Qt
+    return pos >= selectionStart() && pos < selectionEnd();
+  }
+  Span TakeSelection() override {
+    const Span span{cursorPosition() == selectionStart() ? selectionEnd() : selectionStart(),
+                    cursorPosition()};
+    deselect();
+    return span;
+  }
+  void PutSelection(Span span) override { setSelection(span.anchor, span.position - span.anchor); }
+  bool HasSelection() const override { return hasSelectedText(); }
+  QString SelectedText() const override { return selectedText(); }
+  void RemoveSelectedText() override { del(); }
+  bool ReadOnly() const override { return isReadOnly(); }
+};
+
 class LineEditField : public EntryField {
  public:
   LineEditField(Window& w, const CREATESTRUCT& cs) : EntryField(w.hwnd) {
-    edit_ = new QLineEdit;
+    edit_ = new GuardedLineEdit;
     limit_ = new ByteLimit(edit_);
     edit_->setValidator(limit_);
     edit_->setFrame(true);

@@ -2,15 +2,51 @@
 #include <QPlainTextEdit>
 
 #include "controls/control_support.h"
+#include "controls/secret_text.h"
 #include "pm/controls.h"
 
 namespace pm::controls {
 namespace {
 
+class GuardedPlainTextEdit : public QPlainTextEdit, public SecretText {
+ protected:
+  bool event(QEvent* e) override {
+    return Guarded(e, [this, e] { return QPlainTextEdit::event(e); });
+  }
+  // The mouse comes to the viewport.
+  bool viewportEvent(QEvent* e) override {
+    return Guarded(e, [this, e] { return QPlainTextEdit::viewportEvent(e); });
+  }
+  bool InSelection(const QPoint& at) const override {
+    const int pos = cursorForPosition(at).position();
+    return pos >= textCursor().selectionStart() && pos < textCursor().selectionEnd();
+  }
+  Span TakeSelection() override {
+    QTextCursor cursor = textCursor();
+    const Span span{cursor.anchor(), cursor.position()};
+    cursor.clearSelection();
+    setTextCursor(cursor);
+    return span;
+  }
+  void PutSelection(Span span) override {
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(span.anchor);
+    cursor.setPosition(span.position, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+  }
+  bool HasSelection() const override { return textCursor().hasSelection(); }
+  QString SelectedText() const override {
+    // QTextCursor marks line ends with U+2029.
+    return textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  }
+  void RemoveSelectedText() override { textCursor().removeSelectedText(); }
+  bool ReadOnly() const override { return isReadOnly(); }
+};
+
 class MleControl : public Control {
  public:
   MleControl(Window& w, const CREATESTRUCT& cs) : hwnd_(w.hwnd) {
-    edit_ = new QPlainTextEdit;
+    edit_ = new GuardedPlainTextEdit;
     edit_->setLineWrapMode((cs.flStyle & MLS_WORDWRAP) ? QPlainTextEdit::WidgetWidth
                                                        : QPlainTextEdit::NoWrap);
     edit_->setReadOnly((cs.flStyle & MLS_READONLY) != 0);
