@@ -114,6 +114,8 @@ MRESULT EXPENTRY RecordDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_INITDLG:
       InitDialog(hwnd, static_cast<RecordDialogBlock*>(PVOIDFROMMP(mp2)));
+      // A middle click anywhere would paste a password selected here.
+      PmSetSecretText(WinWindowFromID(hwnd, PasswordField), TRUE);
       return MRFROMLONG(FALSE);
     case WM_COMMAND:
       if (!s) break;
