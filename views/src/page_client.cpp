@@ -114,6 +114,12 @@ MRESULT EXPENTRY PageClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_CONTROL:
       switch (SHORT2FROMMP(mp1)) {
+        case CN_BEGINEDIT: {
+          // A middle click anywhere would paste a password selected in the editor.
+          const auto* edit = static_cast<const CNREDITDATA*>(PVOIDFROMMP(mp2));
+          if (edit && EditedField(*edit) == FieldPassword) PmSetSecretText(edit->hwndCnr, TRUE);
+          break;
+        }
         case CN_ENDEDIT: EndEdit(static_cast<const CNREDITDATA*>(PVOIDFROMMP(mp2))); break;
         case CN_CONTEXTMENU: ShowPopup(hwnd, static_cast<PRECORDCORE>(PVOIDFROMMP(mp2))); break;
         case CN_ENTER: SendToFrame(kConfigureRecord); break;
