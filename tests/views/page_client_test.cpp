@@ -192,3 +192,22 @@ TEST_F(ViewsTest, EditingInPlaceStoresTheTextAndDatesOnlyANewPassword) {
   PmTestPumpUntilIdle();
   EXPECT_EQ(Shown(p, 0, 1), "Bank");
 }
+
+TEST_F(ViewsTest, OnlyThePasswordsInPlaceEditorIsASecretTextField) {
+  Load(*pm_,
+       WriteFile("secret.xml", KeyRingText({PageText("P", "", {"description=\"Bank\" password=\"pw\""})})));
+  tn::ContainerClass& p = Page(0);
+  tn::KeyRecord* record = p.Records()[0];
+  // The password between two other columns: its mark goes with its own edit only.
+  const std::pair<int, BOOL> cases[] = {{3, FALSE}, {4, TRUE}, {5, FALSE}};
+  for (const auto& [position, secret] : cases) {
+    SCOPED_TRACE(position);
+    ASSERT_TRUE(PmTestClickRecord(p.CnrWindow, record->Core(), Column(p, position)));
+    PmTestPressKey(Qt::Key_F2);
+    const HWND editor = WinWindowFromID(p.CnrWindow, CID_MLE);
+    ASSERT_NE(editor, 0u);
+    EXPECT_EQ(PmQuerySecretText(editor), secret);
+    PmTestPressKey(Qt::Key_Escape);
+    PmTestPumpUntilIdle();
+  }
+}
