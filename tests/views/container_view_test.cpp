@@ -279,6 +279,34 @@ TEST_F(ViewsTest, ANewRecordIsSelectedCursoredAndTakesTheKeyboard) {
   EXPECT_EQ(p.SelectedRecord(), made);
 }
 
+TEST_F(ViewsTest, TextsInAnotherSystemsCodePageShowTheirAccentsAndKeepTheirBytes) {
+  struct Case {
+    std::string bytes;  // as the file holds them
+    std::string shown;  // UTF-8
+  };
+  const Case cases[] = {
+      {"Gr\xFC\xDF"
+       "e caf\xE9",
+       "Grüße café"},
+      {"5 \x80, \x93quoted\x94", "5 €, “quoted”"},  // the printable additions of 0x80..0x9F
+      {"Grüße", "Grüße"},                           // UTF-8 is read as UTF-8
+  };
+  std::vector<std::string> records;
+  for (const Case& c : cases) records.push_back("description=\"" + c.bytes + "\" user=\"" + c.bytes + "\"");
+  ASSERT_TRUE(
+      pm_->LoadPages(tn::PageCellDef, WriteFile("latin1.xml", KeyRingText({PageText("P", "", records)}))));
+  PmTestPumpUntilIdle();
+  tn::ContainerClass& p = Page(0);
+  ASSERT_EQ(p.Records().size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Shown(p, static_cast<int>(i), 1), cases[i].shown);
+    EXPECT_EQ(Shown(p, static_cast<int>(i), 2), cases[i].shown);
+    EXPECT_EQ(std::string(p.Records()[i]->core.pszIcon), cases[i].bytes);
+  }
+  ASSERT_TRUE(PmTestGrabPng(frame_, PmTestScreenshotPath("views/code_page_texts.png")));
+}
+
 TEST_F(ViewsTest, ScreenshotsOfAPageInItsDetailAndIconViews) {
   LoadPage(
       *pm_,

@@ -1,6 +1,7 @@
 #include "record_model.h"
 
 #include "field_access.h"
+#include "pm/internal/text_bytes.h"
 
 #include <QTimer>
 
@@ -8,7 +9,7 @@
 
 namespace pm::cnr {
 
-QString ShowText(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+QString ShowText(const char* text) { return text ? pm::internal::TextFromBytes(text) : QString(); }
 
 RecordModel::RecordModel(const RecordStore& records, const FieldList& fields, QObject* parent)
     : QAbstractTableModel(parent), records_(records), fields_(fields) {}

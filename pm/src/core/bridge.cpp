@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include "pm/internal/bridge.h"
+#include "pm/internal/text_bytes.h"
 #include "pm/internal/lastresort.h"
 #include "pm/win.h"
 #include "state.h"
@@ -285,10 +286,8 @@ ULONG MouseMessage(QEvent::Type type, Qt::MouseButton button) {
 
 }  // namespace
 
-QString ToQt(const std::string& bytes) {
-  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-QString ToQt(PCSZ text) { return text ? QString::fromUtf8(text) : QString(); }
+QString ToQt(const std::string& bytes) { return TextFromBytes(bytes); }
+QString ToQt(PCSZ text) { return text ? TextFromBytes(text) : QString(); }
 QString ToQtTitle(const std::string& bytes) {
   // Qt shows a doubled placeholder as one and drops a single one.
   return ToQt(bytes).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));

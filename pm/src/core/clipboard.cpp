@@ -72,7 +72,7 @@ BOOL WinSetClipbrdData(HAB, LHANDLE ulData, ULONG fmt, ULONG rgfFmtInfo) {
   if (!block || !Blocks().count(block)) return FALSE;
   QByteArray bytes(block);
   auto* data = new QMimeData;
-  data->setText(QString::fromUtf8(bytes));
+  data->setText(pm::internal::ToQt(bytes.constData()));
   data->setData(kBytesMime, bytes);
   data->setData(kSecretHintMime, QByteArrayLiteral("secret"));
   QApplication::clipboard()->setMimeData(data);
