@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -91,8 +92,9 @@ class X11Test : public ::testing::Test {
     return order;
   }
   // Where the window's frame is in the stacking order, or -1 when it is not shown.
-  int StackIndex(HWND hwnd) {
-    xcb_window_t top = TopOf(XWindowOf(hwnd));
+  int StackIndex(HWND hwnd) { return StackIndex(XWindowOf(hwnd)); }
+  int StackIndex(xcb_window_t w) {
+    xcb_window_t top = TopOf(w);
     std::vector<xcb_window_t> order = Stacking();
     for (std::size_t i = 0; i < order.size(); ++i)
       if (order[i] == top) return Viewable(top) ? static_cast<int>(i) : -1;
@@ -118,6 +120,32 @@ class X11Test : public ::testing::Test {
       w = *static_cast<xcb_window_t*>(xcb_get_property_value(p));
     free(p);
     return w;
+  }
+  xcb_atom_t Atom(const std::string& name) {
+    xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(
+        x_, xcb_intern_atom(x_, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
+    xcb_atom_t atom = a ? a->atom : XCB_ATOM_NONE;
+    free(a);
+    return atom;
+  }
+  // The 32-bit values of a window's property (atoms, windows).
+  std::vector<uint32_t> Property(xcb_window_t w, const std::string& name) {
+    std::vector<uint32_t> values;
+    xcb_get_property_reply_t* p = xcb_get_property_reply(
+        x_, xcb_get_property(x_, 0, w, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
+    if (p && p->format == 32) {
+      auto* v = static_cast<uint32_t*>(xcb_get_property_value(p));
+      values.assign(v, v + xcb_get_property_value_length(p) / 4);
+    }
+    free(p);
+    return values;
+  }
+  bool HasAtom(xcb_window_t w, const std::string& property, const std::string& atom) {
+    std::vector<uint32_t> v = Property(w, property);
+    return std::find(v.begin(), v.end(), Atom(atom)) != v.end();
+  }
+  static xcb_window_t XWindowOf(QWidget* w) {
+    return w ? static_cast<xcb_window_t>(w->window()->winId()) : 0;
   }
   static xcb_window_t XWindowOf(HWND hwnd) {
     QWidget* w = PmTestWidgetOf(hwnd);

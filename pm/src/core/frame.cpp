@@ -234,6 +234,10 @@ bool FrameClosable(const Window& frame) {
 Qt::WindowFlags FrameWindowFlags(const Window& frame) {
   const FrameData* d = static_cast<const FrameData*>(frame.extra.get());
   if (!d || !(d->fcf & FCF_TITLEBAR)) return Qt::Tool | Qt::FramelessWindowHint;
+  // A titled frame with a dialog border is a dialog: the desktop keeps it above its owner,
+  // and it can only be closed, never minimised or maximised.
+  if (frame.style & FS_DLGBORDER)
+    return Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint;
   Qt::WindowFlags f = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
   if (d->fcf & FCF_SYSMENU) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (d->fcf & FCF_MINBUTTON) f |= Qt::WindowMinimizeButtonHint;

@@ -14,6 +14,8 @@ ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG, 
   QWidget* owner = nullptr;
   if (Window* o = Find(hwndOwner); o && o->widget) owner = o->widget->window();
   QMessageBox box(owner);
+  // Only a close button, as on every dialog of the program.
+  box.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
   box.setProperty("pmStyle", static_cast<uint>(flStyle));  // for the tests' record
   box.setWindowTitle(ToQt(pszCaption));
   box.setText(ToQt(pszText));

@@ -203,6 +203,13 @@ ULONG WinProcessDlg(HWND hwndDlg) {
   const HWND ownerTop = TopLevelOf(dlg->owner);
   const bool disable = ownerTop && ownerTop != hwndDlg && WinIsWindowEnabled(ownerTop);
   if (disable) WinEnableWindow(ownerTop, FALSE);
+  // Modal for the desktop too: it is marked so, and a click on the owner brings it up.
+  Qt::WindowModality modality = Qt::NonModal;
+  if (dlg->widget && dlg->widget->isWindow()) {
+    modality = dlg->widget->windowModality();
+    if (dlg->widget->isVisible()) dlg->widget->hide();
+    dlg->widget->setWindowModality(ownerTop && ownerTop != hwndDlg ? Qt::WindowModal : Qt::ApplicationModal);
+  }
 
   // The owner may have shown itself since the dialog was made; a dialog its procedure
   // placed stays where it was put.
@@ -235,7 +242,10 @@ ULONG WinProcessDlg(HWND hwndDlg) {
     WinEnableWindow(ownerTop, TRUE);
     WinSetActiveWindow(HWND_DESKTOP, ownerTop);
   }
-  if (Find(hwndDlg)) WinShowWindow(hwndDlg, FALSE);
+  if (Find(hwndDlg)) {
+    WinShowWindow(hwndDlg, FALSE);
+    if (Window* again = Find(hwndDlg); again && again->widget) again->widget->setWindowModality(modality);
+  }
   return result;
 }
 

@@ -57,6 +57,8 @@ HWND WinFileDlg(HWND, HWND hwndOwner, PFILEDLG pfild) {
 
   pm::dialogs::NameOnlyIconProvider icons;  // outlives the dialog that uses it
   pm::dialogs::CheckedFileDialog dlg(parent);
+  // Only a close button, as on every dialog of the program.
+  dlg.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
   dlg.setOption(QFileDialog::DontUseNativeDialog);
   dlg.setIconProvider(&icons);
   // No question about replacing a file: the program asks for no confirmation, and the
