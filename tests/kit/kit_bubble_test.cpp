@@ -108,3 +108,13 @@ TEST_F(KitBubbleTest, AToolbarWithoutHintsShowsNoneAndARightDoubleClickDoesNotTu
   Hover(FindWindowById(toolbar, 301));
   EXPECT_EQ(Bubble(), 0u);
 }
+
+TEST_F(KitBubbleTest, AFloatingToolbarDraggedByItsGripShowsItsBubblesAtOnce) {
+  HWND toolbar = Attach(TB_HINTS);
+  ASSERT_EQ(WinQueryWindow(toolbar, QW_PARENT), HWND_DESKTOP);
+  SWP before = Pos(toolbar);
+  DragToolbarTo(toolbar, before.x + 98, before.y + 49);
+  ASSERT_EQ(Pos(toolbar).x, before.x + 98);
+  Hover(FindWindowById(toolbar, 302));
+  EXPECT_NE(Bubble(), 0u);
+}

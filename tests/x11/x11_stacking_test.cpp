@@ -105,3 +105,24 @@ TEST_F(X11StackingTest, ABubbleShowsAboveItsFloatingToolbarAndTheFrame) {
   EXPECT_GT(StackIndex(toolbar), StackIndex(home_));
   EXPECT_EQ(ActiveWindow(), XWindowOf(home_));
 }
+
+// A floating toolbar dragged by its grip moves by as much as the pointer did, and its
+// buttons show their bubbles at once afterwards.
+TEST_F(X11StackingTest, AToolbarDraggedByItsGripMovesByThePointersWayAndKeepsItsBubbles) {
+  HWND toolbar = Attach(TB_HINTS);
+  ASSERT_NE(toolbar, 0u);
+  const SWP before = Pos(toolbar);
+  const QPoint from = Middle(WinWindowFromID(toolbar, FID_CLIENT)), by(98, 49);
+  MovePointer(from);
+  Xdo("mousedown 1");
+  for (int step = 1; step <= 4; ++step) MovePointer(from + by * step / 4);
+  Xdo("mouseup 1");
+  ASSERT_TRUE(WaitFor([&] { return Pos(toolbar).x != before.x; }));
+  Settle();
+  const SWP after = Pos(toolbar);
+  EXPECT_EQ(QPoint(after.x - before.x, after.y - before.y), QPoint(by.x(), -by.y()));
+  EXPECT_EQ(ActiveWindow(), XWindowOf(home_));
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), home_);
+  MovePointer(Middle(FindWindowById(toolbar, 303)));
+  EXPECT_TRUE(WaitFor([] { return WinWindowFromID(HWND_DESKTOP, TBID_HINT) != 0; }, 1000));
+}

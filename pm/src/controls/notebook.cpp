@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
+#include <QToolButton>
 #include <algorithm>
 
 #include "controls/control_support.h"
@@ -73,6 +74,9 @@ class NotebookControl : public Control {
     tabs_->setUsesScrollButtons(true);
     tabs_->setExpanding(false);
     tabs_->setFocusPolicy(Qt::TabFocus);
+    // The arrow keys scroll the tabs; their scroll buttons are for the mouse only, or Tab
+    // would stop on them on its way out of the page.
+    for (QToolButton* scroll : tabs_->findChildren<QToolButton*>()) scroll->setFocusPolicy(Qt::NoFocus);
     widget_->setFocusProxy(tabs_);  // the notebook's focus is on its tabs
     pm::internal::TranslateInput(w.hwnd, tabs_);
     status_ = new QLabel(widget_);

@@ -48,8 +48,11 @@ class Tracker : public QObject {
       }
       case QEvent::MouseButtonRelease:
         pm::internal::SetLastPointerGlobal(static_cast<QMouseEvent*>(e)->globalPosition());
-        if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) Finish(true);
-        return true;
+        if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) return true;
+        Finish(true);
+        // The window pressed still gets the release: without it the toolkit keeps sending
+        // it the mouse, and the windows under the pointer hear no moves.
+        return false;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
       case QEvent::Wheel:
