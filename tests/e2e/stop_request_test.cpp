@@ -20,7 +20,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 constexpr char kChildDirectory[] = "TN_E2E_STOP_DIRECTORY";
-constexpr char kChildMoment[] = "TN_E2E_STOP_MOMENT";  // "loop" or "question"
+constexpr char kChildMoment[] = "TN_E2E_STOP_MOMENT";  // "loop", "question" or "dialog"
 
 // Pumps until the program has been told to end, for up to a minute.
 void PumpUntilQuitQueued() {
@@ -32,13 +32,15 @@ void PumpUntilQuitQueued() {
 }
 
 // The program's process, in the directory the parent gives. "loop": it opens family.xml,
-// adds a record by the menu, writes "ready" and runs until a signal ends it. "question":
-// started on family.crp, it writes "ready" while the start-up question is open.
+// adds a record by the menu, writes "ready" and runs until a signal ends it. "dialog": the
+// same, but "ready" comes while the file dialog of "~Load..." stands open, unanswered.
+// "question": started on family.crp, it writes "ready" while the start-up question is open.
 TEST(StopRequestChild, RunsUntilStopped) {
   const char* dir = std::getenv(kChildDirectory);
   if (!dir) GTEST_SKIP() << "runs only as the program's process of StopRequest";
   fs::current_path(dir);
-  const bool inQuestion = std::string(std::getenv(kChildMoment)) == "question";
+  const std::string moment = std::getenv(kChildMoment);
+  const bool inQuestion = moment == "question";
   std::vector<std::string> args = {"tnpad", inQuestion ? "family.crp" : "family.xml"};
   char* argv[] = {args[0].data(), args[1].data(), nullptr};
   if (inQuestion)
@@ -51,7 +53,12 @@ TEST(StopRequestChild, RunsUntilStopped) {
                     [&] {
                       if (inQuestion) return;
                       ASSERT_TRUE(PmTestChooseMenuItem(PageManager->Frame, 291));  // "~Record" / "~New"
-                      WriteFile("ready", "");
+                      if (moment == "dialog") {
+                        PmTestLeaveNextModalOpen([] { WriteFile("ready", ""); });
+                        ASSERT_TRUE(PmTestChooseMenuItem(PageManager->Frame, 257));  // "~Load..."
+                      } else {
+                        WriteFile("ready", "");
+                      }
                       PumpUntilQuitQueued();
                     });
   EXPECT_EQ(rc, 0);
@@ -76,21 +83,32 @@ int StopChild(const fs::path& dir, const std::string& moment, int signal) {
   for (int i = 0; i < 600 && !fs::exists(dir / "ready"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   kill(pid, signal);
+  // A program that does not end within a minute never would: it is killed, and says so.
   int status = 0;
-  waitpid(pid, &status, 0);
+  for (int i = 0; i < 1200 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
   return status;
 }
 
 class StopRequest : public ProgramRun, public ::testing::WithParamInterface<int> {};
 
 TEST_P(StopRequest, SavesTheChangeThenEnds) {
-  WriteFile(Path("family.xml"), FamilyKeyRing());
-  const int status = StopChild(dir_, "loop", GetParam());
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(XmlValues(FileText(Path("family.xml")), "//Page[@name='Mail']/Item/@description"),
-            (Strings{"Post office", "Work mail", "New Record"}));
-  EXPECT_EQ(FileText(Path("family.BK1")), FamilyKeyRing());
+  for (const char* moment : {"loop", "dialog"}) {
+    SCOPED_TRACE(moment);
+    fs::remove(Path("ready"));
+    fs::remove(Path("family.BK1"));
+    WriteFile(Path("family.xml"), FamilyKeyRing());
+    const int status = StopChild(dir_, moment, GetParam());
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(XmlValues(FileText(Path("family.xml")), "//Page[@name='Mail']/Item/@description"),
+              (Strings{"Post office", "Work mail", "New Record"}));
+    EXPECT_EQ(FileText(Path("family.BK1")), FamilyKeyRing());
+  }
 }
 
 TEST_P(StopRequest, DuringTheStartUpQuestionEndsWithoutReadingOrWriting) {

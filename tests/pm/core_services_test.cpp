@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include "core_fixture.h"
+#include "pm/filedlg.h"
 #include "pm/src/testing/testing_internal.h"
 
 namespace {
@@ -291,4 +292,50 @@ TEST_F(PmCoreTest, TimersAndPostedMessagesGoOnWhileQtRunsAModalLoop) {
     EXPECT_TRUE(Watcher::postedInModal);
   }
   WinDestroyWindow(w);
+}
+
+// The program ending while Qt runs a modal loop (a stop request handled inside it): the
+// loop's window closes as if cancelled and WM_QUIT stays queued for the program's loop.
+TEST_F(PmCoreTest, AQuitPostedDuringAQtModalLoopEndsItAndWaitsForTheProgramsLoop) {
+  struct Loop {
+    const char* what;
+    std::function<void()> run;
+  };
+  FILEDLG fd{};
+  fd.cbSize = sizeof fd;
+  fd.fl = FDS_OPEN_DIALOG;
+  const std::vector<Loop> loops = {
+      {"a message box",
+       [] {
+         EXPECT_EQ(WinMessageBox(HWND_DESKTOP, 0, "Go on?", "Question", 0, MB_OKCANCEL),
+                   static_cast<ULONG>(MBID_CANCEL));
+       }},
+      {"a file dialog",
+       [&fd] {
+         WinFileDlg(HWND_DESKTOP, 0, &fd);
+         EXPECT_EQ(fd.lReturn, static_cast<LONG>(DID_CANCEL));
+       }},
+  };
+  for (const Loop& loop : loops) {
+    SCOPED_TRACE(loop.what);
+    bool shown = false, closedByDeadline = false;
+    PmTestLeaveNextModalOpen([&shown] {
+      shown = true;
+      WinPostMsg(0, WM_QUIT, nullptr, nullptr);
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [&closedByDeadline] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        closedByDeadline = true;
+        modal->close();
+      }
+    });
+    deadline.start(5000);
+    loop.run();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(closedByDeadline);
+    QMSG quit{};
+    EXPECT_TRUE(WinPeekMsg(hab_, &quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
+  }
 }

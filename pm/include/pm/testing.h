@@ -145,6 +145,9 @@ struct PmTestFileDialog {
 void PmTestAnswerNextFileDialog(const std::string& name, const std::string& screenshotPath = {});
 // The next file dialog is cancelled with Escape, as is one nobody asked for.
 void PmTestCancelNextFileDialog();
+// The next message box or file dialog is left open, as by a person who walked away;
+// whenShown runs once it shows.
+void PmTestLeaveNextModalOpen(std::function<void()> whenShown);
 const std::vector<PmTestFileDialog>& PmTestFileDialogs();
 void PmTestClearFileDialogs();
 

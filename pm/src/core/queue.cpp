@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QIcon>
 #include <QPointer>
 #include <QThread>
@@ -48,10 +49,21 @@ int LoopLevel() { return QThread::currentThread()->loopLevel(); }
 // innermost wait of WinGetMsg: nobody else dispatches the queue while it runs.
 bool QtModalLoopRunning() { return LoopLevel() > (g_waitLevels.empty() ? 0 : g_waitLevels.back()); }
 
+// The program is ending while a loop of Qt's own runs: its window closes as if cancelled,
+// so the program's loop gets to the WM_QUIT that waits for it.
+void EndQtModalForQuit() {
+  if (QWidget* popup = QApplication::activePopupWidget()) {
+    popup->close();
+  } else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+    dialog->reject();
+  }
+}
+
 void Drain() {
   g_drainPosted = false;
   while (QtModalLoopRunning() && DispatchOneQueued()) {
   }
+  if (QtModalLoopRunning() && !g_queue.empty() && g_queue.front().msg == WM_QUIT) EndQtModalForQuit();
 }
 
 // Each time the event loop is about to sleep with messages waiting inside such a loop, a

@@ -59,6 +59,7 @@ bool AnswerDialog(QWidget* shown) {
 }
 
 void AnswerFileDialog(QFileDialog* dlg) {
+  if (LeaveOpenIfAsked()) return;
   PmTestFileDialog record;
   record.title = FromQt(dlg->windowTitle());
   record.folder = FromQt(dlg->directory().absolutePath());
@@ -81,7 +82,7 @@ void AnswerFileDialog(QFileDialog* dlg) {
     // The folder is listed in the background; a person looks once it shows.
     auto* view = dlg->findChild<QAbstractItemView*>(QStringLiteral("listView"));
     int rows = -1;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [view, &rows] {
           const int now = view ? view->model()->rowCount(view->rootIndex()) : 0;
           const bool settled = now > 0 && now == rows;

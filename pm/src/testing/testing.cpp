@@ -93,6 +93,7 @@ bool AnswerMessageBox(QWidget* shown) {
 }
 
 void OnModal(QWidget* shown) {
+  if (qobject_cast<QMessageBox*>(shown) && LeaveOpenIfAsked()) return;
   for (auto& handler : ModalHandlers())
     if (handler(shown)) return;
 }
@@ -445,6 +446,20 @@ std::vector<std::string> PmTestMenuTexts(HWND menu) {
 // ---- message boxes -----------------------------------------------------------------
 
 void PmTestAnswerNextMessageBox(ULONG mbid) { g_answers.push_back(mbid); }
+
+namespace {
+std::function<void()> g_leaveOpen;
+}  // namespace
+
+void PmTestLeaveNextModalOpen(std::function<void()> whenShown) { g_leaveOpen = std::move(whenShown); }
+
+bool pm::testing::LeaveOpenIfAsked() {
+  if (!g_leaveOpen) return false;
+  auto whenShown = std::move(g_leaveOpen);
+  g_leaveOpen = nullptr;
+  whenShown();
+  return true;
+}
 const std::vector<PmTestMessageBox>& PmTestMessageBoxes() { return g_boxes; }
 void PmTestClearMessageBoxes() {
   g_boxes.clear();

@@ -10,6 +10,8 @@ class QWindow;
 namespace pm::testing {
 // A modal box or dialog was shown; a handler returns true when it answered it.
 void AddModalHandler(std::function<bool(QWidget*)> handler);
+// True when the tests asked for this modal window to be left open (it is then).
+bool LeaveOpenIfAsked();
 // Where a PM point of a window is in its top-level Qt window.
 struct Target {
   QWindow* window = nullptr;
