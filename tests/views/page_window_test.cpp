@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QTimer>
 
 #include "views_fixture.h"
@@ -139,6 +140,22 @@ TEST_F(ViewsTest, FromTheKeyboardThePopupMenuOpensOnTheCursoredRecordNotAtThePoi
     EXPECT_LE(top.x() - corner.x, 40);             // at the row's start, not at the pointer
     PmTestPressKey(Qt::Key_Escape);
     EXPECT_EQ(PmTestShownPopupMenu(), 0u);
+  }
+}
+
+// A page is made as "Blank" and renamed as it loads: its tab shrinks, and the row has
+// room for every tab whole, with no scroll arrows.
+TEST_F(ViewsTest, ShortPageNamesStandWholeOnTheirTabs) {
+  Load(*pm_, WriteFile("short.xml", KeyRingText({PageText("Mail", "", {R"(description="x")"}),
+                                                 PageText("Bank", "", {})})));
+  auto* tabs = PmTestWidgetOf(notebook_)->findChild<QTabBar*>();
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 2);
+  for (QToolButton* scroll : tabs->findChildren<QToolButton*>()) EXPECT_FALSE(scroll->isVisible());
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i)));
+    EXPECT_GT(tabs->tabRect(i).width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)));
   }
 }
 

@@ -200,7 +200,11 @@ class NotebookControl : public Control {
     if (!w) return;
     const int W = std::max<LONG>(w->cx, 0), H = std::max<LONG>(w->cy, 0);
     const int th = tabs_->count() ? tabs_->sizeHint().height() : 0;
-    tabs_->setGeometry(kMargin / 2, 0, std::min(W - kMargin, tabs_->sizeHint().width()), th);
+    // The bar takes the whole row: sized to its hint, it took the hint of its last layout,
+    // which eliding tabs keep squeezed, and showed scroll arrows beside room to spare.
+    // The bar takes the whole row: sized to its hint, it took the hint of its last layout,
+    // which eliding tabs keep squeezed, and showed scroll arrows beside room to spare.
+    tabs_->setGeometry(kMargin / 2, 0, std::max(0, W - kMargin), th);
     const int sh = status_->fontMetrics().height() + 6;
     widget_->frame = QRect(0, std::max(0, th - 1), W, std::max(0, H - th + 1));
     status_->setGeometry(kMargin + 2, H - kMargin - sh, std::max(0, W - 2 * kMargin - 4), sh);
