@@ -202,8 +202,6 @@ class NotebookControl : public Control {
     const int th = tabs_->count() ? tabs_->sizeHint().height() : 0;
     // The bar takes the whole row: sized to its hint, it took the hint of its last layout,
     // which eliding tabs keep squeezed, and showed scroll arrows beside room to spare.
-    // The bar takes the whole row: sized to its hint, it took the hint of its last layout,
-    // which eliding tabs keep squeezed, and showed scroll arrows beside room to spare.
     tabs_->setGeometry(kMargin / 2, 0, std::max(0, W - kMargin), th);
     const int sh = status_->fontMetrics().height() + 6;
     widget_->frame = QRect(0, std::max(0, th - 1), W, std::max(0, H - th + 1));
