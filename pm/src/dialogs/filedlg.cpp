@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QTimer>
+#include <QTreeView>
 #include <cstring>
 
 #include "dialogs/filedlg_hook.h"
@@ -81,6 +83,15 @@ HWND WinFileDlg(HWND, HWND hwndOwner, PFILEDLG pfild) {
   } else if (!name.isEmpty()) {
     dlg.selectFile(name);
   }
+  // Room for the detail columns: the name takes what the size, type and date leave.
+  if (auto* details = dlg.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+      header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+  dlg.resize(dlg.sizeHint().expandedTo(QSize(720, 440)));
   if (pm::dialogs::Hook()) {
     QTimer::singleShot(0, &dlg, [&dlg] {
       if (pm::dialogs::Hook()) pm::dialogs::Hook()(&dlg);
