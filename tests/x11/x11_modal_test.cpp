@@ -62,6 +62,12 @@ TEST_F(X11ModalTest, ADialogStaysAboveItsDisabledOwnerWhenTheOwnerIsClicked) {
   PmAddDialogResource(NULLHANDLE, std::move(t));
   PmTestAnswerNextDialog(kDialog, [&](HWND dlg) {
     ExpectModalDialog(PmTestWidgetOf(dlg), true, "dialog-over-clicked-owner.png");
+    // Its dialog border has one size: the window manager offers no resizing or maximising.
+    const xcb_window_t mine = XWindowOf(PmTestWidgetOf(dlg));
+    EXPECT_TRUE(HasAtom(mine, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_CLOSE"));
+    for (const char* action :
+         {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+      EXPECT_FALSE(HasAtom(mine, "_NET_WM_ALLOWED_ACTIONS", action)) << action;
     WinDismissDlg(dlg, DID_OK);
   });
   EXPECT_EQ(WinDlgBox(HWND_DESKTOP, owner_, WinDefDlgProc, NULLHANDLE, kDialog, nullptr), DID_OK);

@@ -61,7 +61,12 @@ void SyncGeometry(Window& w) {
   int qx, qy;
   ToQtRect(w, qx, qy);
   ++g_syncing;
-  w.widget->setGeometry(qx, qy, std::max<LONG>(w.cx, 0), std::max<LONG>(w.cy, 0));
+  const int cx = std::max<LONG>(w.cx, 0), cy = std::max<LONG>(w.cy, 0);
+  // A dialog border cannot be dragged to another size: the window manager is told so,
+  // and offers no resizing or maximising for it.
+  if (w.isFrame && w.widget->isWindow() && (w.style & FS_DLGBORDER) && !(w.style & FS_SIZEBORDER))
+    w.widget->setFixedSize(cx, cy);
+  w.widget->setGeometry(qx, qy, cx, cy);
   --g_syncing;
   // Children keep their distance from this window's bottom edge.
   for (HWND c : w.children)
