@@ -102,7 +102,7 @@ TEST_F(RecordDialogTest, ShowsTheBlockStepsTheDateAndReturnsWhatWasTyped) {
 TEST_F(RecordDialogTest, TabGoesThroughTheFieldsAsTheyStandOnTheDialog) {
   RecordDialogBlock b = Mail();
   std::vector<ULONG> order;
-  PmTestAnswerNextDialog(tn::RecordDialogId, [&](HWND dlg) {
+  PmTestAnswerNextDialog(tn::RecordDialogId, [&](HWND) {
     for (int i = 0; i < 10; ++i) {
       order.push_back(WinQueryWindowUShort(WinQueryFocus(HWND_DESKTOP), QWS_ID));
       PmTestPressKey(Qt::Key_Tab);

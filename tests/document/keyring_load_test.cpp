@@ -105,7 +105,7 @@ TEST_F(KeyRingLoad, AContainerLoadsOnlyInAnEncryptedRunWithItsPassphrase) {
 TEST_F(KeyRingLoad, FilesThatCannotBeOpenedAreNotLoaded) {
   std::filesystem::create_directory(Path("folder.xml"));
   ASSERT_EQ(::mkfifo(Path("pipe.xml").c_str(), 0600), 0);
-  for (const std::string name :
+  for (const std::string& name :
        {Path("missing.xml"), Path("folder.xml"), Path("pipe.xml"), std::string("/dev/zero")}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(doc_.Load(name));

@@ -741,7 +741,9 @@ TEST_F(ContainerInput, ASmallContainerKeepsBothHalvesOnTheSameRows) {
     EXPECT_TRUE(right->horizontalScrollBar()->isVisible());
     EXPECT_EQ(left->viewport()->height(), right->viewport()->height());
     EXPECT_EQ(left->verticalScrollBar()->value(), right->verticalScrollBar()->value());
-    if (right->verticalScrollBar()->maximum() > 0) EXPECT_TRUE(right->verticalScrollBar()->isVisible());
+    if (right->verticalScrollBar()->maximum() > 0) {
+      EXPECT_TRUE(right->verticalScrollBar()->isVisible());
+    }
     for (int row = 0; row < 4; ++row) {
       SCOPED_TRACE(row);
       const int l =

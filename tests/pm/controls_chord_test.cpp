@@ -104,7 +104,7 @@ void Prepare(HWND dlg, ULONG id, bool selectAll) {
   else
     WinSetWindowText(field, id == kUser ? "abe" : id == kMemo ? "PIN 1234" : "s3cret");
   PmTestClick(field, 6, 6);
-  PmTestPressKey(Qt::Key_End, id == kMemo ? Qt::ControlModifier : 0);
+  PmTestPressKey(Qt::Key_End, id == kMemo ? int(Qt::ControlModifier) : 0);
   if (selectAll) PmTestPressKey(Qt::Key_A, Qt::ControlModifier);
 }
 

@@ -73,7 +73,7 @@ class SpecialFiles : public testing::Test {
 TEST_F(SpecialFiles, OnlyRegularFilesAreOpenedForReadingAndNothingBlocks) {
   ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
   fs::create_directory(Path("folder"));
-  for (const std::string name : {Path("pipe"), std::string("/dev/zero"), Path("folder")}) {
+  for (const std::string& name : {Path("pipe"), std::string("/dev/zero"), Path("folder")}) {
     SCOPED_TRACE(name);
     const int status = InChild([&] {
       try {

@@ -126,7 +126,7 @@ TEST_F(ViewsTest, FromTheKeyboardThePopupMenuOpensOnTheCursoredRecordNotAtThePoi
     POINTL away{cnr.cx - 4, 4};  // the pointer rests far from the record
     WinMapWindowPoints(p.CnrWindow, HWND_DESKTOP, &away, 1);
     WinSetPointerPos(HWND_DESKTOP, away.x, away.y);
-    PmTestPressKey(key, key == Qt::Key_F10 ? Qt::ShiftModifier : 0, p.CnrWindow);
+    PmTestPressKey(key, key == Qt::Key_F10 ? int(Qt::ShiftModifier) : 0, p.CnrWindow);
     HWND shown = PmTestShownPopupMenu();
     ASSERT_NE(shown, 0u);
     POINTL row{};

@@ -46,7 +46,11 @@ TEST_F(X11Test, AClickActivatesTheFrameAndItsOwnedWindowStaysAboveIt) {
     EXPECT_EQ(ActiveWindow(), XWindowOf(s.active));
     EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), s.active);
     EXPECT_GT(StackIndex(owned), StackIndex(a));
-    if (s.click == b) EXPECT_GT(StackIndex(b), StackIndex(a));
-    if (s.active == a) EXPECT_GT(StackIndex(a), StackIndex(b));
+    if (s.click == b) {
+      EXPECT_GT(StackIndex(b), StackIndex(a));
+    }
+    if (s.active == a) {
+      EXPECT_GT(StackIndex(a), StackIndex(b));
+    }
   }
 }

@@ -124,7 +124,7 @@ class X11Test : public ::testing::Test {
   xcb_atom_t Atom(const std::string& name) {
     xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(
         x_, xcb_intern_atom(x_, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
-    xcb_atom_t atom = a ? a->atom : XCB_ATOM_NONE;
+    const xcb_atom_t atom = a ? a->atom : xcb_atom_t{XCB_ATOM_NONE};
     free(a);
     return atom;
   }
