@@ -330,3 +330,27 @@ TEST_F(PmDialogTest, ADialogThatPlacesItselfStaysWhereItWasPut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The owner is disabled while its dialog runs; afterwards its focus is where it was, not
+// on whatever window of it comes first.
+TEST_F(PmDialogTest, TheOwnerGetsItsFocusBackWhenItsDialogEnds) {
+  HWND first = Control(WC_ENTRYFIELD, "", ES_MARGIN, 61, 10, 10, 200, 24);
+  HWND second = Control(WC_ENTRYFIELD, "", ES_MARGIN, 62, 10, 50, 200, 24);
+  ASSERT_NE(first, 0u);
+  WinSetFocus(HWND_DESKTOP, second);
+  ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), second);
+  HWND focusInDialog = 0;
+  PmTestAnswerNextDialog(kDialog, [&](HWND) {
+    focusInDialog = WinQueryFocus(HWND_DESKTOP);
+    PmTestPressKey(Qt::Key_Escape);
+  });
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, client_, WinDefDlgProc, 0, kDialog, nullptr),
+            static_cast<ULONG>(DID_CANCEL));
+  EXPECT_NE(focusInDialog, second);
+  PmTestPumpUntilIdle();
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), second);
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <map>
 #include "pm/frame.h"
 #include "pm/internal/bridge.h"
 #include "pm/internal/window.h"
@@ -298,6 +299,34 @@ BOOL WinIsWindowVisible(HWND hwnd) {
   return Find(hwnd) ? TRUE : FALSE;
 }
 
+namespace {
+// The focus a window held inside it when it was disabled. The toolkit moves the focus out
+// of a disabled widget; PM keeps it, so it comes back once the window is enabled again
+// (a frame disabled while its modal dialog runs gets its focus back afterwards).
+std::map<HWND, QPointer<QWidget>>& FocusHeldWhileDisabled() {
+  static std::map<HWND, QPointer<QWidget>> held;
+  return held;
+}
+
+void SetWidgetEnabled(HWND hwnd, QWidget* widget, bool enable) {
+  auto& held = FocusHeldWhileDisabled();
+  if (!enable) {
+    QWidget* focus = widget->window()->focusWidget();
+    if (focus && (focus == widget || widget->isAncestorOf(focus))) held[hwnd] = focus;
+    widget->setEnabled(false);
+    return;
+  }
+  widget->setEnabled(true);
+  auto it = held.find(hwnd);
+  if (it == held.end()) return;
+  QPointer<QWidget> focus = it->second;
+  held.erase(it);
+  if (focus && focus->isEnabled() && focus->isVisible() &&
+      (focus == widget || widget->isAncestorOf(focus)))
+    focus->setFocus(Qt::OtherFocusReason);
+}
+}  // namespace
+
 BOOL WinEnableWindow(HWND hwnd, BOOL fEnable) {
   Window* w = Find(hwnd);
   if (!w || IsDesktop(hwnd)) return FALSE;
@@ -306,7 +335,7 @@ BOOL WinEnableWindow(HWND hwnd, BOOL fEnable) {
     w->style &= ~WS_DISABLED;
   else
     w->style |= WS_DISABLED;
-  if (w->widget) w->widget->setEnabled(fEnable);
+  if (w->widget) SetWidgetEnabled(hwnd, w->widget, fEnable);
   if (was != static_cast<bool>(fEnable)) {
     WinSendMsg(hwnd, WM_ENABLE, MPFROMSHORT(fEnable ? TRUE : FALSE), nullptr);
     if (Window* again = Find(hwnd); again && again->control) again->control->StateChanged(*again);
