@@ -43,9 +43,18 @@ void Import() {
 
 }  // namespace
 
+// The records take the keys as soon as a key ring is open: the arrows, Enter, the menu key.
+void FocusRecords() {
+  if (ContainerClass* page = PageManager->CurrentPage(); page && page->CnrWindow)
+    WinSetFocus(HWND_DESKTOP, page->CnrWindow);
+}
+
 bool FileCommand(HWND client, USHORT id) {
   switch (id) {
-    case 257: Load(); return true;
+    case 257:
+      Load();
+      FocusRecords();
+      return true;
     case 258: PageManager->SaveDocument(); return true;
     case 259: SaveUnder(PageManager->Document.Encrypted); return true;
     case 266: Import(); return true;

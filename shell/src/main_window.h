@@ -35,6 +35,9 @@ void StopWatchingStopRequests();
 // a last path component whose extension is ".CRP" in any letter case.
 bool AsksForEncryption(const std::string& commandLineFile);
 
+// The current page's records take the focus, as when a key ring has just been opened.
+void FocusRecords();
+
 // An error that escaped a command, shown to the user.
 void ShowCommandError(const char* what);
 

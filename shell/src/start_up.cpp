@@ -69,6 +69,7 @@ HWND CreateMainWindow(HAB hab, const std::string& commandLineFile,
       ShowCommandError(e.what());
     }
   }
+  FocusRecords();
   return MainFrame;
 }
 

@@ -125,6 +125,8 @@ TEST_F(ServicesJourney, LoadSavesTheKeyRingBeforeReadingTheChosenFile) {
     EXPECT_EQ(PageNames(), Strings{"Holiday"});
     EXPECT_EQ(Descriptions(Page(0)), Strings{"Ferry"});
     EXPECT_EQ(Title(), "TresnikMini-----" + Path("holiday.xml"));
+    // Its records have the keys at once.
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), Page(0)->CnrWindow);
     Screenshot("journey_loaded_other_key_ring");
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));
   });

@@ -71,6 +71,26 @@ TEST_F(StartUp, WithoutArgumentTheQuestionComesOverThePlacedFrame) {
   EXPECT_TRUE(fs::is_empty(dir_));
 }
 
+// Opened, the key ring's records have the keys: Down cursors the first record, Enter
+// opens it.
+TEST_F(StartUp, TheRecordsTakeTheKeysFromTheStart) {
+  WriteFile(Path("family.xml"), FamilyKeyRing());
+  std::string opened;
+  PmTestAnswerNextDialog(RecordDialogId, [&](HWND dlg) {
+    char text[64] = "";
+    WinQueryDlgItemText(dlg, DescriptionField, sizeof text, text);
+    opened = text;
+    PmTestPressKey(Qt::Key_Escape);
+  });
+  EXPECT_EQ(Run({"family.xml"},
+                [] {
+                  PmTestPressKey(Qt::Key_Down);
+                  PmTestPressKey(Qt::Key_Return);
+                }),
+            0);
+  EXPECT_EQ(opened, "Post office");
+}
+
 TEST_F(StartUp, OnlyANameEndingInCrpIsAskedAbout) {
   const struct {
     const char* argument;
