@@ -60,8 +60,14 @@ std::int32_t SortKey(USHORT id) {
 
 bool PageCommand(HWND client, USHORT id) {
   switch (id) {
-    case 281: NewPage(); return true;
-    case 282: PageManager->DeleteCurrentPage(); return true;
+    case 281:
+      NewPage();
+      FocusRecords();
+      return true;
+    case 282:
+      PageManager->DeleteCurrentPage();
+      FocusRecords();
+      return true;
     case 261: ConfigurePage(client); return true;
   }
   ContainerClass* page = PageManager->CurrentPage();

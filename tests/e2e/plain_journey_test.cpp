@@ -144,5 +144,21 @@ TEST_F(PlainJourney, ATextStillBeingEditedInPlaceIsSavedWhenTheWindowIsClosed) {
             (Strings{"Card 0043", "5500 0000 0000 0004"}));
 }
 
+// A page added or deleted leaves the keys with the records now shown, never with a page
+// that went away or is hidden.
+TEST_F(PlainJourney, AfterANewOrADeletedPageTheShownRecordsHaveTheKeys) {
+  WriteFile(Path("family.xml"), FamilyKeyRing());
+  int rc = Run({"family.xml"}, [] {
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 281));  // "~Page" / "~New"
+    ASSERT_EQ(PageManager->CurrentPage(), Page(3));
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), Page(3)->CnrWindow);
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 282));  // "~Page" / "~Delete"
+    ASSERT_EQ(PageNames(), (Strings{"Mail", "Bank", "Shopping"}));
+    ASSERT_NE(PageManager->CurrentPage(), nullptr);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), PageManager->CurrentPage()->CnrWindow);
+  });
+  EXPECT_EQ(rc, 0);
+}
+
 }  // namespace
 }  // namespace tn::e2e
