@@ -1,4 +1,6 @@
 // Menus from resources: the menu bar and pop-up menus, item messages, choosing with the mouse.
+#include <QApplication>
+#include <QMenu>
 #include <QWidget>
 #include "core_fixture.h"
 
@@ -67,6 +69,23 @@ TEST_F(PmMenuTest, ChoosingWithTheMouseDeliversWmCommandToTheClient) {
   EXPECT_EQ(SHORT1FROMMP(atClient[0].mp1), 272);
   EXPECT_EQ(SHORT1FROMMP(atClient[1].mp1), 2000);
   EXPECT_EQ(PmTestMenuTexts(menu_), (std::vector<std::string>{"&File", "&View"}));
+}
+
+// F10 opens the first menu of the bar; the arrows and Enter then choose, as by mnemonics.
+TEST_F(PmMenuTest, F10TakesTheKeyboardToTheMenuBar) {
+  ASSERT_NE(menu_, 0u);
+  PmTestSpy spy({client_});
+  PmTestPressKey(Qt::Key_F10);
+  auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->title().toStdString(), "&File");
+  PmTestPressKey(Qt::Key_Right);  // to "~View", its first item marked
+  PmTestPressKey(Qt::Key_Down);   // "~Detail"
+  PmTestPressKey(Qt::Key_Return);
+  PmTestPumpUntilIdle();
+  auto msgs = spy.Take({WM_COMMAND});
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_EQ(SHORT1FROMMP(msgs[0].mp1), 272);
 }
 
 TEST_F(PmMenuTest, ATildeMarksTheMnemonicAndTwoStandForOne) {

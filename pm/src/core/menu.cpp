@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <cstring>
 #include "pm/frame.h"
 #include "pm/menu.h"
@@ -28,6 +29,15 @@ class MenuControl : public Control {
     if (bar) {
       barWidget_ = new QMenuBar;
       barWidget_->setNativeMenuBar(false);
+      // F10 takes the keyboard to the menu bar, as on PM and on the Linux desktops.
+      auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), barWidget_);
+      QObject::connect(f10, &QShortcut::activated, barWidget_, [bar = barWidget_] {
+        for (QAction* first : bar->actions())
+          if (first->isVisible() && first->isEnabled() && !first->isSeparator()) {
+            bar->setActiveAction(first);
+            return;
+          }
+      });
     } else {
       menuWidget_ = new QMenu;
       QObject::connect(menuWidget_, &QMenu::aboutToShow, [hwnd] {
