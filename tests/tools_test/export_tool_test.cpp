@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "export_tool.h"
+#include "passphrase.h"
 #include "safe_replace.h"
 #include "storage/encrypted_keyring.h"
 #include "xml/xml_read.h"
@@ -372,6 +373,18 @@ int InChild(const fs::path& dir, Body body) {
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Once read, the passphrase is no longer in the environment, nor in the memory that held it.
+TEST_F(ExportTool, ThePassphraseLeavesTheEnvironmentOnceRead) {
+  const int status = InChild(dir_, [] {
+    setenv("TNPAD_PASSPHRASE", "Wint3r-Lake", 1);
+    const char* held = std::getenv("TNPAD_PASSPHRASE");
+    if (tn::ReadPassphrase() != "Wint3r-Lake") return 1;
+    if (std::getenv("TNPAD_PASSPHRASE")) return 2;
+    return std::string(held, 11).find("Wint3r") == std::string::npos ? 0 : 3;
+  });
+  EXPECT_EQ(status, 0);
 }
 
 TEST_F(ExportTool, SwitchesCoreDumpsOffForItsProcess) {

@@ -84,7 +84,13 @@ std::string PromptWithoutEcho() {
 }  // namespace
 
 std::string ReadPassphrase() {
-  if (const char* fromEnvironment = std::getenv("TNPAD_PASSPHRASE")) return fromEnvironment;
+  if (char* fromEnvironment = std::getenv("TNPAD_PASSPHRASE")) {
+    std::string passphrase = fromEnvironment;
+    // Read once, it leaves the environment, and its bytes the memory that showed it.
+    SecureWipe(fromEnvironment, passphrase.size());
+    unsetenv("TNPAD_PASSPHRASE");
+    return passphrase;
+  }
   if (::isatty(STDIN_FILENO)) return PromptWithoutEcho();
   return ReadLine(STDIN_FILENO);
 }
