@@ -1,5 +1,8 @@
 // The "~Record" menu, the record buttons of the toolbar and the pop-up menu's clipboard
 // items: they act on the selected record of the page on top.
+#include <filesystem>
+#include <string>
+
 #include "dialogs/record_dialog.h"
 #include "document/record_fields.h"
 #include "document/record_icon.h"
@@ -12,6 +15,21 @@ namespace {
 
 const char* Text(PCSZ text) { return text ? text : ""; }
 
+// The name a key ring that was never named gets in the current directory: "new" with the
+// run's extension, unless something of that name is there already (an earlier run's key
+// ring, or the one this run could not read), which the first save would replace; then
+// "new-2", "new-3" and so on.
+std::string UnusedNewName(bool encrypted) {
+  const std::string extension = encrypted ? ".crp" : ".xml";
+  const auto taken = [](const std::string& name) {
+    std::error_code error;
+    return std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found;
+  };
+  std::string name = "new" + extension;
+  for (int n = 2; taken(name) && n < 10000; ++n) name = "new-" + std::to_string(n) + extension;
+  return name;
+}
+
 void NewRecord() {
   ContainerClass* page = PageManager->CurrentPage();
   if (!page) return;
@@ -20,7 +38,7 @@ void NewRecord() {
   page->InvalidateRecords();
   // A key ring that was never named is saved in the current directory from now on.
   if (PageManager->Document.FileName.empty())
-    PageManager->SetFileName(PageManager->Document.Encrypted ? "new.crp" : "new.xml");
+    PageManager->SetFileName(UnusedNewName(PageManager->Document.Encrypted));
 }
 
 void ConfigureRecord(HWND client) {

@@ -101,6 +101,33 @@ TEST_F(EncryptedJourney, NewKeyRingIsNamedFilledSavedAsAndReadByTheExportTool) {
   EXPECT_EQ(XmlValues(xml, "//Item/@expiry_date"), Strings{expiry});
 }
 
+// A key ring named by its first record never takes the name of a file already there: an
+// earlier run's new.crp, or the new.crp this run could not read.
+TEST_F(EncryptedJourney, AFirstRecordNeverNamesTheKeyRingAfterAFileThatIsThere) {
+  const struct {
+    const char* what;
+    Strings arguments;
+  } cases[] = {{"no file named", {}}, {"new.crp read with a wrong passphrase", {"new.crp"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"new.crp", "new.BK1", "new-2.crp", "new-2.BK1"}) fs::remove(Path(name));
+    WriteEncryptedFamily("new.crp", "the earlier run's");
+    const std::string before = FileText(Path("new.crp"));
+    AnswerPassphrase("another passphrase");
+    PmTestAnswerNextMessageBox(MBID_CANCEL);  // the wrong passphrase's message, if any
+    const int rc = Run(c.arguments, [] {
+      ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));  // "~Record" / "~New"
+      EXPECT_EQ(Title(), "TresnikMini-----new-2.crp");
+      ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(FileText(Path("new.crp")) == before) << "new.crp was replaced";
+    EXPECT_FALSE(fs::exists(Path("new.BK1")));
+    EXPECT_TRUE(fs::exists(Path("new-2.crp")));
+    PmTestClearMessageBoxes();
+  }
+}
+
 TEST_F(EncryptedJourney, RightPassphraseShowsThePagesWrongOneLeavesTheFileAlone) {
   // "[*]" in a name is shown as it stands, not taken for the toolkit's placeholder.
   WriteEncryptedFamily("family[*].crp", "Pass phrase 1");
