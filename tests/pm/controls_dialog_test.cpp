@@ -351,6 +351,13 @@ TEST_F(PmDialogTest, TheOwnerGetsItsFocusBackWhenItsDialogEnds) {
   EXPECT_NE(focusInDialog, second);
   PmTestPumpUntilIdle();
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), second);
+
+  // A field disabled with the focus loses it for good: enabled again, it takes the focus
+  // from nobody who has it since.
+  WinEnableWindow(second, FALSE);
+  WinSetFocus(HWND_DESKTOP, first);
+  WinEnableWindow(second, TRUE);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), first);
 }
 
 }  // namespace

@@ -300,9 +300,11 @@ BOOL WinIsWindowVisible(HWND hwnd) {
 }
 
 namespace {
-// The focus a window held inside it when it was disabled. The toolkit moves the focus out
-// of a disabled widget; PM keeps it, so it comes back once the window is enabled again
-// (a frame disabled while its modal dialog runs gets its focus back afterwards).
+// The focus a top-level window held inside it when it was disabled. The toolkit moves the
+// focus out of a disabled widget; PM keeps it, so it comes back once the window is enabled
+// again (a frame disabled while its modal dialog runs gets its focus back afterwards).
+// Nothing inside a disabled top-level can take the focus meanwhile; a disabled child's
+// focus is not brought back, since the user may have gone on elsewhere.
 std::map<HWND, QPointer<QWidget>>& FocusHeldWhileDisabled() {
   static std::map<HWND, QPointer<QWidget>> held;
   return held;
@@ -311,8 +313,8 @@ std::map<HWND, QPointer<QWidget>>& FocusHeldWhileDisabled() {
 void SetWidgetEnabled(HWND hwnd, QWidget* widget, bool enable) {
   auto& held = FocusHeldWhileDisabled();
   if (!enable) {
-    QWidget* focus = widget->window()->focusWidget();
-    if (focus && (focus == widget || widget->isAncestorOf(focus))) held[hwnd] = focus;
+    QWidget* focus = widget->focusWidget();
+    if (widget->isWindow() && focus) held[hwnd] = focus;
     widget->setEnabled(false);
     return;
   }
@@ -321,8 +323,7 @@ void SetWidgetEnabled(HWND hwnd, QWidget* widget, bool enable) {
   if (it == held.end()) return;
   QPointer<QWidget> focus = it->second;
   held.erase(it);
-  if (focus && focus->isEnabled() && focus->isVisible() &&
-      (focus == widget || widget->isAncestorOf(focus)))
+  if (focus && focus->isEnabled() && focus->isVisible() && focus->window() == widget)
     focus->setFocus(Qt::OtherFocusReason);
 }
 }  // namespace
