@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_key_ring.h"
 #include "runtime/stream.h"
 #include "storage/container.h"
 
@@ -34,37 +35,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kPassphrase = "correct horse battery staple";
-
-// Records as a person keeps them, in the writer's layout: every field filled, a memo
-// with a line break and an ampersand, dates in the short form, 1000 records a page.
-std::string MakeKeyRing(int records) {
-  std::string text = "<?xml version=\"1.0\"?>\n<TresnikData>\n";
-  text.reserve(static_cast<std::size_t>(records) * 330);
-  for (int r = 0; r < records; ++r) {
-    if (r % 1000 == 0) {
-      if (r) text += "  </Page>\n";
-      const std::string p = std::to_string(r / 1000);
-      text += "  <Page name=\"Page " + p + "\" info=\"Accounts of group " + p +
-              " &amp; friends\">\n    <Style Application=\"/usr/bin/firefox\">\n      <ColumnStyle>\n";
-      static const char* const columns[] = {"user", "password",    "URL",        "serial_number",
-                                            "memo", "last_update", "expiry_date"};
-      for (int c = 0; c < 7; ++c)
-        text += std::string("        <Column name=\"") + columns[c] + "\" order=\"" + std::to_string(c + 3) +
-                "\" disp=\"" + (c % 3 ? "TRUE" : "FALSE") + "\"/>\n";
-      text += "      </ColumnStyle>\n    </Style>\n";
-    }
-    const std::string n = std::to_string(r);
-    text += "    <Item icon=\"/home/user/icons/shop" + n + ".ico\" description=\"Shop account " + n +
-            "\" user=\"user" + n + "@mail.example\" password=\"x9&quot;Qe!" + n +
-            "&amp;Zr#tP2w\" URL=\"https://shop" + n + ".example.com/login?lang=en&amp;id=" + n +
-            "\" serial_number=\"SN-" + n + "-4711-0815-AB\" memo=\"Customer " + n +
-            "\nPIN &amp; TAN by mail\" last_update=\"2024/03/1" + std::to_string(r % 10) +
-            "\" expiry_date=\"2026/12/2" + std::to_string(r % 10) + "\"" +
-            (r % 4 == 0 ? " ExpireCheck=\"FALSE\"" : "") + "/>\n";
-  }
-  text += "  </Page>\n</TresnikData>\n";
-  return text;
-}
 
 // A directory with test1.crp.
 struct Fixture {
@@ -75,7 +45,7 @@ struct Fixture {
     char pattern[] = "/tmp/tn-export-bench-XXXXXX";
     dir = mkdtemp(pattern);
     {
-      tn::TMemoryStream plain(MakeKeyRing(records));
+      tn::TMemoryStream plain(BenchKeyRing(records, 1000, true));
       tn::WriteContainer(
           tn::StorageCipher(), kPassphrase,
           std::make_unique<tn::TFileStream>((dir / "test1.crp").string(), tn::FileMode::Create), plain);
@@ -104,14 +74,15 @@ bool Reap(pid_t pid, long& peakKiB) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-Run RunTool(const Fixture& f) {
+// One run of program as a user starts it in the fixture's directory.
+Run RunInDirectory(const Fixture& f, const char* program, const char* name) {
   Run run;
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(f.dir.c_str()) != 0) _exit(120);
     setenv("TNPAD_PASSPHRASE", kPassphrase, 1);
-    execl(TN_EXPORT_TOOL, "test", static_cast<char*>(nullptr));
+    execl(program, name, static_cast<char*>(nullptr));
     _exit(121);
   }
   run.ok = Reap(child, run.peakKiB);
@@ -119,20 +90,8 @@ Run RunTool(const Fixture& f) {
   return run;
 }
 
-Run RunReference(const Fixture& f) {
-  Run run;
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    if (chdir(f.dir.c_str()) != 0) _exit(120);
-    setenv("TNPAD_PASSPHRASE", kPassphrase, 1);
-    execl(TN_EXPORT_REFERENCE, "export_reference", static_cast<char*>(nullptr));
-    _exit(121);
-  }
-  run.ok = Reap(child, run.peakKiB);
-  run.seconds = Since(start);
-  return run;
-}
+Run RunTool(const Fixture& f) { return RunInDirectory(f, TN_EXPORT_TOOL, "test"); }
+Run RunReference(const Fixture& f) { return RunInDirectory(f, TN_EXPORT_REFERENCE, "export_reference"); }
 
 const Fixture& FixtureFor(int records) {
   static std::map<int, std::unique_ptr<Fixture>> fixtures;

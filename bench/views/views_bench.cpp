@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_key_ring.h"
 #include "document/record_fields.h"
 #include "kit/kit.h"
 #include "pm/testing.h"
@@ -52,36 +53,6 @@ const char* const kPassphrase = "correct horse battery staple";
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// Records as a person keeps them, in our writer's layout: every field filled, a memo with
-// a line break and an ampersand, every fourth record out of the expiry check.
-std::string MakeKeyRing() {
-  std::string text = "<?xml version=\"1.0\"?>\n<TresnikData>\n";
-  text.reserve(static_cast<std::size_t>(kRecords) * 300);
-  const int perPage = kRecords / kPages;
-  for (int r = 0; r < kRecords; ++r) {
-    if (r % perPage == 0) {
-      if (r) text += "  </Page>\n";
-      const std::string p = std::to_string(r / perPage);
-      text += "  <Page name=\"Page " + p + "\" info=\"Accounts of group " + p +
-              " &amp; friends\">\n    <Style Application=\"/usr/bin/firefox\">\n      <ColumnStyle>\n";
-      static const char* const columns[] = {"user", "password",    "URL",        "serial_number",
-                                            "memo", "last_update", "expiry_date"};
-      for (int c = 0; c < 7; ++c)
-        text += std::string("        <Column name=\"") + columns[c] + "\" order=\"" + std::to_string(c + 3) +
-                "\" disp=\"" + (c % 3 ? "TRUE" : "FALSE") + "\"/>\n";
-      text += "      </ColumnStyle>\n    </Style>\n";
-    }
-    const std::string n = std::to_string(r);
-    text += "    <Item description=\"Shop account " + n + "\" user=\"user" + n +
-            "@mail.example\" password=\"x9&quot;Qe!" + n + "&amp;Zr#tP2w\" URL=\"https://shop" + n +
-            ".example.com/login?lang=en&amp;id=" + n + "\" serial_number=\"SN-" + n +
-            "-4711-0815-AB\" memo=\"Customer " + n + "\nPIN &amp; TAN by mail\" last_update=\"2024/03/1" +
-            std::to_string(r % 10) + "\" expiry_date=\"2026/12/2" + std::to_string(r % 10) + "\"" +
-            (r % 4 == 0 ? " ExpireCheck=\"FALSE\"" : "") + "/>\n";
-  }
-  return text + "  </Page>\n</TresnikData>\n";
-}
-
 struct Fixture {
   fs::path dir;
   fs::path file;
@@ -90,7 +61,7 @@ struct Fixture {
     char pattern[] = "/tmp/tn-views-bench-XXXXXX";
     dir = mkdtemp(pattern);
     file = dir / "keys.crp";
-    tn::TMemoryStream plain(MakeKeyRing());
+    tn::TMemoryStream plain(BenchKeyRing(kRecords, kRecords / kPages, false));
     tn::WriteContainer(tn::StorageCipher(), kPassphrase,
                        std::make_unique<tn::TFileStream>(file.string(), tn::FileMode::Create), plain);
     fileSize = fs::file_size(file);

@@ -2,23 +2,12 @@
 // 1106 display, 1107 down) and the default program icon its program box shows (242).
 // Images: a theme icon where the desktop's theme has one, else the built-in image.
 #include "dialog_styles.h"
-#include "embedded_images.h"
+#include "resource_defs.h"
 #include "pm/pm.h"
 #include "pm/resources.h"
 #include "resources/resources.h"
 
 namespace tn {
-namespace {
-
-PmImageDef Image(const char* themeIcon, const EmbeddedImage& fallback) {
-  PmImageDef image;
-  image.themeIcon = themeIcon;
-  image.data.assign(fallback.data, fallback.data + fallback.size);
-  image.cx = image.cy = 32;
-  return image;
-}
-
-}  // namespace
 
 void RegisterPageDialog() {
   using namespace dialog_styles;
@@ -44,10 +33,11 @@ void RegisterPageDialog() {
   };
   PmAddDialogResource(NULLHANDLE, std::move(t));
 
-  PmAddBitmapResource(NULLHANDLE, 1105, Image("go-up", embedded::column_up));
-  PmAddBitmapResource(NULLHANDLE, 1106, Image("window-close", embedded::column_display));
-  PmAddBitmapResource(NULLHANDLE, 1107, Image("go-down", embedded::column_down));
-  PmAddPointerResource(NULLHANDLE, 242, Image("application-x-executable", embedded::program_default));
+  PmAddBitmapResource(NULLHANDLE, 1105, ThemedImage("go-up", embedded::column_up, 32));
+  PmAddBitmapResource(NULLHANDLE, 1106, ThemedImage("window-close", embedded::column_display, 32));
+  PmAddBitmapResource(NULLHANDLE, 1107, ThemedImage("go-down", embedded::column_down, 32));
+  PmAddPointerResource(NULLHANDLE, 242,
+                       ThemedImage("application-x-executable", embedded::program_default, 32));
 }
 
 }  // namespace tn

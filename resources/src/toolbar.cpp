@@ -1,6 +1,6 @@
 // The main toolbar's buttons: bitmap n and hint string n for button n. The desktop's icon
 // theme draws them where it has a fitting icon; the built-in drawings stand in otherwise.
-#include "embedded_images.h"
+#include "resource_defs.h"
 #include "pm/resources.h"
 #include "resources/resources.h"
 
@@ -32,11 +32,7 @@ void RegisterToolbar() {
       {265, "view-visible", embedded::tb_reveal, "Show/Hide Passwords"},
   };
   for (const ToolbarButton& b : buttons) {
-    PmImageDef image;
-    image.themeIcon = b.themeIcon;
-    image.data.assign(b.fallback.data, b.fallback.data + b.fallback.size);
-    image.cx = image.cy = kButtonImageSize;
-    PmAddBitmapResource(NULLHANDLE, b.id, std::move(image));
+    PmAddBitmapResource(NULLHANDLE, b.id, ThemedImage(b.themeIcon, b.fallback, kButtonImageSize));
     PmAddStringResource(NULLHANDLE, b.id, b.hint);
   }
 }
