@@ -9,10 +9,14 @@ namespace tn::ids {
 // Each feature keeps its identifiers in a block of its own, inside its range.
 
 // Strong format, passphrase change and locking: commands 500-519, dialogs 1400-1449.
+inline constexpr std::uint16_t Lock = 500;              // File / Lock, Ctrl+L
+inline constexpr std::uint16_t ChangePassphrase = 501;  // File / Change Passphrase...
+inline constexpr std::uint16_t Encrypt = 502;           // File / Encrypt... (plain runs)
 
 // Find, undo, open URL, page turning, view and run items: commands 520-559, dialogs 1450-1499.
 
 // Password generator and settings: commands 560-579, dialogs 1500-1549.
+inline constexpr std::uint16_t Settings = 560;  // File / Settings...
 
 // Import and export in other formats: commands 580-589, dialogs 1600-1649.
 
