@@ -10,7 +10,7 @@
 
 namespace tn {
 
-void SaveEncrypted(std::unique_ptr<TStream> target, const std::string& passphrase,
+void SaveEncrypted(std::unique_ptr<TStream> target, std::string_view passphrase,
                    const TXMLDocument& document) {
   TMemoryStream plain;  // wiped when released
   WriteXmlStream(document, plain);
@@ -18,7 +18,7 @@ void SaveEncrypted(std::unique_ptr<TStream> target, const std::string& passphras
   WriteContainer(StorageCipher(), passphrase, std::move(target), plain);
 }
 
-std::unique_ptr<TXMLDocument> LoadEncrypted(std::unique_ptr<TStream> source, const std::string& passphrase) {
+std::unique_ptr<TXMLDocument> LoadEncrypted(std::unique_ptr<TStream> source, std::string_view passphrase) {
   TMemoryStream plain;  // wiped when released
   ReadContainerText(std::move(source), passphrase, plain);
   char head[5];
