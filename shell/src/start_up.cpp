@@ -24,7 +24,7 @@ void AskForEncryption(TnXMLDocClass& document) {
   PasswordAnswer answer;
   RunPasswordDialog(MainFrame, answer);
   document.Encrypted = answer.UseEncryption;
-  document.FilePassphrase = answer.Passphrase;
+  document.SetPassphrase(answer.Passphrase);
 }
 
 // The main window with its first page, the start-up question and the file named on the
