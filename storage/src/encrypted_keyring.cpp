@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runtime/error.h"
 #include "runtime/system.h"
 #include "storage/container.h"
 #include "storage/strong_format.h"
@@ -40,6 +41,8 @@ std::unique_ptr<TXMLDocument> LoadStrong(std::unique_ptr<TStream> source, TKeyCa
   TMemoryStream plain;  // wiped when released
   ReadStrongContainer(*source, keys, plain);
   source.reset();
+  // An empty text is no key ring: refused like the older format's too short text.
+  if (plain.Size() == 0) throw EReadError();
   return ReadXmlStream(plain, "<Stream>");
 }
 

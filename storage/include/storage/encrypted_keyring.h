@@ -23,9 +23,9 @@ std::unique_ptr<TXMLDocument> LoadEncrypted(std::unique_ptr<TStream> source, std
 // XML text exactly as the writer produces it.
 void SaveStrong(std::unique_ptr<TStream> target, TKeyCache& keys, const TXMLDocument& document);
 
-// Reads a strong file from source (taken over and released). A refused file raises
-// EStrongFormatError and nothing of its text reaches the XML reader; a text that does
-// not parse raises the XML reader's error.
+// Reads a strong file from source (taken over and released); never null. A refused file
+// raises EStrongFormatError and nothing of its text reaches the XML reader; an empty text
+// raises EReadError, a text that does not parse the XML reader's error.
 std::unique_ptr<TXMLDocument> LoadStrong(std::unique_ptr<TStream> source, TKeyCache& keys);
 
 }  // namespace tn
