@@ -1,7 +1,7 @@
 #include "document/xml_doc.h"
 
-#include "document/fields.h"
-#include "document/schema.h"
+#include "storage/fields.h"
+#include "storage/schema.h"
 #include "runtime/system.h"
 
 namespace tn {

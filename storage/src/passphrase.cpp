@@ -1,4 +1,4 @@
-#include "passphrase.h"
+#include "storage/passphrase.h"
 
 #include <csignal>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The page manager: pages made, filled from a key ring, found and destroyed.
 #include "views/page_manager.h"
 
-#include "document/schema.h"
+#include "storage/schema.h"
 #include "views/page_client.h"
 
 namespace tn {

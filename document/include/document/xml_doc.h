@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "document/file_identity.h"
+#include "storage/file_identity.h"
 #include "xml/dom.h"
 
 namespace tn {
