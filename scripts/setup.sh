@@ -6,6 +6,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-de
           xvfb xauth fonts-dejavu-core openbox xdotool x11-utils libxcb1-dev libxcb-cursor0
           libxkbcommon-x11-0
           libsodium-dev libzxcvbn-dev)
+# The strong key ring format, and its independent reference in the tests.
+packages+=(libsodium-dev python3-nacl)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

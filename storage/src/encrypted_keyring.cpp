@@ -4,6 +4,7 @@
 
 #include "runtime/system.h"
 #include "storage/container.h"
+#include "storage/strong_format.h"
 #include "xml/xml_read.h"
 #include "xml/xml_write.h"
 
@@ -26,6 +27,19 @@ std::unique_ptr<TXMLDocument> LoadEncrypted(std::unique_ptr<TStream> source, con
   SecureWipe(head, sizeof head);
   if (!isXml) return nullptr;
   plain.SetPosition(0);
+  return ReadXmlStream(plain, "<Stream>");
+}
+
+void SaveStrong(std::unique_ptr<TStream> target, TKeyCache& keys, const TXMLDocument& document) {
+  TMemoryStream plain;  // wiped when released
+  WriteXmlStream(document, plain);
+  WriteStrongContainer(keys, *target, plain.Bytes().data(), plain.Bytes().size());
+}
+
+std::unique_ptr<TXMLDocument> LoadStrong(std::unique_ptr<TStream> source, TKeyCache& keys) {
+  TMemoryStream plain;  // wiped when released
+  ReadStrongContainer(*source, keys, plain);
+  source.reset();
   return ReadXmlStream(plain, "<Stream>");
 }
 

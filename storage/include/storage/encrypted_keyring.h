@@ -1,9 +1,10 @@
 #pragma once
-// A key ring document stored in the encrypted container.
+// A key ring document stored in the encrypted container, in either format.
 #include <memory>
 #include <string>
 
 #include "runtime/stream.h"
+#include "storage/key_cache.h"
 #include "xml/dom.h"
 
 namespace tn {
@@ -16,5 +17,14 @@ void SaveEncrypted(std::unique_ptr<TStream> target, const std::string& passphras
 // text does not begin with "<?xml", which is how a wrong passphrase shows; a text of
 // fewer than five bytes raises EReadError, a damaged one the XML reader's error.
 std::unique_ptr<TXMLDocument> LoadEncrypted(std::unique_ptr<TStream> source, const std::string& passphrase);
+
+// The same in the strong format (storage/strong_format.h) under the key of keys: the
+// XML text exactly as the writer produces it.
+void SaveStrong(std::unique_ptr<TStream> target, TKeyCache& keys, const TXMLDocument& document);
+
+// Reads a strong file from source (taken over and released). A refused file raises
+// EStrongFormatError and nothing of its text reaches the XML reader; a text that does
+// not parse raises the XML reader's error.
+std::unique_ptr<TXMLDocument> LoadStrong(std::unique_ptr<TStream> source, TKeyCache& keys);
 
 }  // namespace tn

@@ -1,0 +1,64 @@
+#pragma once
+// The passphrase of an encrypted run and the key derived from it for the strong format,
+// both kept in memory that is locked (never swapped) and left out of core dumps, and
+// wiped when dropped. The key is derived once for a salt and parameters, so a run's
+// saves cost no second derivation; each save still draws its own nonce.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "storage/strong_format.h"
+
+namespace tn {
+
+class TKeyCache {
+ public:
+  TKeyCache();
+  ~TKeyCache();  // wipes
+  TKeyCache(const TKeyCache&) = delete;
+  TKeyCache& operator=(const TKeyCache&) = delete;
+
+  // A new passphrase: the cached key goes, and the next write draws a new salt (with the
+  // default parameters), so the new key never shares a salt with the old one.
+  void SetPassphrase(std::string_view passphrase);
+  // Wipes the passphrase and the key; parameters and salt stay, for the key to be taken
+  // back by SetPassphraseKeepingSalt.
+  void Forget();
+  // Takes a passphrase back after Forget without starting a new salt: the next save
+  // derives the same key again if the passphrase is the same.
+  void SetPassphraseKeepingSalt(std::string_view passphrase);
+  bool HasPassphrase() const { return hasPassphrase_; }
+  // The passphrase's bytes, valid until the next change; empty after Forget.
+  std::string_view Passphrase() const;
+
+  // The 32-byte key for params: the cached one when params equal the cached key's, else
+  // derived now (and cached with params). EStrongFormatError when the parameters are out
+  // of bounds, EOSError when the derivation cannot get its memory.
+  const std::uint8_t* KeyFor(const StrongKdfParams& params);
+  // What the next write uses: the parameters of the last key (read or written), or, with
+  // none yet, the defaults with a fresh salt.
+  const StrongKdfParams& WriteParams();
+  // Whether a key is cached now (a save then derives nothing).
+  bool HasKey() const { return hasKey_; }
+  // The defaults a new salt gets; tests and tools may set smaller (within the bounds).
+  void SetDefaultCost(std::uint32_t opsLimit, std::uint32_t memoryKiB);
+
+  // Where the key and the passphrase live, so that a test can ask the kernel how those
+  // pages are kept.
+  const void* SecretMemory() const { return secrets_; }
+
+ private:
+  void DropKey();
+
+  std::uint8_t* secrets_ = nullptr;  // key, then passphrase bytes; locked, not dumped
+  std::size_t passphraseSize_ = 0;
+  bool hasPassphrase_ = false;
+  bool hasKey_ = false;
+  bool hasParams_ = false;
+  StrongKdfParams params_{};
+  std::uint32_t defaultOps_;
+  std::uint32_t defaultMemoryKiB_;
+};
+
+}  // namespace tn
