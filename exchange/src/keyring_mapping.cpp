@@ -33,7 +33,8 @@ ExchangeEntry EntryOfItem(const TDOMElement& item) {
   entry.memo = FieldOf(item, FieldMemo);
   entry.lastUpdate = FieldOf(item, FieldLastUpdate);
   entry.expiryDate = FieldOf(item, FieldExpiryDate);
-  entry.expires = UpperCase(item.GetAttribute(schema::AttrExpireCheck)) != schema::ValueFalse;
+  // A record without an expiry date of its own has nothing to expire on elsewhere.
+  entry.expires = UpperCase(item.GetAttribute(schema::AttrExpireCheck)) != schema::ValueFalse && !entry.expiryDate.empty();
   return entry;
 }
 
