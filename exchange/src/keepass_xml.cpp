@@ -15,8 +15,9 @@ constexpr char kSerialKey[] = "Serial Number";
 constexpr char kIconKey[] = "Icon File";
 constexpr char kRootName[] = "Root";
 
-// Line ends are kept as they are, so that a memo comes back byte for byte.
-constexpr unsigned kParseOptions = pugi::parse_default & ~pugi::parse_eol;
+// Line ends are kept as they are, and a value of spaces alone, so that a memo or a
+// password comes back byte for byte.
+constexpr unsigned kParseOptions = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol;
 
 class KeePassReader {
  public:
@@ -52,7 +53,9 @@ class KeePassReader {
     const std::string name = group.child("Name").text().as_string();
     const std::string pageName = isRoot ? name : path;
     const bool hasEntries = static_cast<bool>(group.child("Entry"));
-    if (!isRoot || hasEntries) {
+    // A group that only holds groups is no page of its own; an empty one is.
+    const bool isLeaf = !group.child("Group");
+    if (hasEntries || (!isRoot && isLeaf)) {
       ExchangePage& page = data_.PageNamed(pageName.empty() ? std::string(kRootName) : pageName);
       if (page.info.empty()) page.info = group.child("Notes").text().as_string();
       for (const pugi::xml_node& entry : group.children("Entry")) page.entries.push_back(ReadEntry(entry));

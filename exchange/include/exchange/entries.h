@@ -16,12 +16,14 @@ struct ExchangeEntry {
   bool expires = false;    // the entry expires on expiryDate
   // What has no field of ours (a TOTP secret, custom fields): it ends up in the memo.
   std::vector<std::pair<std::string, std::string>> extras;
+  bool operator==(const ExchangeEntry&) const = default;
 };
 
 struct ExchangePage {
   std::string name;  // nested groups joined with "/"
   std::string info;
   std::vector<ExchangeEntry> entries;
+  bool operator==(const ExchangePage&) const = default;
 };
 
 // A line (of a CSV file, or of an XML file) that was passed over, and why.

@@ -8,7 +8,8 @@
 
 namespace tn {
 
-// The entries of the file; a text that is not such a file gives a problem and nothing
+// The entries of the file, a page for each group with entries and each empty group (not
+// for a group that holds only groups); a text that is not such a file gives a problem and nothing
 // else, and what an entry holds that tnpad cannot keep (an attachment) gives a problem
 // with the entry's line. The recycle bin and entries' histories are left out.
 ExchangeData ReadKeePassXml(std::string_view text);
