@@ -8,6 +8,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-de
           libsodium-dev libzxcvbn-dev)
 # The strong key ring format, and its independent reference in the tests.
 packages+=(libsodium-dev python3-nacl)
+# The exchange formats are checked against KeePassXC's own command-line tool (tests only).
+packages+=(keepassxc)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
