@@ -83,6 +83,13 @@ std::optional<ExchangeFormat> DetectExchangeFormat(std::string_view text) {
   return std::nullopt;
 }
 
+std::string ImportSummary(const ImportCount& count) {
+  const auto counted = [](std::size_t n, const char* noun) {
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+  };
+  return counted(count.records, "record") + " in " + counted(count.pages, "page");
+}
+
 ImportReport ImportInto(TXMLDocument& keyring, std::string_view text, ExchangeFormat format,
                         std::set<std::string> taken) {
   if (format == ExchangeFormat::TnpadXml) return ImportKeyRingXml(keyring, text, std::move(taken));

@@ -44,8 +44,7 @@ void Tell(const std::string& text, const char* title, ULONG style) {
 }
 
 std::string ReportText(const std::string& fileName, const ImportReport& report) {
-  std::string text = std::to_string(report.count.records) + " records in " + std::to_string(report.count.pages) +
-                     " new pages came in from\n" + fileName + ".";
+  std::string text = ImportSummary(report.count) + " came in, as new pages, from\n" + fileName + ".";
   if (report.problems.empty()) return text;
   text += "\n\nWhat could not be read:";
   for (std::size_t i = 0; i < report.problems.size() && i < kProblemsShown; ++i) {

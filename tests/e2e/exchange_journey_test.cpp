@@ -51,7 +51,7 @@ TEST_F(ExchangeJourney, ACsvComesInAsNewPagesAndTheKeyRingGoesOutAfterAWarning) 
 
   const std::vector<PmTestMessageBox>& boxes = PmTestMessageBoxes();
   ASSERT_EQ(boxes.size(), 3u);
-  EXPECT_NE(boxes[0].text.find("2 records in 2 new pages"), std::string::npos) << boxes[0].text;
+  EXPECT_NE(boxes[0].text.find("2 records in 2 pages came in"), std::string::npos) << boxes[0].text;
   EXPECT_NE(boxes[0].text.find("line 4: "), std::string::npos) << boxes[0].text;  // the record before spans two
   for (std::size_t i : {1u, 2u}) EXPECT_NE(boxes[i].text.find("in the clear"), std::string::npos) << boxes[i].text;
 

@@ -35,4 +35,9 @@ TEST(FormatNames, EachNameLeadsBackToItsFormat) {
   EXPECT_FALSE(tn::ExchangeFormatOfName("kdbx"));
 }
 
+TEST(ImportSummary, CountsInTheSingularAndThePlural) {
+  EXPECT_EQ(tn::ImportSummary({1, 1}), "1 record in 1 page");
+  EXPECT_EQ(tn::ImportSummary({2, 0}), "0 records in 2 pages");
+}
+
 }  // namespace

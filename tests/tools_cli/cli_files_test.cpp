@@ -116,7 +116,7 @@ TEST_F(CliWrite, ImportReportsTheLinesItCouldNotReadAndTakesTheRest) {
                              "name,url,username,password\nA,u,a,pa\nbroken,u\nB,u,b,pb\n");
   const CliResult run = WithPassphrase({"import", file_, (dir_ / "chrome.csv").string()});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("Imported 2 records in 1 pages"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Imported 2 records in 1 page from"), std::string::npos) << run.out;
   EXPECT_NE(run.err.find("chrome.csv:3: "), std::string::npos) << run.err;
   EXPECT_EQ(Attr("Imported/B", "password"), "pb\n");
 

@@ -28,6 +28,9 @@ struct ImportReport {
   std::vector<ExchangeProblem> problems;
 };
 
+// "3 records in 1 page", as the reports of an import say it.
+std::string ImportSummary(const ImportCount& count);
+
 // Adds what text holds to the key ring (see AddEntriesToKeyRing); what could not be read
 // is in the report, and the rest comes in all the same.
 ImportReport ImportInto(TXMLDocument& keyring, std::string_view text, ExchangeFormat format,

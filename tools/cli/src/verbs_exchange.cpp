@@ -78,8 +78,7 @@ int RunImport(const CliArgs& args) {
   }
   if (report.count.pages == 0) throw ECliError(source + ": nothing to import; " + args.At(0) + " is as it was");
   session->Save();
-  Print("Imported " + std::to_string(report.count.records) + " records in " + std::to_string(report.count.pages) +
-        " pages from " + source + " (" + std::string(ExchangeFormatName(format)) + ")" +
+  Print("Imported " + ImportSummary(report.count) + " from " + source + " (" + std::string(ExchangeFormatName(format)) + ")" +
         (report.problems.empty() ? "" : "; " + std::to_string(report.problems.size()) + " not read, see above") +
         ".\n");
   return 0;
