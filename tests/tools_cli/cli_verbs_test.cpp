@@ -83,6 +83,21 @@ TEST_F(CliRead, SearchLooksAtEverythingButThePasswordLetterCaseAside) {
   EXPECT_EQ(password.out, "");
 }
 
+TEST_F(CliRead, SearchLetsAccentsGoAndCapitalsOfOtherAlphabetsToo) {
+  const std::string file = (dir_ / "letters.xml").string();
+  tn::testing_cli::WriteFile(file,
+                             "<?xml version=\"1.0\"?>\n<TresnikData><Page name=\"P\" info=\"\">"
+                             "<Item description=\"Crédit Agricole\" user=\"Jürgen\"/>"
+                             "<Item description=\"ПОЧТА\" memo=\"ΑΘΗΝΑ Straße\"/>"
+                             "<Item description=\"Łódź\" password=\"credit\"/></Page></TresnikData>\n");
+  const std::pair<const char*, const char*> cases[] = {
+      {"CREDIT", "P/Crédit Agricole\tJürgen\n"}, {"jurgen", "P/Crédit Agricole\tJürgen\n"},
+      {"почта", "P/ПОЧТА\t\n"},                  {"αθηνα strasse", "P/ПОЧТА\t\n"},
+      {"LODZ", "P/Łódź\t\n"},
+  };
+  for (const auto& [text, found] : cases) EXPECT_EQ(Cli({"search", file, text}).out, found) << text;
+}
+
 TEST_F(CliRead, InfoTellsTheFormatPagesAndCounts) {
   const CliResult info = Cli({"info", file_});
   EXPECT_EQ(info.status, 0);

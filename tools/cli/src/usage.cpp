@@ -20,7 +20,8 @@ constexpr VerbText kVerbs[] = {
              "                   expires (the expiry date; empty when the record never expires)\n"},
     {"search", "usage: tnpad-cli search FILE TEXT\n"
                "Lists the records whose description, user, URL, serial number or memo holds\n"
-               "TEXT, letter case aside (never the password), as PAGE/DESCRIPTION and user.\n"
+               "TEXT, letter case and accents aside (never the password), as PAGE/DESCRIPTION\n"
+               "and user.\n"
                "Exits with 1 when no record matches.\n"},
     {"clip", "usage: tnpad-cli clip FILE RECORD [SECONDS]\n"
              "Copies the password of RECORD to the clipboard (with wl-copy on Wayland, xclip\n"

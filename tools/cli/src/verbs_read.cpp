@@ -5,6 +5,7 @@
 #include "keyring_session.h"
 #include "record_lookup.h"
 #include "runtime/strings.h"
+#include "search_fold.h"
 #include "storage/fields.h"
 #include "storage/schema.h"
 #include "verbs.h"
@@ -46,7 +47,7 @@ std::string Indented(const std::string& value, std::size_t indent) {
 }
 
 bool ContainsFolded(const std::string& text, const std::string& foldedNeedle) {
-  return LowerCase(text).find(foldedNeedle) != std::string::npos;
+  return FoldForSearch(text).find(foldedNeedle) != std::string::npos;
 }
 
 std::string RecordLine(const TDOMElement& page, const TDOMElement& item) {
@@ -112,7 +113,7 @@ int RunShow(const CliArgs& args) {
 
 int RunSearch(const CliArgs& args) {
   KeyRingSession session(args.At(0), SessionMode::Read);
-  const std::string needle = LowerCase(args.At(1));
+  const std::string needle = FoldForSearch(args.At(1));
   constexpr std::int32_t kSearched[] = {FieldDescription, FieldUser, FieldURL, FieldSerialNumber, FieldMemo};
   std::size_t found = 0;
   for (TDOMElement* page : PagesOf(session.Tree()))
