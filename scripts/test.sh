@@ -16,7 +16,7 @@ cmake --build build/asan -j "$jobs"
 
 if [ -f fuzz/CMakeLists.txt ]; then
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTN_FUZZ=ON -DTN_TESTS=OFF \
-        -DCMAKE_CXX_COMPILER=clang++ -DTN_COMPONENTS="runtime;xml;crypto;storage"
+        -DCMAKE_CXX_COMPILER=clang++ -DTN_COMPONENTS="runtime;xml;crypto;storage;exchange"
   cmake --build build/fuzz -j "$jobs" --target fuzz_all
   (cd build/fuzz && ctest --output-on-failure -L fuzz)
 fi

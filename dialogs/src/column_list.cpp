@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "dialogs/dialog_ids.h"
-#include "document/fields.h"
+#include "storage/fields.h"
 
 namespace tn {
 namespace {

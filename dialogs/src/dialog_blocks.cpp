@@ -2,7 +2,7 @@
 
 #include "runtime/error.h"
 
-#include "document/fields.h"
+#include "storage/fields.h"
 #include "runtime/system.h"
 
 namespace tn {

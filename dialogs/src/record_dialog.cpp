@@ -5,7 +5,7 @@
 
 #include "dialogs/dialog_ids.h"
 #include "dialogs/dropped_file.h"
-#include "document/fields.h"
+#include "storage/fields.h"
 #include "document/record_icon.h"
 #include "drop_areas.h"
 #include "entry_texts.h"

@@ -1,7 +1,7 @@
 #include "document/column_style.h"
 
-#include "document/fields.h"
-#include "document/schema.h"
+#include "storage/fields.h"
+#include "storage/schema.h"
 #include "runtime/strings.h"
 
 namespace tn {

@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "document/schema.h"
+#include "storage/schema.h"
 #include "document/xml_doc.h"
 
 namespace tn {

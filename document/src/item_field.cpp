@@ -1,7 +1,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "document/fields.h"
+#include "storage/fields.h"
 #include "document/key_record.h"
 #include "document/xml_doc.h"
 

@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "document/file_messages.h"
-#include "document/schema.h"
+#include "storage/schema.h"
 #include "document/xml_doc.h"
 #include "error_box.h"
 #include "runtime/error.h"

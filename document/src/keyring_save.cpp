@@ -3,10 +3,10 @@
 #include <climits>
 
 #include "document/file_messages.h"
-#include "document/keyring_files.h"
+#include "storage/keyring_files.h"
 #include "document/xml_doc.h"
 #include "error_box.h"
-#include "replacement_file.h"
+#include "storage/replacement_file.h"
 #include "runtime/error.h"
 #include "storage/encrypted_keyring.h"
 #include "xml/xml_write.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "document/fields.h"
+#include "storage/fields.h"
 #include "runtime/datetime.h"
 #include "runtime/system.h"
 

@@ -2,8 +2,8 @@
 
 #include <sodium.h>
 
-#include "document/fields.h"
-#include "document/schema.h"
+#include "storage/fields.h"
+#include "storage/schema.h"
 #include "runtime/system.h"
 
 namespace tn {

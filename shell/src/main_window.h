@@ -20,6 +20,7 @@ bool FileCommand(HWND client, USHORT id);
 bool PageCommand(HWND client, USHORT id);
 bool RecordCommand(HWND client, USHORT id);
 bool PassphraseCommand(HWND client, USHORT id);
+bool ExchangeCommand(HWND client, USHORT id);
 
 // The File menu's items for the run's mode: Import, Export and Change Passphrase in an
 // encrypted run, Encrypt in a plain one.

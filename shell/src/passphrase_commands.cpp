@@ -1,7 +1,7 @@
 // "Change Passphrase..." (encrypted runs) and "Encrypt..." (plain runs): both end with the
 // key ring saved in the strong format under the new passphrase.
 #include "dialogs/passphrase_change_dialog.h"
-#include "document/keyring_files.h"
+#include "storage/keyring_files.h"
 #include "kit/menu_items.h"
 #include "main_window.h"
 #include "resources/command_ids.h"

@@ -13,7 +13,7 @@
 #include "dialogs/dialog_ids.h"
 #include "dialogs/page_dialog.h"
 #include "dialogs_fixture.h"
-#include "document/fields.h"
+#include "storage/fields.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "dialogs/dialog_ids.h"
 #include "dialogs/record_dialog.h"
 #include "dialogs_fixture.h"
-#include "document/fields.h"
+#include "storage/fields.h"
 #include "document/record_icon.h"
 #include "runtime/datetime.h"
 

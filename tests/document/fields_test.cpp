@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "document/fields.h"
+#include "storage/fields.h"
 
 namespace tn {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "../xml/tree_equal.h"
-#include "document/fields.h"
-#include "document/schema.h"
+#include "storage/fields.h"
+#include "storage/schema.h"
 #include "document/xml_doc.h"
 #include "xml/xml_read.h"
 #include "xml/xml_write.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "document/keyring_files.h"
+#include "storage/keyring_files.h"
 #include "runtime/system.h"
 
 namespace tn {

@@ -1,5 +1,5 @@
 // Loading: what is a key ring and what is not, and that a failed load changes nothing.
-#include "document/keyring_files.h"
+#include "storage/keyring_files.h"
 #include "keyring_fixture.h"
 #include "storage/encrypted_keyring.h"
 #include "storage/strong_format.h"

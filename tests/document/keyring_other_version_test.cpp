@@ -1,7 +1,7 @@
 // Two documents on one key ring file: a save that finds another version of the file than
 // the one its document loaded or saved keeps that version as the first backup and tells
 // the user once; saves that replace only their own version tell nothing.
-#include "document/keyring_files.h"
+#include "storage/keyring_files.h"
 #include "keyring_fixture.h"
 
 namespace tn {

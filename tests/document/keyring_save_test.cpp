@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "document/keyring_files.h"
-#include "document/save_stream_hook.h"
+#include "storage/keyring_files.h"
+#include "storage/save_stream_hook.h"
 #include "file_calls.h"
 #include "keyring_fixture.h"
 

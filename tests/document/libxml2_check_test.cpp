@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "document/fields.h"
-#include "document/schema.h"
+#include "storage/fields.h"
+#include "storage/schema.h"
 #include "document/xml_doc.h"
 #include "xml/xml_write.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "document/schema.h"
+#include "storage/schema.h"
 #include "document/xml_doc.h"
 #include "xml/xml_read.h"
 

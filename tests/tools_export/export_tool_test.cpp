@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "export_tool.h"
-#include "passphrase.h"
+#include "storage/passphrase.h"
 #include "safe_replace.h"
 #include "storage/encrypted_keyring.h"
 #include "xml/xml_read.h"

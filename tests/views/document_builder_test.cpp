@@ -1,8 +1,8 @@
 // Saving: the pages built into a key ring tree and written, back to the bytes they came from.
 #include <QImage>
 
-#include "document/keyring_files.h"
-#include "document/schema.h"
+#include "storage/keyring_files.h"
+#include "storage/schema.h"
 #include "runtime/stream.h"
 #include "storage/container.h"
 #include "storage/encrypted_keyring.h"

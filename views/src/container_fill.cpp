@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "document/column_style.h"
-#include "document/fields.h"
+#include "storage/fields.h"
 #include "document/record_icon.h"
-#include "document/schema.h"
+#include "storage/schema.h"
 #include "runtime/strings.h"
 #include "views/container_view.h"
 

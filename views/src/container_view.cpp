@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "container_records.h"
-#include "document/fields.h"
+#include "storage/fields.h"
 #include "document/record_icon.h"
 #include "runtime/datetime.h"
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <string>
 
-#include "document/fields.h"
-#include "document/schema.h"
+#include "storage/fields.h"
+#include "storage/schema.h"
 #include "views/page_manager.h"
 
 namespace tn {

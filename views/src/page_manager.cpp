@@ -1,7 +1,7 @@
 // The page manager: pages made, filled from a key ring, found and destroyed.
 #include "views/page_manager.h"
 
-#include "document/schema.h"
+#include "storage/schema.h"
 #include "views/page_client.h"
 
 namespace tn {
@@ -77,6 +77,16 @@ TDOMNode* TnPageManegerClass::FillPageFromElement(TDOMElement* pageElement) {
 bool TnPageManegerClass::LoadPages(const CellDef& pageTemplate, const std::string& fileName) {
   if (!Document.Load(fileName)) return false;
   SetFileName(fileName);
+  FillPagesFromTree(pageTemplate);
+  return true;
+}
+
+void TnPageManegerClass::AddPagesFromTree(const CellDef& pageTemplate, std::unique_ptr<TXMLDocument> tree) {
+  Document.Tree = std::move(tree);
+  FillPagesFromTree(pageTemplate);
+}
+
+void TnPageManegerClass::FillPagesFromTree(const CellDef& pageTemplate) {
   // The page to be filled is the last one: a blank page comes first when that one holds
   // records already, so that a file's page is never mixed into a page of the user's.
   if (!LastPage || LastPage->Populated) AddBlankPage(pageTemplate);
@@ -94,7 +104,6 @@ bool TnPageManegerClass::LoadPages(const CellDef& pageTemplate, const std::strin
     node = next;
   }
   Document.FreeTree();
-  return true;
 }
 
 bool TnPageManegerClass::ImportPages(const CellDef& pageTemplate, const std::string& fileName) {

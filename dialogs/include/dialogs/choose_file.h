@@ -19,5 +19,7 @@ const char* KeyRingFileMask(bool encrypted);
 // False when cancelled; name is then left as it was. The commands pass the document's
 // Encrypted for "~Load..." and "Save ~as...", false for "~Import" and "~Export".
 bool ChooseFile(HWND owner, std::string& name, bool encrypted, FileChoice choice);
+// The same with a mask of its own ("*.csv"), for the files of other programs.
+bool ChooseFileOfMask(HWND owner, std::string& name, const char* mask, FileChoice choice);
 
 }  // namespace tn

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstddef>
 
-#include "document/fields.h"
+#include "storage/fields.h"
 #include "pm/container.h"
 
 namespace tn {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "document/file_identity.h"
+#include "storage/file_identity.h"
 #include "storage/key_cache.h"
 #include "storage/strong_format.h"
 #include "xml/dom.h"

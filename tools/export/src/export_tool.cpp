@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "passphrase.h"
+#include "storage/passphrase.h"
 #include "runtime/stream.h"
 #include "runtime/system.h"
 #include "safe_replace.h"

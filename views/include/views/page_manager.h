@@ -45,6 +45,9 @@ class TnPageManegerClass {
   bool LoadPages(const CellDef& pageTemplate, const std::string& fileName);
   // As LoadPages, the file always read as plain XML; its pages are added.
   bool ImportPages(const CellDef& pageTemplate, const std::string& fileName);
+  // The pages of a key ring tree made elsewhere (an import of another program's file)
+  // added as ImportPages adds a file's; the key ring keeps its name.
+  void AddPagesFromTree(const CellDef& pageTemplate, std::unique_ptr<TXMLDocument> tree);
   // Destroys the page on top with its records; the only page is replaced by a blank one.
   void DeleteCurrentPage();
   // Destroys every page; one blank page remains.
@@ -82,6 +85,8 @@ class TnPageManegerClass {
   void CopyToClipboard(const char* text);
 
  private:
+  // Pages from every Page element of Document.Tree, which is freed after.
+  void FillPagesFromTree(const CellDef& pageTemplate);
   void DestroyPage(std::size_t position);
 };
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "document/file_identity.h"
+#include "storage/file_identity.h"
 #include "runtime/replacement_file.h"
 #include "runtime/stream.h"
 

@@ -1,4 +1,4 @@
-#include "replacement_file.h"
+#include "storage/replacement_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <climits>
 #include <string>
 
-#include "document/save_stream_hook.h"
+#include "storage/save_stream_hook.h"
 #include "runtime/error.h"
 #include "runtime/system.h"
 

@@ -8,5 +8,10 @@ namespace tn {
 // terminal without echo; else, when standard input is not a terminal, its first line.
 // Taken from the environment, the variable is wiped and removed.
 std::string ReadPassphrase();
+// A secret other than the key ring's passphrase (a new passphrase, a record's password):
+// the prompt on the terminal without echo, else the next line of standard input.
+std::string ReadSecretLine(const char* prompt);
+// Whether ReadSecretLine asks on a terminal, where a typing error can go unseen.
+bool InputIsTerminal();
 
 }  // namespace tn

@@ -1,4 +1,4 @@
-#include "document/fields.h"
+#include "storage/fields.h"
 
 namespace tn {
 namespace {

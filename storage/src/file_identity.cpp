@@ -1,4 +1,4 @@
-#include "document/file_identity.h"
+#include "storage/file_identity.h"
 
 #include <sys/stat.h>
 

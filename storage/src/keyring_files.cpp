@@ -1,4 +1,4 @@
-#include "document/keyring_files.h"
+#include "storage/keyring_files.h"
 
 #include <fcntl.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "passphrase.h"
+#include "storage/passphrase.h"
 
 #include <csignal>
 #include <cstdio>
@@ -57,8 +57,8 @@ extern "C" void RestoreEchoAndDie(int signal) {
   std::raise(signal);
 }
 
-std::string PromptWithoutEcho() {
-  std::fputs("Passphrase: ", stderr);
+std::string PromptWithoutEcho(const char* prompt) {
+  std::fputs(prompt, stderr);
   std::fflush(stderr);
   if (::tcgetattr(STDIN_FILENO, &savedTerminal) != 0) return ReadLine(STDIN_FILENO);
   termios quiet = savedTerminal;
@@ -91,8 +91,14 @@ std::string ReadPassphrase() {
     unsetenv("TNPAD_PASSPHRASE");
     return passphrase;
   }
-  if (::isatty(STDIN_FILENO)) return PromptWithoutEcho();
+  return ReadSecretLine("Passphrase: ");
+}
+
+std::string ReadSecretLine(const char* prompt) {
+  if (::isatty(STDIN_FILENO)) return PromptWithoutEcho(prompt);
   return ReadLine(STDIN_FILENO);
 }
+
+bool InputIsTerminal() { return ::isatty(STDIN_FILENO) != 0; }
 
 }  // namespace tn

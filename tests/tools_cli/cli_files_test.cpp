@@ -1,0 +1,156 @@
+// tnpad-cli's verbs that write: the key ring keeps its format and passphrase, every save
+// keeps a backup, a held lock or a wrong passphrase changes nothing, and import and
+// export work on files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "cli_process.h"
+#include "storage/encrypted_keyring.h"
+#include "storage/keyring_lock.h"
+#include "xml/xml_read.h"
+
+namespace {
+
+using tn::testing_cli::Cli;
+using tn::testing_cli::FileText;
+using tn::testing_cli::CliResult;
+
+const char kKeyRing[] =
+    "<?xml version=\"1.0\"?>\n"
+    "<TresnikData>\n"
+    "  <Page name=\"Bank\" info=\"accounts\">\n"
+    "    <Item description=\"Online banking\" user=\"jan\" password=\"old\"/>\n"
+    "  </Page>\n"
+    "</TresnikData>\n";
+
+class CliWrite : public testing::Test {
+ protected:
+  void SetUp() override {
+    tn::SaveEncrypted(std::make_unique<tn::TFileStream>(file_, tn::FileMode::Create), "pw",
+                      *tn::ReadXmlText(kKeyRing, "<Test>"));
+  }
+  // The passphrase comes from standard input, one line, then what the verb reads.
+  CliResult WithPassphrase(const std::vector<std::string>& args, const std::string& more = "") {
+    return Cli(args, "pw\n" + more);
+  }
+  std::string Attr(const std::string& record, const std::string& name) {
+    return WithPassphrase({"show", file_, record, "--attr", name}).out;
+  }
+
+  tn::testing_cli::TempDir dir_;
+  std::string file_ = (dir_ / "keys.crp").string();
+};
+
+TEST_F(CliWrite, AddEditMoveAndRemoveKeepTheFormatAndABackupOfEachVersion) {
+  CliResult run = WithPassphrase({"add", file_, "Mail", "--description", "Gmail", "--user", "me", "--url", "https://m.example",
+                            "--memo", "two\nlines", "--password-prompt"},
+                           "typed secret\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Attr("Mail/Gmail", "password"), "typed secret\n");
+  EXPECT_EQ(Attr("Gmail", "memo"), "two\nlines\n");
+  EXPECT_EQ(Attr("Gmail", "expires"), "\n");
+  EXPECT_EQ(Attr("Gmail", "updated").size(), 11u);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "keys.BK1"));
+
+  ASSERT_EQ(WithPassphrase({"edit", file_, "Gmail", "--user", "you", "--expires", "2030/02/28", "--generate",
+                            "--length", "30"}).status,
+            0);
+  EXPECT_EQ(Attr("Gmail", "user"), "you\n");
+  EXPECT_EQ(Attr("Gmail", "expires"), "2030/02/28\n");
+  EXPECT_EQ(Attr("Gmail", "password").size(), 31u);
+  EXPECT_EQ(Attr("Gmail", "url"), "https://m.example\n");
+  EXPECT_EQ(WithPassphrase({"edit", file_, "Gmail", "--expires", "2030/02/30"}).status, 2);
+
+  ASSERT_EQ(WithPassphrase({"mv", file_, "Gmail", "Bank"}).status, 0);
+  EXPECT_EQ(WithPassphrase({"ls", file_, "Bank"}).out, "Online banking\tjan\nGmail\tyou\n");
+  ASSERT_EQ(WithPassphrase({"rm", file_, "Bank/Online banking"}).status, 0);
+  EXPECT_EQ(WithPassphrase({"ls", file_, "Bank"}).out, "Gmail\tyou\n");
+  EXPECT_EQ(WithPassphrase({"rm", file_, "Online banking"}).status, 1);
+
+  EXPECT_NE(WithPassphrase({"info", file_}).out.find("old encrypted format"), std::string::npos);
+  for (int generation = 1; generation <= 4; ++generation)
+    EXPECT_TRUE(std::filesystem::exists(dir_ / ("keys.BK" + std::to_string(generation)))) << generation;
+  EXPECT_EQ(std::filesystem::status(file_).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(CliWrite, AWrongPassphraseChangesNothingAndSaysSo) {
+  const std::string before = FileText(file_);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"ls", file_}, {"add", file_, "P", "--description", "D"}, {"passwd", file_}}) {
+    const CliResult run = Cli(args, "not it\nnew\n");
+    EXPECT_EQ(run.status, 1) << args[0];
+    EXPECT_NE(run.err.find(file_ + ": wrong passphrase"), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(FileText(file_), before);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "keys.BK1"));
+}
+
+TEST_F(CliWrite, AKeyRingOpenInTnpadIsReadButNotChanged) {
+  const tn::KeyRingLock held = tn::KeyRingLock::Acquire(file_);
+  ASSERT_TRUE(held.Owned());
+  const std::string before = FileText(file_);
+  const CliResult add = WithPassphrase({"add", file_, "P", "--description", "D"});
+  EXPECT_EQ(add.status, 1);
+  EXPECT_NE(add.err.find("open in another program (process " + std::to_string(getpid())), std::string::npos)
+      << add.err;
+  EXPECT_EQ(FileText(file_), before);
+  EXPECT_EQ(WithPassphrase({"ls", file_}).status, 0);
+}
+
+TEST_F(CliWrite, PasswdMovesAnOldFileToTheStrongFormatUnderTheNewPassphrase) {
+  const CliResult run = Cli({"passwd", file_}, "new passphrase\n", {"TNPAD_PASSPHRASE=pw"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Cli({"ls", file_}, "pw\n").status, 1);
+  const CliResult info = Cli({"info", file_}, "new passphrase\n");
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find("Format: strong (Argon2id"), std::string::npos);
+  EXPECT_EQ(Cli({"show", file_, "Bank/Online banking", "--attr", "password"}, "new passphrase\n").out, "old\n");
+  // A strong file stays strong when it is changed.
+  ASSERT_EQ(Cli({"rm", file_, "Online banking"}, "new passphrase\n").status, 0);
+  EXPECT_NE(Cli({"info", file_}, "new passphrase\n").out.find("0 records"), std::string::npos);
+}
+
+TEST_F(CliWrite, ImportReportsTheLinesItCouldNotReadAndTakesTheRest) {
+  tn::testing_cli::WriteFile(dir_ / "chrome.csv",
+                             "name,url,username,password\nA,u,a,pa\nbroken,u\nB,u,b,pb\n");
+  const CliResult run = WithPassphrase({"import", file_, (dir_ / "chrome.csv").string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Imported 2 records in 1 page from"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("chrome.csv:3: "), std::string::npos) << run.err;
+  EXPECT_EQ(Attr("Imported/B", "password"), "pb\n");
+
+  tn::testing_cli::WriteFile(dir_ / "notes.txt", "just some text\n");
+  const std::string before = FileText(file_);
+  const CliResult unknown = WithPassphrase({"import", file_, (dir_ / "notes.txt").string()});
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_NE(unknown.err.find("notes.txt: not an export"), std::string::npos);
+  EXPECT_EQ(FileText(file_), before);
+}
+
+TEST_F(CliWrite, ImportMakesAMissingKeyRingEncryptedWhenItsNameSaysSo) {
+  tn::testing_cli::WriteFile(dir_ / "b.csv", "name,url,username,password\nA,u,a,pa\n");
+  const std::string fresh = (dir_ / "fresh.crp").string();
+  ASSERT_EQ(Cli({"import", fresh, (dir_ / "b.csv").string()}, "chosen\n").status, 0);
+  EXPECT_NE(Cli({"info", fresh}, "chosen\n").out.find("Format: strong"), std::string::npos);
+  const std::string plain = (dir_ / "fresh.xml").string();
+  ASSERT_EQ(Cli({"import", plain, (dir_ / "b.csv").string()}).status, 0);
+  EXPECT_EQ(Cli({"show", plain, "A", "--attr", "password"}).out, "pa\n");
+}
+
+TEST_F(CliWrite, ExportWarnsWritesForTheOwnerOnlyAndNeverOverTheKeyRing) {
+  const std::string target = (dir_ / "out.csv").string();
+  const CliResult run = WithPassphrase({"export", file_, target, "--format", "csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("in the clear"), std::string::npos);
+  EXPECT_NE(FileText(target).find("\"Root/Bank\",\"Online banking\",\"jan\",\"old\""), std::string::npos);
+  EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  const std::string before = FileText(file_);
+  const CliResult over = WithPassphrase({"export", file_, file_, "--format", "xml"});
+  EXPECT_EQ(over.status, 1);
+  EXPECT_EQ(FileText(file_), before);
+}
+
+}  // namespace
