@@ -55,8 +55,12 @@ std::string ChangedElsewhereText(const std::string& target) {
 }  // namespace
 
 bool TnXMLDocClass::Save() {
+  lastSaveWroteNothing_ = true;
   if (!Tree) return false;
-  if (FileName.empty()) return WriteFallbackFile(*this);
+  if (FileName.empty()) {
+    lastSaveWroteNothing_ = !WriteFallbackFile(*this);
+    return !lastSaveWroteNothing_;
+  }
   const std::string target = ResolveTargetName(FileName);
   try {
     const std::unique_ptr<TSaveFile> file = WriteReplacement(*this, target);
@@ -73,13 +77,14 @@ bool TnXMLDocClass::Save() {
         knownFiles_[FileName] = *written;
       else
         knownFiles_.erase(FileName);
+      lastSaveWroteNothing_ = false;
       if (otherVersion) ShowErrorBox(ChangedElsewhereText(target));
       return true;
     }
   } catch (const Exception&) {
   }
   ShowErrorMessage(MsgCannotCreateKeyRing);
-  WriteFallbackFile(*this);
+  lastSaveWroteNothing_ = !WriteFallbackFile(*this);
   return false;
 }
 

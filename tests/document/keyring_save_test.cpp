@@ -7,49 +7,19 @@
 #include "document/keyring_files.h"
 #include "document/save_stream_hook.h"
 #include "file_calls.h"
+#include "full_disk.h"
 #include "keyring_fixture.h"
 
 namespace tn {
 namespace {
 
+using testing_support::FailSavesOf;
 using testing_support::FileText;
 using testing_support::kCannotCreateText;
 using testing_support::KeyRingDirectory;
 using testing_support::PermissionBits;
+using testing_support::TDiskFullStream;
 using testing_support::WriteFile;
-
-// A disk that takes the first `budget` bytes and no more, like one that fills up, or, with
-// `lie` set, one that says it took bytes it dropped.
-class TDiskFullStream : public TStream {
- public:
-  TDiskFullStream(TStream& file, std::int64_t budget, bool lie) : file_(file), budget_(budget), lie_(lie) {}
-  std::size_t Read(void* buffer, std::size_t count) override { return file_.Read(buffer, count); }
-  std::size_t Write(const void* buffer, std::size_t count) override {
-    const auto n =
-        static_cast<std::size_t>(std::clamp<std::int64_t>(budget_, 0, static_cast<std::int64_t>(count)));
-    budget_ -= static_cast<std::int64_t>(n);
-    const std::size_t written = file_.Write(buffer, n);
-    return lie_ ? count : written;
-  }
-  std::int64_t Position() const override { return file_.Position(); }
-  void SetPosition(std::int64_t position) override { file_.SetPosition(position); }
-  std::int64_t Size() const override { return file_.Size(); }
-
- private:
-  TStream& file_;
-  std::int64_t budget_;
-  bool lie_;
-};
-
-// Makes the saves of the named files (by their last path component) fail after budget bytes.
-void FailSavesOf(std::vector<std::string> names, std::int64_t budget, bool lie = false) {
-  SetSaveStreamHook([=](const std::string& fileName, TStream& file) -> std::unique_ptr<TStream> {
-    const std::string last = fileName.substr(fileName.rfind('/') + 1);
-    if (std::find(names.begin(), names.end(), last) == names.end())
-      return std::make_unique<TDiskFullStream>(file, INT64_MAX, false);
-    return std::make_unique<TDiskFullStream>(file, budget, lie);
-  });
-}
 
 class KeyRingSave : public KeyRingDirectory, public ::testing::WithParamInterface<bool> {
  protected:
@@ -177,6 +147,7 @@ TEST_P(KeyRingSave, ASaveThatFailsHalfWayChangesNoKeyRingFile) {
     SCOPED_TRACE(::testing::Message() << "budget " << c.budget << (c.lie ? " (lying)" : ""));
     FailSavesOf({"keys.xml"}, c.budget, c.lie);
     EXPECT_FALSE(SaveVersion("broken"));
+    EXPECT_FALSE(doc_.LastSaveWroteNothing());  // NOW-WORK holds it
     SetSaveStreamHook(nullptr);
     EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{kCannotCreateText});
     EXPECT_EQ(FileText(Path("keys.xml")), current);
@@ -195,6 +166,7 @@ TEST_P(KeyRingSave, WhenNowWorkFailsTooNothingChangesAndTheSaveSaysSo) {
   const std::string current = FileText(Path("keys.xml"));
   FailSavesOf({"keys.xml", "NOW-WORK"}, 10);
   EXPECT_FALSE(SaveVersion("broken"));
+  EXPECT_TRUE(doc_.LastSaveWroteNothing());
   EXPECT_EQ(FileText(Path("keys.xml")), current);
   EXPECT_EQ(Listing(), std::vector<std::string>{"keys.xml"});
   const std::vector<std::string> boxes = TakeErrorBoxes();
