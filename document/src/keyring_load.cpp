@@ -4,6 +4,7 @@
 #include "document/schema.h"
 #include "document/xml_doc.h"
 #include "error_box.h"
+#include "replacement_file.h"
 #include "runtime/error.h"
 #include "storage/encrypted_keyring.h"
 #include "xml/xml_read.h"
@@ -60,6 +61,8 @@ std::string WrongRootText(const std::string& fileName, const TDOMElement* root) 
 }  // namespace
 
 bool TnXMLDocClass::Load(const std::string& fileName) {
+  // A save killed half-way left its hidden files beside the key ring.
+  RemoveStaleHiddenFiles(ResolveTargetName(fileName));
   std::unique_ptr<TFileStream> file;
   try {
     file = std::make_unique<TFileStream>(fileName, FileMode::OpenRead);

@@ -34,6 +34,7 @@ std::unique_ptr<TSaveFile> WriteReplacement(const TnXMLDocClass& doc, const std:
 // "NOW-WORK" in the current directory, written like the key ring itself (encrypted in an
 // encrypted run). When even that fails the user is told that nothing was written.
 bool WriteFallbackFile(const TnXMLDocClass& doc) {
+  RemoveStaleHiddenFiles(FallbackFileName);
   try {
     if (WriteReplacement(doc, FallbackFileName)->Commit()) return true;
     throw CreateError(FallbackFileName);
@@ -62,6 +63,8 @@ bool TnXMLDocClass::Save() {
     return !lastSaveWroteNothing_;
   }
   const std::string target = ResolveTargetName(FileName);
+  // What a killed run left beside it goes before this run writes its own.
+  RemoveStaleHiddenFiles(target);
   try {
     const std::unique_ptr<TSaveFile> file = WriteReplacement(*this, target);
     // Compared as late as possible; a save under another name compares nothing.

@@ -1,6 +1,9 @@
 // Saving: backups, the fallback file, permissions, and that a failed save leaves the key
 // ring and its backups as they were.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -314,6 +317,50 @@ TEST_P(KeyRingSave, ATemporaryFileSwappedForALinkIsNotFollowed) {
   EXPECT_EQ(FileText(Path("keys.xml")), current);
   EXPECT_EQ(VersionOf(doc_, Path("NOW-WORK")), "v2");
   EXPECT_EQ(Listing(), (std::vector<std::string>{"NOW-WORK", "keys.xml", "victim"}));
+}
+
+// A save killed half-way (SIGKILL, a power cut) leaves part of the key ring in a hidden
+// file; the next open of the key ring, or the next save, removes it.
+TEST_P(KeyRingSave, WhatAKilledSaveLeftGoesAtTheNextOpenOrSave) {
+  ASSERT_TRUE(SaveVersion("v1"));
+  for (const bool byOpen : {true, false}) {
+    SCOPED_TRACE(byOpen ? "open" : "save");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::alarm(20);
+      SetSaveStreamHook([](const std::string&, TStream& file) -> std::unique_ptr<TStream> {
+        struct TKilledMidWay : TDiskFullStream {
+          using TDiskFullStream::TDiskFullStream;
+          std::size_t Write(const void* buffer, std::size_t count) override {
+            TDiskFullStream::Write(buffer, count);
+            ::kill(::getpid(), SIGKILL);
+            return count;
+          }
+        };
+        return std::make_unique<TKilledMidWay>(file, INT64_MAX, false);
+      });
+      SaveVersion("v2");
+      ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const auto hidden = [this] {
+      std::vector<std::string> names = Listing();
+      names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& n) { return n[0] != '.'; }),
+                  names.end());
+      return names;
+    };
+    const std::vector<std::string> left = hidden();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind(".keys.xml.new." + std::to_string(child) + ".", 0), 0u) << left[0];
+    if (byOpen) {
+      EXPECT_EQ(VersionOf(doc_, Path("keys.xml")), "v1");
+    } else {
+      ASSERT_TRUE(SaveVersion("v3"));
+    }
+    EXPECT_EQ(hidden(), std::vector<std::string>{});
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, KeyRingSave, ::testing::Bool(),
