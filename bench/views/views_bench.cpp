@@ -106,7 +106,7 @@ struct Program {
     pages->Frame = frame;
     tn::PageManager = pages.get();
     pages->Document.Encrypted = true;
-    pages->Document.FilePassphrase = kPassphrase;
+    pages->Document.SetPassphrase(kPassphrase);
     pages->AddBlankPage(tn::PageCellDef);
     PmTestPumpUntilIdle();
   }

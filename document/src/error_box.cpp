@@ -18,6 +18,10 @@ void ShowErrorBox(const std::string& text) {
   WinMessageBox(HWND_DESKTOP, NULLHANDLE, text.c_str(), ErrorBoxTitle, 0, ErrorBoxStyle);
 }
 
+void ShowNoticeBox(const std::string& text) {
+  WinMessageBox(HWND_DESKTOP, NULLHANDLE, text.c_str(), "tnpad", 0, MB_OK | MB_INFORMATION);
+}
+
 void ShowErrorMessage(std::uint32_t id) {
   std::string text = MessageTableText(id);
   // A program built without its message table still says that something went wrong.

@@ -12,5 +12,8 @@ std::string MessageTableText(std::uint32_t id);
 void ShowErrorBox(const std::string& text);
 // The message table entry in the error message box.
 void ShowErrorMessage(std::uint32_t id);
+// A message box that tells something and asks nothing: on the desktop, titled "tnpad",
+// one OK button.
+void ShowNoticeBox(const std::string& text);
 
 }  // namespace tn

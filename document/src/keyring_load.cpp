@@ -5,6 +5,7 @@
 #include "document/xml_doc.h"
 #include "error_box.h"
 #include "runtime/error.h"
+#include "runtime/system.h"
 #include "storage/encrypted_keyring.h"
 #include "xml/xml_read.h"
 
@@ -57,6 +58,14 @@ std::string WrongRootText(const std::string& fileName, const TDOMElement* root) 
          "\".\n" + fileName;
 }
 
+// Said once a run for each such file: it keeps its format until the user chooses otherwise.
+std::string WeakFormatText(const std::string& fileName) {
+  return "This key ring uses the older, weaker encryption:\n" + fileName +
+         "\n\nAnyone with a copy of the file can try passphrases quickly, and changes to the file go "
+         "unnoticed. It is still saved that way. To move it to the strong format, choose \"File\" / "
+         "\"Change Passphrase...\" (the new passphrase may be the same as the old one).";
+}
+
 }  // namespace
 
 bool TnXMLDocClass::Load(const std::string& fileName) {
@@ -70,10 +79,15 @@ bool TnXMLDocClass::Load(const std::string& fileName) {
   const std::optional<FileIdentity> identity = FileIdentityOf(file->Handle());
   std::unique_ptr<TXMLDocument> document;
   bool plainXmlFile = false;
+  KeyRingFormat format = KeyRingFormat::Plain;
   try {
     if (Encrypted) {
-      plainXmlFile = BeginsWithXmlHead(*file);
-      document = LoadEncrypted(std::move(file), FilePassphrase);
+      format = FormatOfStream(*file);
+      plainXmlFile = format == KeyRingFormat::Plain;
+      if (format == KeyRingFormat::Strong)
+        document = LoadStrong(std::move(file), keys_);
+      else
+        document = LoadEncrypted(std::move(file), keys_.Passphrase());
     } else {
       document = ReadPlainKeyRing(*file);
       file.reset();
@@ -94,6 +108,11 @@ bool TnXMLDocClass::Load(const std::string& fileName) {
   Tree = std::move(document);
   FileName = fileName;
   if (identity) knownFiles_[fileName] = *identity;
+  if (Encrypted) {
+    EncryptedFormat = format == KeyRingFormat::Strong ? format : KeyRingFormat::Legacy;
+    if (EncryptedFormat == KeyRingFormat::Legacy && toldWeak_.insert(ExpandFileName(fileName)).second)
+      ShowNoticeBox(WeakFormatText(fileName));
+  }
   return true;
 }
 

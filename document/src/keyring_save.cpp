@@ -21,10 +21,12 @@ std::string CurrentDirectory() {
 
 // Writes the whole tree into a temporary file beside the target and flushes it; the
 // caller decides when it replaces the target.
-std::unique_ptr<TSaveFile> WriteReplacement(const TnXMLDocClass& doc, const std::string& target) {
+std::unique_ptr<TSaveFile> WriteReplacement(TnXMLDocClass& doc, const std::string& target) {
   auto file = std::make_unique<TSaveFile>(target);
-  if (doc.Encrypted)
-    SaveEncrypted(file->TakeView(), doc.FilePassphrase, *doc.Tree);
+  if (doc.Encrypted && doc.EncryptedFormat == KeyRingFormat::Strong)
+    SaveStrong(file->TakeView(), doc.Keys(), *doc.Tree);
+  else if (doc.Encrypted)
+    SaveEncrypted(file->TakeView(), doc.Keys().Passphrase(), *doc.Tree);
   else
     WriteXmlStream(*doc.Tree, file->Stream());
   file->Finish();
@@ -33,7 +35,7 @@ std::unique_ptr<TSaveFile> WriteReplacement(const TnXMLDocClass& doc, const std:
 
 // "NOW-WORK" in the current directory, written like the key ring itself (encrypted in an
 // encrypted run). When even that fails the user is told that nothing was written.
-bool WriteFallbackFile(const TnXMLDocClass& doc) {
+bool WriteFallbackFile(TnXMLDocClass& doc) {
   try {
     if (WriteReplacement(doc, FallbackFileName)->Commit()) return true;
     throw CreateError(FallbackFileName);

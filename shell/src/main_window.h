@@ -19,7 +19,12 @@ MRESULT EXPENTRY MainWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 bool FileCommand(HWND client, USHORT id);
 bool PageCommand(HWND client, USHORT id);
 bool RecordCommand(HWND client, USHORT id);
+bool PassphraseCommand(HWND client, USHORT id);
 bool ExchangeCommand(HWND client, USHORT id);
+
+// The File menu's items for the run's mode: Import, Export and Change Passphrase in an
+// encrypted run, Encrypt in a plain one.
+void ShowEncryptionCommands(bool encrypted);
 
 // A copied password leaves the clipboard after a while, and when the program ends, unless
 // something else was copied since.

@@ -1,12 +1,12 @@
 // The "~Record" menu, the record buttons of the toolbar and the pop-up menu's clipboard
 // items: they act on the selected record of the page on top.
-#include <filesystem>
 #include <string>
 
 #include "dialogs/record_dialog.h"
 #include "document/record_fields.h"
 #include "document/record_icon.h"
 #include "main_window.h"
+#include "unused_name.h"
 #include "views/page_manager.h"
 #include "views/page_menu_ids.h"
 
@@ -19,16 +19,7 @@ const char* Text(PCSZ text) { return text ? text : ""; }
 // run's extension, unless something of that name is there already (an earlier run's key
 // ring, or the one this run could not read), which the first save would replace; then
 // "new-2", "new-3" and so on.
-std::string UnusedNewName(bool encrypted) {
-  const std::string extension = encrypted ? ".crp" : ".xml";
-  const auto taken = [](const std::string& name) {
-    std::error_code error;
-    return std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found;
-  };
-  std::string name = "new" + extension;
-  for (int n = 2; taken(name) && n < 10000; ++n) name = "new-" + std::to_string(n) + extension;
-  return name;
-}
+std::string UnusedNewName(bool encrypted) { return UnusedFileName("new", encrypted ? ".crp" : ".xml"); }
 
 void NewRecord() {
   ContainerClass* page = PageManager->CurrentPage();

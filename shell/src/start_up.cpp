@@ -24,7 +24,8 @@ void AskForEncryption(TnXMLDocClass& document) {
   PasswordAnswer answer;
   RunPasswordDialog(MainFrame, answer);
   document.Encrypted = answer.UseEncryption;
-  document.FilePassphrase = answer.Passphrase;
+  document.SetPassphrase(answer.Passphrase);
+  answer.Wipe();
 }
 
 // The main window with its first page, the start-up question and the file named on the
@@ -58,10 +59,7 @@ HWND CreateMainWindow(HAB hab, const std::string& commandLineFile,
   // which the unanswered question could only misread.
   QMSG quit;
   if (WinPeekMsg(hab, &quit, NULLHANDLE, WM_QUIT, WM_QUIT, PM_NOREMOVE)) return MainFrame;
-  if (!PageManager->Document.Encrypted) {
-    EnableMenuItem(MainFrame, 256, 266, false);
-    EnableMenuItem(MainFrame, 256, 267, false);
-  }
+  ShowEncryptionCommands(PageManager->Document.Encrypted);
   if (!commandLineFile.empty() && FileExists(commandLineFile)) {
     try {
       PageManager->LoadPages(PageCellDef, commandLineFile);

@@ -27,7 +27,7 @@ class WipeOnExit {
 };
 
 // Keys the cipher with SHA-256(salt + passphrase bytes) and the vector, for CBC.
-void KeyCipher(TBlockCipher& cipher, const std::string& passphrase, const std::uint8_t* salt,
+void KeyCipher(TBlockCipher& cipher, std::string_view passphrase, const std::uint8_t* salt,
                const std::uint8_t* vector) {
   TSha256 hash;
   std::uint8_t digest[32];
@@ -57,7 +57,7 @@ TBlockCipher& StorageCipher() {
   return static_cast<TBlockCipher&>(*cipher);
 }
 
-void WriteContainer(TBlockCipher& cipher, const std::string& passphrase, std::unique_ptr<TStream> target,
+void WriteContainer(TBlockCipher& cipher, std::string_view passphrase, std::unique_ptr<TStream> target,
                     TStream& source) {
   WipeOnExit wipe(cipher);
   std::uint8_t salt[kSaltSize], vector[kVectorSize];
@@ -70,7 +70,7 @@ void WriteContainer(TBlockCipher& cipher, const std::string& passphrase, std::un
   cipher.Wipe();
 }
 
-void ReadContainer(TBlockCipher& cipher, const std::string& passphrase, TStream& target,
+void ReadContainer(TBlockCipher& cipher, std::string_view passphrase, TStream& target,
                    std::unique_ptr<TStream> source) {
   WipeOnExit wipe(cipher);
   std::uint8_t salt[kSaltSize], vector[kVectorSize];
@@ -81,7 +81,7 @@ void ReadContainer(TBlockCipher& cipher, const std::string& passphrase, TStream&
   cipher.Wipe();
 }
 
-void ReadContainerText(std::unique_ptr<TStream> source, const std::string& passphrase, TMemoryStream& plain) {
+void ReadContainerText(std::unique_ptr<TStream> source, std::string_view passphrase, TMemoryStream& plain) {
   TBlockCipher& cipher = StorageCipher();
   WipeOnExit wipe(cipher);
   std::uint8_t salt[kSaltSize], vector[kVectorSize];

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runtime/error.h"
 #include "runtime/system.h"
 #include "storage/container.h"
 #include "storage/strong_format.h"
@@ -10,7 +11,7 @@
 
 namespace tn {
 
-void SaveEncrypted(std::unique_ptr<TStream> target, const std::string& passphrase,
+void SaveEncrypted(std::unique_ptr<TStream> target, std::string_view passphrase,
                    const TXMLDocument& document) {
   TMemoryStream plain;  // wiped when released
   WriteXmlStream(document, plain);
@@ -18,7 +19,7 @@ void SaveEncrypted(std::unique_ptr<TStream> target, const std::string& passphras
   WriteContainer(StorageCipher(), passphrase, std::move(target), plain);
 }
 
-std::unique_ptr<TXMLDocument> LoadEncrypted(std::unique_ptr<TStream> source, const std::string& passphrase) {
+std::unique_ptr<TXMLDocument> LoadEncrypted(std::unique_ptr<TStream> source, std::string_view passphrase) {
   TMemoryStream plain;  // wiped when released
   ReadContainerText(std::move(source), passphrase, plain);
   char head[5];
@@ -40,6 +41,8 @@ std::unique_ptr<TXMLDocument> LoadStrong(std::unique_ptr<TStream> source, TKeyCa
   TMemoryStream plain;  // wiped when released
   ReadStrongContainer(*source, keys, plain);
   source.reset();
+  // An empty text is no key ring: refused like the older format's too short text.
+  if (plain.Size() == 0) throw EReadError();
   return ReadXmlStream(plain, "<Stream>");
 }
 

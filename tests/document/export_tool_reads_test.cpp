@@ -30,13 +30,13 @@ class ExportToolReadsSaves : public KeyRingDirectory {};
 TEST_F(ExportToolReadsSaves, AnEncryptedSaveComesOutAsItsPlainText) {
   TnXMLDocClass doc;
   doc.Encrypted = true;
-  doc.FilePassphrase = "s\xC3\xA9same ouvre-toi";  // bytes as typed, not only ASCII
+  doc.SetPassphrase("s\xC3\xA9same ouvre-toi");  // bytes as typed, not only ASCII
   doc.FileName = Path("test1.crp");
   SetVersion(doc, "exported");
   const std::string text = WriteXmlText(*doc.Tree);
   ASSERT_TRUE(doc.Save());
   ASSERT_TRUE(doc.Save());  // through the backup rotation as well
-  ASSERT_EQ(RunExportTool(dir_.string(), doc.FilePassphrase), 0);
+  ASSERT_EQ(RunExportTool(dir_.string(), std::string(doc.Keys().Passphrase())), 0);
   EXPECT_EQ(FileText(Path("test1.xml")), text);
 
   std::filesystem::remove(Path("test1.xml"));

@@ -59,7 +59,7 @@ class FreedMemory : public testing::Test {
   // secret. The tree is made before the scan starts, as the document builder would.
   long SaveAndLoad() {
     TnXMLDocClass doc;
-    doc.FilePassphrase = kPassphrase;
+    doc.SetPassphrase(kPassphrase);
     long found = 0;
     for (const bool encrypted : {false, true}) {
       doc.Encrypted = encrypted;

@@ -81,7 +81,7 @@ class KeyRingDirectory : public ::testing::Test {
   static std::string VersionOf(const TnXMLDocClass& settings, const std::string& fileName) {
     TnXMLDocClass reader;
     reader.Encrypted = settings.Encrypted;
-    reader.FilePassphrase = settings.FilePassphrase;
+    reader.SetPassphrase(settings.Keys().Passphrase());
     if (!reader.Load(fileName)) return "<not loaded>";
     return reader.FirstPage() ? reader.FirstPage()->GetAttribute("name") : "<no page>";
   }
@@ -95,9 +95,14 @@ class KeyRingDirectory : public ::testing::Test {
 
   // The texts of the message boxes shown since the last call, each checked to be the
   // load and save flow's error box: "Error Message", style 0x46, one Cancel button.
+  // The notice that a file is in the older format is no error box; it is counted apart.
   static std::vector<std::string> TakeErrorBoxes() {
     std::vector<std::string> texts;
     for (const PmTestMessageBox& box : PmTestMessageBoxes()) {
+      if (box.title == "tnpad" && box.text.rfind("This key ring uses the older, weaker encryption", 0) == 0) {
+        ++WeakFormatNotices;
+        continue;
+      }
       EXPECT_EQ(box.title, "Error Message");
       EXPECT_EQ(box.style, 0x46u);
       EXPECT_EQ(box.buttons, std::vector<std::string>{"Cancel"});
@@ -107,6 +112,12 @@ class KeyRingDirectory : public ::testing::Test {
     return texts;
   }
 
+  // The cheapest key derivation the strong format takes, so that the tests stay fast.
+  static void CheapenKeyDerivation(TnXMLDocClass& doc) {
+    doc.Keys().SetDefaultCost(kStrongMinOps, kStrongMinMemoryKiB);
+  }
+
+  static inline int WeakFormatNotices = 0;
   fs::path dir_;
   fs::path previousDirectory_;
   HAB hab_ = 0;

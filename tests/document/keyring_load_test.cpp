@@ -2,6 +2,7 @@
 #include "storage/keyring_files.h"
 #include "keyring_fixture.h"
 #include "storage/encrypted_keyring.h"
+#include "storage/strong_format.h"
 
 namespace tn {
 namespace {
@@ -15,7 +16,7 @@ class KeyRingLoad : public KeyRingDirectory {
  protected:
   void SetUp() override {
     KeyRingDirectory::SetUp();
-    doc_.FilePassphrase = "correct horse";
+    doc_.SetPassphrase("correct horse");
     doc_.AssignFileName(Path("previous.crp"));
     previousTree_ = doc_.Tree.get();
   }
@@ -85,7 +86,7 @@ TEST_F(KeyRingLoad, AContainerLoadsOnlyInAnEncryptedRunWithItsPassphrase) {
   EXPECT_FALSE(doc_.Load(Path("keys.crp")));  // a plain run
   ExpectUnchanged();
   doc_.Encrypted = true;
-  doc_.FilePassphrase = "wrong horse";
+  doc_.SetPassphrase("wrong horse");
   EXPECT_FALSE(doc_.Load(Path("keys.crp")));
   ExpectUnchanged();
   const std::vector<std::string> boxes = TakeErrorBoxes();
@@ -95,10 +96,88 @@ TEST_F(KeyRingLoad, AContainerLoadsOnlyInAnEncryptedRunWithItsPassphrase) {
   EXPECT_EQ(boxes[1], "The key ring could not be decrypted: the passphrase is probably wrong.\n" +
                           Path("keys.crp") +
                           "\n\nIf the passphrase is right, the file is not an encrypted key ring.");
-  doc_.FilePassphrase = "correct horse";
+  doc_.SetPassphrase("correct horse");
   ASSERT_TRUE(doc_.Load(Path("keys.crp")));
   EXPECT_EQ(doc_.GetFileName(), Path("keys.crp"));
   EXPECT_EQ(doc_.FirstPage()->GetAttribute("name"), "sealed");
+}
+
+// A file of the strong format, made by the storage layer with the cheapest derivation.
+void WriteStrongFile(const std::string& path, const std::string& passphrase, const std::string& version) {
+  TKeyCache keys;
+  keys.SetDefaultCost(kStrongMinOps, kStrongMinMemoryKiB);
+  keys.SetPassphrase(passphrase);
+  SaveStrong(std::make_unique<TFileStream>(path, FileMode::Create), keys, *ReadXmlText(KeyRingText(version), "<Test>"));
+}
+
+KeyRingFormat FormatOfFile(const std::string& path) {
+  const std::string bytes = testing_support::FileText(path);
+  return FormatOfBytes(bytes.data(), bytes.size());
+}
+
+TEST_F(KeyRingLoad, EachEncryptedFormatIsToldByItsBytesAndSavedBackInIt) {
+  WriteContainer("old.crp", "correct horse");
+  WriteStrongFile(Path("new.crp"), "correct horse", "strong");
+  doc_.Encrypted = true;
+  WeakFormatNotices = 0;
+  for (int time = 0; time < 2; ++time) {  // told once only
+    ASSERT_TRUE(doc_.Load(Path("old.crp")));
+    EXPECT_EQ(doc_.EncryptedFormat, KeyRingFormat::Legacy);
+    EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{});
+    EXPECT_EQ(WeakFormatNotices, 1);
+  }
+  ASSERT_TRUE(doc_.Save());
+  EXPECT_EQ(FormatOfFile(Path("old.crp")), KeyRingFormat::Legacy);
+  EXPECT_EQ(FormatOfFile(Path("old.BK1")), KeyRingFormat::Legacy);
+
+  ASSERT_TRUE(doc_.Load(Path("new.crp")));
+  EXPECT_EQ(doc_.EncryptedFormat, KeyRingFormat::Strong);
+  EXPECT_EQ(doc_.FirstPage()->GetAttribute("name"), "strong");
+  ASSERT_TRUE(doc_.Save());
+  EXPECT_EQ(FormatOfFile(Path("new.crp")), KeyRingFormat::Strong);
+  EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{});
+  EXPECT_EQ(WeakFormatNotices, 1);
+}
+
+TEST_F(KeyRingLoad, AStrongFileRefusedForAWrongPassphraseOrDamageChangesNothing) {
+  WriteStrongFile(Path("keys.crp"), "correct horse", "strong");
+  std::string damaged = testing_support::FileText(Path("keys.crp"));
+  damaged[damaged.size() / 2] ^= 0x20;
+  WriteFile(Path("damaged.crp"), damaged);
+  doc_.Encrypted = true;
+  doc_.SetPassphrase("wrong horse");
+  EXPECT_FALSE(doc_.Load(Path("keys.crp")));
+  ExpectUnchanged();
+  doc_.SetPassphrase("correct horse");
+  EXPECT_FALSE(doc_.Load(Path("damaged.crp")));
+  ExpectUnchanged();
+  const std::vector<std::string> boxes = TakeErrorBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0], "The key ring file could not be read:\n" + Path("keys.crp") + "\n\n" + kStrongDamagedText);
+  EXPECT_EQ(boxes[1], "The key ring file could not be read:\n" + Path("damaged.crp") + "\n\n" + kStrongDamagedText);
+  ASSERT_TRUE(doc_.Load(Path("keys.crp")));
+}
+
+// A passphrase change writes the strong format from then on; the backups keep theirs.
+TEST_F(KeyRingLoad, ChangingThePassphraseMovesAnOldFileToTheStrongFormat) {
+  WriteContainer("keys.crp", "correct horse");
+  doc_.Encrypted = true;
+  ASSERT_TRUE(doc_.Load(Path("keys.crp")));
+  CheapenKeyDerivation(doc_);
+  doc_.ChangePassphrase("battery staple");
+  EXPECT_TRUE(doc_.IsPassphrase("battery staple"));
+  EXPECT_FALSE(doc_.IsPassphrase("correct horse"));
+  ASSERT_TRUE(doc_.Save());
+  EXPECT_EQ(FormatOfFile(Path("keys.crp")), KeyRingFormat::Strong);
+  EXPECT_EQ(FormatOfFile(Path("keys.BK1")), KeyRingFormat::Legacy);
+  TnXMLDocClass reader;
+  reader.Encrypted = true;
+  reader.SetPassphrase("correct horse");
+  EXPECT_FALSE(reader.Load(Path("keys.crp")));
+  reader.SetPassphrase("battery staple");
+  ASSERT_TRUE(reader.Load(Path("keys.crp")));
+  EXPECT_EQ(reader.FirstPage()->GetAttribute("name"), "sealed");
+  TakeErrorBoxes();
 }
 
 // Only regular files: a named pipe no writer opens, or a device, is refused at once.

@@ -24,7 +24,7 @@ class KeyRingOtherVersion : public KeyRingDirectory, public ::testing::WithParam
   }
   void Configure(TnXMLDocClass& doc) const {
     doc.Encrypted = GetParam();
-    doc.FilePassphrase = "correct horse";
+    doc.SetPassphrase("correct horse");
   }
   void Open(TnXMLDocClass& doc) const {
     Configure(doc);

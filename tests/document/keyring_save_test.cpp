@@ -51,12 +51,14 @@ void FailSavesOf(std::vector<std::string> names, std::int64_t budget, bool lie =
   });
 }
 
-class KeyRingSave : public KeyRingDirectory, public ::testing::WithParamInterface<bool> {
+class KeyRingSave : public KeyRingDirectory, public ::testing::WithParamInterface<KeyRingFormat> {
  protected:
   void SetUp() override {
     KeyRingDirectory::SetUp();
-    doc_.Encrypted = GetParam();
-    doc_.FilePassphrase = "correct horse";
+    doc_.Encrypted = GetParam() != KeyRingFormat::Plain;
+    if (doc_.Encrypted) doc_.EncryptedFormat = GetParam();
+    CheapenKeyDerivation(doc_);
+    doc_.SetPassphrase("correct horse");
     // The extension plays no part: an encrypted key ring under ".xml" is a container.
     doc_.FileName = Path("keys.xml");
   }
@@ -79,7 +81,11 @@ TEST_P(KeyRingSave, FirstSaveMakesNoBackupAndLoadsBack) {
   ASSERT_TRUE(doc_.Save());
   EXPECT_EQ(Listing(), std::vector<std::string>{"keys.xml"});
   const std::string stored = FileText(Path("keys.xml"));
-  if (doc_.Encrypted) {
+  if (GetParam() == KeyRingFormat::Strong) {
+    EXPECT_EQ(FormatOfBytes(stored.data(), stored.size()), KeyRingFormat::Strong);
+    EXPECT_EQ(stored.size(), kStrongHeaderSize + text.size() + kStrongTagSize);
+    EXPECT_EQ(stored.find("user1"), std::string::npos);
+  } else if (doc_.Encrypted) {
     EXPECT_EQ(stored.size(), 16 + text.size());
     EXPECT_EQ(stored.find("user1"), std::string::npos);
   } else {
@@ -87,7 +93,7 @@ TEST_P(KeyRingSave, FirstSaveMakesNoBackupAndLoadsBack) {
   }
   TnXMLDocClass reader;
   reader.Encrypted = doc_.Encrypted;
-  reader.FilePassphrase = doc_.FilePassphrase;
+  reader.SetPassphrase(doc_.Keys().Passphrase());
   ASSERT_TRUE(reader.Load(Path("keys.xml")));
   EXPECT_EQ(WriteXmlText(*reader.Tree), text);
   EXPECT_EQ(reader.GetFileName(), Path("keys.xml"));
@@ -344,8 +350,13 @@ TEST_P(KeyRingSave, ATemporaryFileSwappedForALinkIsNotFollowed) {
   EXPECT_EQ(Listing(), (std::vector<std::string>{"NOW-WORK", "keys.xml", "victim"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, KeyRingSave, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Encrypted" : "Plain"; });
+INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, KeyRingSave,
+                         ::testing::Values(KeyRingFormat::Plain, KeyRingFormat::Legacy, KeyRingFormat::Strong),
+                         [](const auto& info) {
+                           return info.param == KeyRingFormat::Plain    ? "Plain"
+                                  : info.param == KeyRingFormat::Legacy ? "Encrypted"
+                                                                        : "Strong";
+                         });
 
 }  // namespace
 }  // namespace tn

@@ -10,7 +10,8 @@ namespace {
 TEST(TnXMLDoc, StartsWithoutFileTreeOrEncryption) {
   TnXMLDocClass doc;
   EXPECT_FALSE(doc.Encrypted);
-  EXPECT_EQ(doc.FilePassphrase, "");
+  EXPECT_FALSE(doc.Keys().HasPassphrase());
+  EXPECT_EQ(doc.EncryptedFormat, KeyRingFormat::Strong);  // what a new key ring gets
   EXPECT_EQ(doc.GetFileName(), "");
   EXPECT_EQ(doc.FieldCount(), 9);
   EXPECT_EQ(doc.Tree, nullptr);

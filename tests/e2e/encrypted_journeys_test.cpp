@@ -32,7 +32,7 @@ class EncryptedJourney : public ProgramRun {
     TnXMLDocClass doc;
     doc.Tree = ReadXmlText(FamilyKeyRing(), "<family>");
     doc.Encrypted = true;
-    doc.FilePassphrase = passphrase;
+    doc.SetPassphrase(passphrase);
     doc.FileName = Path(name);
     ASSERT_TRUE(doc.Save());
   }

@@ -273,6 +273,10 @@ TEST_F(Oracle, KeyRingDocumentIsTheWritersTextAndLoadsBack) {
   const auto loaded = tn::LoadStrong(std::make_unique<tn::TFileStream>(Path("k.crp"), tn::FileMode::OpenRead), *keys);
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(tn::WriteXmlText(*loaded), tn::WriteXmlText(*document));
+  // An authentic but empty text is no key ring.
+  Put("e.crp", Seal(*keys, ""));
+  EXPECT_THROW(tn::LoadStrong(std::make_unique<tn::TFileStream>(Path("e.crp"), tn::FileMode::OpenRead), *keys),
+               tn::EReadError);
   std::string damaged = Get("k.crp");
   damaged.back() ^= 1;
   Put("d.crp", damaged);

@@ -192,7 +192,7 @@ TEST_F(ViewsTest, AnEncryptedKeyRingLoadsIntoPagesAndIsSavedEncryptedAsItCame) {
                        std::make_unique<tn::TFileStream>(path, tn::FileMode::Create), plain);
   }
   pm_->Document.Encrypted = true;
-  pm_->Document.FilePassphrase = "secret";
+  pm_->Document.SetPassphrase("secret");
   LoadAndSave(*pm_, path);
   EXPECT_EQ(Texts(Page(0), 4), (std::vector<std::string>{"pw"}));
   EXPECT_NE(ReadFile(path).find(text.substr(0, 5)), 0u);  // not plain text

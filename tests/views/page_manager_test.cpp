@@ -77,7 +77,7 @@ TEST_F(ViewsTest, ThreePagesLoadedRightAfterStartUpTakeTheBlankPageFirstAndLeave
 
 TEST_F(ViewsTest, ImportReadsPlainXmlInAnEncryptedRunAndAddsItsPages) {
   pm_->Document.Encrypted = true;
-  pm_->Document.FilePassphrase = "secret";
+  pm_->Document.SetPassphrase("secret");
   Page(0).NewRecord();
   const std::string path =
       WriteFile("plain.xml", KeyRingText({PageText("Shared", "", {R"(description="Wifi")"})}));

@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "storage/file_identity.h"
+#include "storage/key_cache.h"
+#include "storage/strong_format.h"
 #include "xml/dom.h"
 
 namespace tn {
@@ -16,21 +20,38 @@ struct KeyRecord;
 class TnXMLDocClass {
  public:
   TnXMLDocClass();
-  // Releases the tree and wipes the passphrase.
   ~TnXMLDocClass();
   TnXMLDocClass(const TnXMLDocClass&) = delete;
   TnXMLDocClass& operator=(const TnXMLDocClass&) = delete;
 
   bool Encrypted = false;              // the file is an encrypted container, not plain XML
-  std::string FilePassphrase;          // used only when Encrypted is set
   std::string FileName;                // empty: no file
   std::unique_ptr<TXMLDocument> Tree;  // only while a load or a save is in progress
+  // Which encrypted format a save writes (Strong or Legacy): that of the file last
+  // loaded in an encrypted run, Strong for a new key ring and after a passphrase change.
+  KeyRingFormat EncryptedFormat = KeyRingFormat::Strong;
 
-  // Reads the key ring file, a container or plain XML by Encrypted alone. On success Tree
-  // holds it and FileName is the name; on failure the user has been told why (in an error
-  // message box) and FileName and Tree are as they were.
+  // The run's passphrase (and, for the strong format, its key), kept in locked memory:
+  // the passphrase is copied there, and the caller wipes its own copy. For the key ring
+  // that is open, ChangePassphrase is the way: it also moves the file to the strong format.
+  void SetPassphrase(std::string_view passphrase) { keys_.SetPassphrase(passphrase); }
+  // The new passphrase for every save from now on, in the strong format with a new salt.
+  void ChangePassphrase(std::string_view passphrase);
+  // Whether passphrase is the one the run holds (compared in constant time).
+  bool IsPassphrase(std::string_view passphrase) const;
+  // Wipes the passphrase and the key, for a locked window; TakeBackPassphrase returns
+  // them without a new salt, so that the next save derives the key for the same salt.
+  void ForgetPassphrase() { keys_.Forget(); }
+  void TakeBackPassphrase(std::string_view passphrase) { keys_.SetPassphraseKeepingSalt(passphrase); }
+  TKeyCache& Keys() { return keys_; }
+  const TKeyCache& Keys() const { return keys_; }
+
+  // Reads the key ring file, a container or plain XML by Encrypted alone; a container's
+  // format is told by its first bytes, and a file in the older one is reported once. On
+  // success Tree holds it and FileName is the name; on failure the user has been told why
+  // (in an error message box) and FileName and Tree are as they were.
   bool Load(const std::string& fileName);
-  // Writes Tree to FileName, a container or plain XML by Encrypted alone, keeping the
+  // Writes Tree to FileName, a container (in EncryptedFormat) or plain XML by Encrypted alone, keeping the
   // earlier versions as backups; the old file stays whole until the new one is on the
   // disk. Without a file name, or when the file cannot be written (the user is then told),
   // the tree goes to "NOW-WORK" in the current directory. True only when the tree reached
@@ -64,6 +85,9 @@ class TnXMLDocClass {
 
  private:
   std::int32_t fieldCount_;
+  TKeyCache keys_;  // wiped when the document goes
+  // The files in the older format the user has been told about in this run.
+  std::set<std::string> toldWeak_;
   // Each file this document loaded or saved, by name, as it was then; more than one, as
   // an import loads another file and then takes the key ring's name back.
   std::map<std::string, FileIdentity> knownFiles_;

@@ -12,6 +12,15 @@ namespace tn::ids {
 inline constexpr std::uint16_t Lock = 500;              // File / Lock, Ctrl+L
 inline constexpr std::uint16_t ChangePassphrase = 501;  // File / Change Passphrase...
 inline constexpr std::uint16_t Encrypt = 502;           // File / Encrypt... (plain runs)
+// Dialog "Change Passphrase" (also "Encrypt", without the current passphrase).
+inline constexpr std::uint16_t PassphraseChangeDialog = 1400;
+inline constexpr std::uint16_t CurrentPassphraseLabel = 1401;
+inline constexpr std::uint16_t CurrentPassphraseField = 1402;
+inline constexpr std::uint16_t NewPassphraseLabel = 1403;
+inline constexpr std::uint16_t NewPassphraseField = 1404;
+inline constexpr std::uint16_t RepeatPassphraseLabel = 1405;
+inline constexpr std::uint16_t RepeatPassphraseField = 1406;
+inline constexpr std::uint16_t PassphraseChangeProblem = 1407;  // why OK did not close it
 
 // Find, undo, open URL, page turning, view and run items: commands 520-559, dialogs 1450-1499.
 

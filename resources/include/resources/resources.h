@@ -17,5 +17,6 @@ void RegisterFrameIcon();
 void RegisterPageDialog();
 void RegisterPasswordDialog();
 void RegisterRecordDialog();
+void RegisterPassphraseChangeDialog();
 
 }  // namespace tn

@@ -4,6 +4,7 @@
 // length, no checksum; the ciphertext is exactly as long as the payload.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "crypto/cipher.h"
 #include "runtime/stream.h"
@@ -17,17 +18,17 @@ TBlockCipher& StorageCipher();
 // Writes salt, vector and the encryption of source from its position to its end. The
 // target is taken over and released; bringing it to the disk is the business of whoever
 // made the file (a save syncs its temporary file before it replaces the key ring).
-void WriteContainer(TBlockCipher& cipher, const std::string& passphrase, std::unique_ptr<TStream> target,
+void WriteContainer(TBlockCipher& cipher, std::string_view passphrase, std::unique_ptr<TStream> target,
                     TStream& source);
 
 // Decrypts a container into target; the source is taken over and released. A source of
 // fewer than 16 bytes raises EReadError.
-void ReadContainer(TBlockCipher& cipher, const std::string& passphrase, TStream& target,
+void ReadContainer(TBlockCipher& cipher, std::string_view passphrase, TStream& target,
                    std::unique_ptr<TStream> source);
 
 // ReadContainer with StorageCipher into plain, whose bytes become the text alone: the
 // ciphertext is read into them at once and decrypted in place, so that the text is never
 // left behind in a reallocated buffer or a piece of one; plain ends at position 0.
-void ReadContainerText(std::unique_ptr<TStream> source, const std::string& passphrase, TMemoryStream& plain);
+void ReadContainerText(std::unique_ptr<TStream> source, std::string_view passphrase, TMemoryStream& plain);
 
 }  // namespace tn

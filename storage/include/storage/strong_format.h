@@ -29,7 +29,7 @@ namespace tn {
 // they cannot be told apart), or parameters out of bounds (a text saying which).
 TN_DECLARE_ERROR(EStrongFormatError, Exception)
 
-inline constexpr char kStrongDamagedText[] = "wrong passphrase, or the file is damaged";
+inline constexpr char kStrongDamagedText[] = "Wrong passphrase, or the file is damaged.";
 
 inline constexpr std::array<std::uint8_t, 8> kStrongMagic = {0x89, 'T', 'N', 'P', 'A', 'D', '\r', '\n'};
 inline constexpr std::uint8_t kStrongVersion = 1;

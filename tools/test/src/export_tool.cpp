@@ -8,6 +8,8 @@
 #include "runtime/system.h"
 #include "safe_replace.h"
 #include "storage/container.h"
+#include "storage/key_cache.h"
+#include "storage/strong_format.h"
 #include "xml/xml_read.h"
 #include "xml/xml_write.h"
 
@@ -45,7 +47,15 @@ void Export() {
 std::unique_ptr<TXMLDocument> DecryptContainerFile(const std::string& fileName,
                                                    const std::string& passphrase) {
   TMemoryStream plain;  // wiped when released
-  ReadContainerText(std::make_unique<TFileStream>(fileName, FileMode::OpenRead), passphrase, plain);
+  auto file = std::make_unique<TFileStream>(fileName, FileMode::OpenRead);
+  if (FormatOfStream(*file) == KeyRingFormat::Strong) {
+    TKeyCache keys;
+    keys.SetPassphrase(passphrase);
+    ReadStrongContainer(*file, keys, plain);
+    file.reset();
+  } else {
+    ReadContainerText(std::move(file), passphrase, plain);
+  }
   if (plain.Size() == 0) throw EKeyRingError(fileName + " holds no key ring: it is empty");
   std::unique_ptr<TXMLDocument> document = ReadXmlStream(plain, "<Stream>");
   if (!document) throw EKeyRingError(fileName + " holds no key ring");

@@ -10,7 +10,7 @@ namespace tn {
 // A container whose text is empty, or from which the reader makes no document.
 TN_DECLARE_ERROR(EKeyRingError, Exception)
 
-// Decrypts the container file and parses its text; the reader's errors name the
+// Decrypts the container file (either format, told by its first bytes) and parses its text; the reader's errors name the
 // source "<Stream>".
 std::unique_ptr<TXMLDocument> DecryptContainerFile(const std::string& fileName,
                                                    const std::string& passphrase);

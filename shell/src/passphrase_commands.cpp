@@ -1,0 +1,67 @@
+// "Change Passphrase..." (encrypted runs) and "Encrypt..." (plain runs): both end with the
+// key ring saved in the strong format under the new passphrase.
+#include "dialogs/passphrase_change_dialog.h"
+#include "storage/keyring_files.h"
+#include "kit/menu_items.h"
+#include "main_window.h"
+#include "resources/command_ids.h"
+#include "runtime/system.h"
+#include "unused_name.h"
+#include "views/page_manager.h"
+
+namespace tn {
+namespace {
+
+void NoticeBox(const std::string& text) {
+  WinMessageBox(HWND_DESKTOP, MainFrame, text.c_str(), "tnpad", 0, MB_OK | MB_INFORMATION | MB_MOVEABLE);
+}
+
+void ChangePassphrase() {
+  TnXMLDocClass& document = PageManager->Document;
+  if (!document.Encrypted) return;
+  PassphraseChangeRequest request;
+  request.Current = &document;
+  if (RunPassphraseChangeDialog(MainFrame, request) != DID_OK) return;
+  document.ChangePassphrase(request.NewPassphrase);
+  // At once, so that the file on the disk no longer opens with the old passphrase.
+  PageManager->SaveDocument();
+}
+
+// The encrypted key ring goes beside the plain one, which stays as it is: "keys.xml"
+// becomes "keys.crp" (or "keys-2.crp" when that name is taken).
+void Encrypt() {
+  TnXMLDocClass& document = PageManager->Document;
+  if (document.Encrypted) return;
+  PassphraseChangeRequest request;
+  if (RunPassphraseChangeDialog(MainFrame, request) != DID_OK) return;
+  document.Encrypted = true;
+  document.ChangePassphrase(request.NewPassphrase);
+  ShowEncryptionCommands(true);
+  const std::string plainName = document.FileName;
+  if (plainName.empty()) return;  // named new.crp by its first record
+  const std::string encryptedName = UnusedFileName(KeyRingBaseName(plainName), ".crp");
+  PageManager->SetFileName(encryptedName);
+  PageManager->SaveDocument();
+  NoticeBox("The key ring is encrypted from now on, and saved as\n" + ExpandFileName(encryptedName) +
+            "\n\nThe plain file is still there, unencrypted:\n" + ExpandFileName(plainName) +
+            "\n\nDelete it and its backups (.BK1 to .BK4) when you no longer need them.");
+}
+
+}  // namespace
+
+void ShowEncryptionCommands(bool encrypted) {
+  EnableMenuItem(MainFrame, 256, 266, encrypted);
+  EnableMenuItem(MainFrame, 256, 267, encrypted);
+  EnableMenuItem(MainFrame, 256, ids::ChangePassphrase, encrypted);
+  EnableMenuItem(MainFrame, 256, ids::Encrypt, !encrypted);
+}
+
+bool PassphraseCommand(HWND, USHORT id) {
+  switch (id) {
+    case ids::ChangePassphrase: ChangePassphrase(); return true;
+    case ids::Encrypt: Encrypt(); return true;
+  }
+  return false;
+}
+
+}  // namespace tn
