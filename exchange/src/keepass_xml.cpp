@@ -77,7 +77,15 @@ class KeePassReader {
     ExchangeEntry entry;
     for (const pugi::xml_node& field : node.children("String")) {
       const std::string key = field.child("Key").text().as_string();
-      std::string value = field.child("Value").text().as_string();
+      const pugi::xml_node valueNode = field.child("Value");
+      // Only a database's inner XML holds values encrypted with its stream key; an export
+      // never does, and without the key they are noise.
+      if (valueNode.attribute("Protected").as_bool()) {
+        data_.problems.push_back({LineAt(valueNode.offset_debug()),
+                                  "the field \"" + key + "\" is encrypted (not an unencrypted export); left out"});
+        continue;
+      }
+      std::string value = valueNode.text().as_string();
       if (key == "Title") entry.description = std::move(value);
       else if (key == "UserName") entry.user = std::move(value);
       else if (key == "Password") entry.password = std::move(value);

@@ -69,6 +69,17 @@ TEST(KeePassXml, AttachmentsAreReportedWithTheirLine) {
   EXPECT_NE(data.problems[0].reason.find("scan.pdf"), std::string::npos);
 }
 
+TEST(KeePassXml, AValueEncryptedWithTheDatabasesStreamKeyIsReportedNotTakenAsText) {
+  const std::string text = kHead + std::string("<Group><Name>R</Name>") +
+                           Entry("T", "<String><Key>Password</Key><Value Protected=\"True\">q83v</Value></String>") +
+                           "</Group></Root></KeePassFile>";
+  const tn::ExchangeData data = tn::ReadKeePassXml(text);
+  ASSERT_EQ(data.EntryCount(), 1u);
+  EXPECT_EQ(data.pages[0].entries[0].password, "");
+  ASSERT_EQ(data.problems.size(), 1u);
+  EXPECT_NE(data.problems[0].reason.find("\"Password\""), std::string::npos);
+}
+
 TEST(KeePassXml, WhatIsNoKeePassFileGivesAProblemAndNoEntries) {
   for (const char* text : {"<KeePassFile><Root><Group><Name>x</Group></Root></KeePassFile>",
                            "<?xml version=\"1.0\"?><Other/>", ""}) {
