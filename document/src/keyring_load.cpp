@@ -4,6 +4,8 @@
 #include "storage/schema.h"
 #include "document/xml_doc.h"
 #include "error_box.h"
+#include "runtime/replacement_file.h"
+#include "storage/replacement_file.h"
 #include "runtime/error.h"
 #include "runtime/system.h"
 #include "storage/encrypted_keyring.h"
@@ -69,6 +71,8 @@ std::string WeakFormatText(const std::string& fileName) {
 }  // namespace
 
 bool TnXMLDocClass::Load(const std::string& fileName) {
+  // A save killed half-way left its hidden files beside the key ring.
+  RemoveStaleHiddenFiles(ResolveTargetName(fileName));
   std::unique_ptr<TFileStream> file;
   try {
     file = std::make_unique<TFileStream>(fileName, FileMode::OpenRead);

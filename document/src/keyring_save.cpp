@@ -36,6 +36,7 @@ std::unique_ptr<TSaveFile> WriteReplacement(TnXMLDocClass& doc, const std::strin
 // "NOW-WORK" in the current directory, written like the key ring itself (encrypted in an
 // encrypted run). When even that fails the user is told that nothing was written.
 bool WriteFallbackFile(TnXMLDocClass& doc) {
+  RemoveStaleHiddenFiles(FallbackFileName);
   try {
     if (WriteReplacement(doc, FallbackFileName)->Commit()) return true;
     throw CreateError(FallbackFileName);
@@ -57,9 +58,15 @@ std::string ChangedElsewhereText(const std::string& target) {
 }  // namespace
 
 bool TnXMLDocClass::Save() {
+  lastSaveWroteNothing_ = true;
   if (!Tree) return false;
-  if (FileName.empty()) return WriteFallbackFile(*this);
+  if (FileName.empty()) {
+    lastSaveWroteNothing_ = !WriteFallbackFile(*this);
+    return !lastSaveWroteNothing_;
+  }
   const std::string target = ResolveTargetName(FileName);
+  // What a killed run left beside it goes before this run writes its own.
+  RemoveStaleHiddenFiles(target);
   try {
     const std::unique_ptr<TSaveFile> file = WriteReplacement(*this, target);
     // Compared as late as possible; a save under another name compares nothing.
@@ -75,13 +82,14 @@ bool TnXMLDocClass::Save() {
         knownFiles_[FileName] = *written;
       else
         knownFiles_.erase(FileName);
+      lastSaveWroteNothing_ = false;
       if (otherVersion) ShowErrorBox(ChangedElsewhereText(target));
       return true;
     }
   } catch (const Exception&) {
   }
   ShowErrorMessage(MsgCannotCreateKeyRing);
-  WriteFallbackFile(*this);
+  lastSaveWroteNothing_ = !WriteFallbackFile(*this);
   return false;
 }
 

@@ -13,7 +13,8 @@ void Load() {
   std::string name;
   if (!ChooseFile(MainFrame, name, PageManager->Document.Encrypted, FileChoice::Open)) return;
   const std::string previous = PageManager->Document.FileName;
-  PageManager->SaveDocument();
+  // What could not be written stays open instead of going with its pages.
+  if (!PageManager->SaveDocument()) return;
   PageManager->CloseAllPages();
   if (PageManager->LoadPages(PageCellDef, name)) return;
   // The chosen file could not be read, and the key ring still carries the previous name:
@@ -59,10 +60,7 @@ bool FileCommand(HWND client, USHORT id) {
     case 259: SaveUnder(PageManager->Document.Encrypted); return true;
     case 266: Import(); return true;
     case 267: SaveUnder(false); return true;
-    case 264:
-      PageManager->SaveDocument();
-      WinPostMsg(client, WM_QUIT, nullptr, MPFROMLONG(1));
-      return true;
+    case 264: SaveAndQuit(client, MPFROMLONG(1)); return true;
   }
   return false;
 }

@@ -13,6 +13,10 @@ extern const ToolbarDef MainToolbar;
 // The main frame of this run, or none before it is made and after it is gone.
 extern HWND MainFrame;
 
+// Saves the key ring, then ends the program; when nothing could be written, it runs on
+// with the key ring as it is, unless a signal asked it to stop.
+void SaveAndQuit(HWND client, MPARAM quitParameter = nullptr);
+
 MRESULT EXPENTRY MainWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // The commands, by the menu they belong to; each does nothing when its command is not its.
@@ -36,6 +40,12 @@ void ClearPasswordFromClipboard();
 // the key ring is saved as when the window is closed, then the program ends.
 void WatchStopRequests(HWND client);
 void StopWatchingStopRequests();
+// Whether a signal asked this run to stop: it ends even when the key ring cannot be saved.
+bool StopRequestedBySignal();
+
+// The program's exit code once its loop has ended: 0, or 1 when a signal ended it with a
+// key ring that could not be saved.
+extern int RunExitCode;
 
 // Whether the start-up question is asked for a file named on the command line: no name, or
 // a last path component whose extension is ".CRP" in any letter case.

@@ -1,5 +1,6 @@
 // The main frame's client: every command of the menu bar, the toolbar and the records'
 // pop-up menu, and the closing of the window.
+#include <cstdio>
 #include <exception>
 
 #include "document/file_messages.h"
@@ -18,20 +19,34 @@ void ShowCommandError(const char* what) {
 namespace {
 
 void Command(HWND hwnd, USHORT id) {
-  if (FileCommand(hwnd, id) || PageCommand(hwnd, id) || RecordCommand(hwnd, id) || PassphraseCommand(hwnd, id))
+  if (FileCommand(hwnd, id) || PageCommand(hwnd, id) || RecordCommand(hwnd, id) || PassphraseCommand(hwnd, id) ||
+      ExchangeCommand(hwnd, id))
     return;
-  if (ExchangeCommand(hwnd, id)) return;
   // Anything else, the empty menu bar item 4 among them, is ignored.
 }
 
-// The key ring is saved, then the program ends. A save that fails by an error keeps the
-// program running with the key ring in memory, so nothing is lost.
-void SaveAndQuit(HWND hwnd) {
-  PageManager->SaveDocument();
-  WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
-}
-
 }  // namespace
+
+int RunExitCode = 0;
+
+// A save that wrote nothing (a full disk) or failed by an error keeps the program running
+// with the key ring in memory, so that the user can make room or save it elsewhere.
+void SaveAndQuit(HWND client, MPARAM quitParameter) {
+  bool saved = false;
+  try {
+    saved = PageManager->SaveDocument();
+  } catch (const std::exception& e) {
+    ShowCommandError(e.what());
+  }
+  if (!saved) {
+    if (!StopRequestedBySignal()) return;
+    std::fputs("tnpad: stopped by a signal while the key ring could not be saved; "
+               "the changes since its last save are lost\n",
+               stderr);
+    RunExitCode = 1;
+  }
+  WinPostMsg(client, WM_QUIT, nullptr, quitParameter);
+}
 
 MRESULT EXPENTRY MainWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
@@ -40,11 +55,7 @@ MRESULT EXPENTRY MainWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         ShowCommandError(e.what());
       }
       return nullptr;
-    case WM_CLOSE: try { SaveAndQuit(hwnd);
-      } catch (const std::exception& e) {
-        ShowCommandError(e.what());
-      }
-      return nullptr;
+    case WM_CLOSE: SaveAndQuit(hwnd); return nullptr;
     case WM_TIMER:
       if (IsPasswordTimer(LONGFROMMP(mp1))) {
         WinStopTimer(WinQueryAnchorBlock(hwnd), hwnd, LONGFROMMP(mp1));

@@ -1,5 +1,7 @@
 // The "~Record" menu, the record buttons of the toolbar and the pop-up menu's clipboard
 // items: they act on the selected record of the page on top.
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "dialogs/record_dialog.h"
@@ -59,6 +61,13 @@ void ConfigureRecord(HWND client) {
   page->InvalidateRecords(CMA_NOREPOSITION);
 }
 
+// A URL left blank is no argument at all: the program starts as if opened by itself.
+void RunPageProgram(const KeyRecord& record) {
+  const char* url = Text(record.Url);
+  PageManager->RunProgram(PageManager->CurrentPage()->Application,
+                          std::strcmp(url, BlankFieldText) == 0 ? "" : url);
+}
+
 KeyRecord* Selected() {
   ContainerClass* page = PageManager->CurrentPage();
   return page ? page->SelectedRecord() : nullptr;
@@ -74,8 +83,7 @@ bool RecordCommand(HWND client, USHORT id) {
       return true;
     case 260: ConfigureRecord(client); return true;
     case 263:
-      if (KeyRecord* record = Selected())
-        PageManager->RunProgram(PageManager->CurrentPage()->Application, Text(record->Url));
+      if (KeyRecord* record = Selected()) RunPageProgram(*record);
       return true;
     case 436:
       if (KeyRecord* record = Selected()) {

@@ -60,7 +60,9 @@ HWND CreateMainWindow(HAB hab, const std::string& commandLineFile,
   QMSG quit;
   if (WinPeekMsg(hab, &quit, NULLHANDLE, WM_QUIT, WM_QUIT, PM_NOREMOVE)) return MainFrame;
   ShowEncryptionCommands(PageManager->Document.Encrypted);
-  if (!commandLineFile.empty() && FileExists(commandLineFile)) {
+  // A folder is tried too, so that it is refused with the message a named pipe gets; only
+  // a name that leads nowhere is the name of a key ring still to be made.
+  if (!commandLineFile.empty() && (FileExists(commandLineFile) || DirectoryExists(commandLineFile))) {
     try {
       PageManager->LoadPages(PageCellDef, commandLineFile);
     } catch (const std::exception& e) {
@@ -88,7 +90,8 @@ int TnpadMain(int argc, char** argv) {
   const PmExceptionHandler previousHandler = PmSetExceptionHandler(
       [](std::exception_ptr error) { ShowCommandError(PmExceptionText(error).c_str()); });
   std::unique_ptr<TnPageManegerClass> manager;
-  const int exitCode = PmRunProgram([&](HAB hab) { return CreateMainWindow(hab, commandLineFile, manager); },
+  RunExitCode = 0;
+  int exitCode = PmRunProgram([&](HAB hab) { return CreateMainWindow(hab, commandLineFile, manager); },
                                     [&](HWND) {
                                       StopWatchingStopRequests();
                                       ClearPasswordFromClipboard();
@@ -99,6 +102,7 @@ int TnpadMain(int argc, char** argv) {
   MainFrame = NULLHANDLE;
   manager.reset();
   PmSetExceptionHandler(previousHandler);
+  if (exitCode == 0) exitCode = RunExitCode;
   if (exitCode == -1) std::fputs("tnpad: the window system cannot be initialised\n", stderr);
   if (exitCode == -2) std::fputs("tnpad: the window system gives no message queue\n", stderr);
   return exitCode;

@@ -20,6 +20,7 @@ int g_pipe[2] = {-1, -1};
 struct sigaction g_previous[3];
 QSocketNotifier* g_notifier = nullptr;
 QMetaObject::Connection g_sessionEnd;
+bool g_signalled = false;
 
 void OnSignal(int) {
   const int saved = errno;
@@ -37,6 +38,7 @@ void WatchStopRequests(HWND client) {
     char bytes[16];
     while (read(g_pipe[0], bytes, sizeof bytes) > 0) {
     }
+    g_signalled = true;
     WinPostMsg(client, WM_CLOSE, nullptr, nullptr);
   });
   // The session may end the process as soon as this returns: the save happens now.
@@ -51,7 +53,10 @@ void WatchStopRequests(HWND client) {
   for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &action, &g_previous[i]);
 }
 
+bool StopRequestedBySignal() { return g_signalled; }
+
 void StopWatchingStopRequests() {
+  g_signalled = false;
   if (!g_notifier) return;
   for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
   QObject::disconnect(g_sessionEnd);

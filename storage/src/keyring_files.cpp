@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "runtime/error.h"
+#include "runtime/replacement_file.h"
 #include "runtime/stream.h"
 #include "runtime/system.h"
 
@@ -28,18 +29,20 @@ namespace {
 
 constexpr mode_t kOwnerOnly = 0600;
 
-std::string RandomSuffix() {
+// The pattern with its trailing "XXXXXX" made random, as mkostemp would.
+std::string RandomName(const std::string& pattern) {
   static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  unsigned char bytes[8];
+  std::string name = pattern;
+  const std::size_t start = name.rfind("XXXXXX");
+  unsigned char bytes[6];
   RandomBytes(bytes, sizeof bytes);
-  std::string suffix;
-  for (unsigned char b : bytes) suffix += letters[b % (sizeof letters - 1)];
-  return suffix;
+  for (std::size_t i = 0; i < sizeof bytes; ++i) name[start + i] = letters[bytes[i] % (sizeof letters - 1)];
+  return name;
 }
 
 // A copy of the file under a new name of its own, on the disk before it counts.
 bool CopyTo(const std::string& from, const std::string& pattern, std::string& copyName) {
-  std::string name = pattern + "XXXXXX";
+  std::string name = pattern;
   const int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return false;
   bool copied = false;
@@ -74,9 +77,9 @@ TBackupHold::TBackupHold(const std::string& fileName) : fileName_(fileName) {
   const std::string current = ExpandFileName(fileName);
   struct stat info {};
   if (::lstat(current.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-  const std::string pattern = ExtractFilePath(current) + "." + ExtractFileName(current) + ".old.";
+  const std::string pattern = HiddenFilePattern(current, "old");
   for (int attempt = 0; attempt < 8; ++attempt) {
-    const std::string name = pattern + RandomSuffix();
+    const std::string name = RandomName(pattern);
     if (::link(current.c_str(), name.c_str()) == 0) {
       holdName_ = name;
       return;

@@ -1,5 +1,8 @@
 // The Record Configuration dialog, worked as a person would: typing, spin buttons, the
 // date buttons, OK, Cancel, Escape, closing, and files dropped on it.
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -420,6 +423,30 @@ TEST_F(RecordDialogTest, AFolderEndingWithASlashGetsNoSecondOne) {
   });
   EXPECT_EQ(Run(b), 1u);
   EXPECT_EQ(b.IconPath, "/key.ico");
+}
+
+// What a person copies out of the Password field reaches the clipboard marked as a
+// password, so that clipboard managers keep it out of their history; the other fields'
+// texts are ordinary.
+TEST_F(RecordDialogTest, OnlyThePasswordIsCopiedAsASecret) {
+  RecordDialogBlock b = Mail();
+  std::map<ULONG, std::pair<std::string, QByteArray>> copied;
+  PmTestAnswerNextDialog(tn::RecordDialogId, [&](HWND dlg) {
+    for (ULONG id : {tn::UserField, tn::PasswordField}) {
+      HWND field = WinWindowFromID(dlg, id);
+      PmTestPressButton(field);  // a click into the field
+      PmTestPressKey(Qt::Key_A, Qt::ControlModifier, field);
+      PmTestPressKey(Qt::Key_C, Qt::ControlModifier, field);
+      PmTestPumpUntilIdle();
+      const QMimeData* data = QApplication::clipboard()->mimeData();
+      copied[id] = {PmTestClipboardText(),
+                    data ? data->data(QStringLiteral("x-kde-passwordManagerHint")) : QByteArray("<none>")};
+    }
+    Press(dlg, DID_CANCEL);
+  });
+  EXPECT_EQ(Run(b), 0u);
+  EXPECT_EQ(copied[tn::UserField], (std::pair<std::string, QByteArray>{"alice", QByteArray()}));
+  EXPECT_EQ(copied[tn::PasswordField], (std::pair<std::string, QByteArray>{"s3cret!", QByteArray("secret")}));
 }
 
 TEST_F(RecordDialogTest, CancelAfterADropKeepsTheDroppedPathOnly) {

@@ -1,55 +1,28 @@
 // Saving: backups, the fallback file, permissions, and that a failed save leaves the key
 // ring and its backups as they were.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 
 #include "storage/keyring_files.h"
 #include "storage/save_stream_hook.h"
 #include "file_calls.h"
+#include "full_disk.h"
 #include "keyring_fixture.h"
 
 namespace tn {
 namespace {
 
+using testing_support::FailSavesOf;
 using testing_support::FileText;
 using testing_support::kCannotCreateText;
 using testing_support::KeyRingDirectory;
 using testing_support::PermissionBits;
+using testing_support::TDiskFullStream;
 using testing_support::WriteFile;
-
-// A disk that takes the first `budget` bytes and no more, like one that fills up, or, with
-// `lie` set, one that says it took bytes it dropped.
-class TDiskFullStream : public TStream {
- public:
-  TDiskFullStream(TStream& file, std::int64_t budget, bool lie) : file_(file), budget_(budget), lie_(lie) {}
-  std::size_t Read(void* buffer, std::size_t count) override { return file_.Read(buffer, count); }
-  std::size_t Write(const void* buffer, std::size_t count) override {
-    const auto n =
-        static_cast<std::size_t>(std::clamp<std::int64_t>(budget_, 0, static_cast<std::int64_t>(count)));
-    budget_ -= static_cast<std::int64_t>(n);
-    const std::size_t written = file_.Write(buffer, n);
-    return lie_ ? count : written;
-  }
-  std::int64_t Position() const override { return file_.Position(); }
-  void SetPosition(std::int64_t position) override { file_.SetPosition(position); }
-  std::int64_t Size() const override { return file_.Size(); }
-
- private:
-  TStream& file_;
-  std::int64_t budget_;
-  bool lie_;
-};
-
-// Makes the saves of the named files (by their last path component) fail after budget bytes.
-void FailSavesOf(std::vector<std::string> names, std::int64_t budget, bool lie = false) {
-  SetSaveStreamHook([=](const std::string& fileName, TStream& file) -> std::unique_ptr<TStream> {
-    const std::string last = fileName.substr(fileName.rfind('/') + 1);
-    if (std::find(names.begin(), names.end(), last) == names.end())
-      return std::make_unique<TDiskFullStream>(file, INT64_MAX, false);
-    return std::make_unique<TDiskFullStream>(file, budget, lie);
-  });
-}
 
 class KeyRingSave : public KeyRingDirectory, public ::testing::WithParamInterface<KeyRingFormat> {
  protected:
@@ -183,6 +156,7 @@ TEST_P(KeyRingSave, ASaveThatFailsHalfWayChangesNoKeyRingFile) {
     SCOPED_TRACE(::testing::Message() << "budget " << c.budget << (c.lie ? " (lying)" : ""));
     FailSavesOf({"keys.xml"}, c.budget, c.lie);
     EXPECT_FALSE(SaveVersion("broken"));
+    EXPECT_FALSE(doc_.LastSaveWroteNothing());  // NOW-WORK holds it
     SetSaveStreamHook(nullptr);
     EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{kCannotCreateText});
     EXPECT_EQ(FileText(Path("keys.xml")), current);
@@ -201,6 +175,7 @@ TEST_P(KeyRingSave, WhenNowWorkFailsTooNothingChangesAndTheSaveSaysSo) {
   const std::string current = FileText(Path("keys.xml"));
   FailSavesOf({"keys.xml", "NOW-WORK"}, 10);
   EXPECT_FALSE(SaveVersion("broken"));
+  EXPECT_TRUE(doc_.LastSaveWroteNothing());
   EXPECT_EQ(FileText(Path("keys.xml")), current);
   EXPECT_EQ(Listing(), std::vector<std::string>{"keys.xml"});
   const std::vector<std::string> boxes = TakeErrorBoxes();
@@ -348,6 +323,50 @@ TEST_P(KeyRingSave, ATemporaryFileSwappedForALinkIsNotFollowed) {
   EXPECT_EQ(FileText(Path("keys.xml")), current);
   EXPECT_EQ(VersionOf(doc_, Path("NOW-WORK")), "v2");
   EXPECT_EQ(Listing(), (std::vector<std::string>{"NOW-WORK", "keys.xml", "victim"}));
+}
+
+// A save killed half-way (SIGKILL, a power cut) leaves part of the key ring in a hidden
+// file; the next open of the key ring, or the next save, removes it.
+TEST_P(KeyRingSave, WhatAKilledSaveLeftGoesAtTheNextOpenOrSave) {
+  ASSERT_TRUE(SaveVersion("v1"));
+  for (const bool byOpen : {true, false}) {
+    SCOPED_TRACE(byOpen ? "open" : "save");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::alarm(20);
+      SetSaveStreamHook([](const std::string&, TStream& file) -> std::unique_ptr<TStream> {
+        struct TKilledMidWay : TDiskFullStream {
+          using TDiskFullStream::TDiskFullStream;
+          std::size_t Write(const void* buffer, std::size_t count) override {
+            TDiskFullStream::Write(buffer, count);
+            ::kill(::getpid(), SIGKILL);
+            return count;
+          }
+        };
+        return std::make_unique<TKilledMidWay>(file, INT64_MAX, false);
+      });
+      SaveVersion("v2");
+      ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const auto hidden = [this] {
+      std::vector<std::string> names = Listing();
+      names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& n) { return n[0] != '.'; }),
+                  names.end());
+      return names;
+    };
+    const std::vector<std::string> left = hidden();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind(".keys.xml.new." + std::to_string(child) + ".", 0), 0u) << left[0];
+    if (byOpen) {
+      EXPECT_EQ(VersionOf(doc_, Path("keys.xml")), "v1");
+    } else {
+      ASSERT_TRUE(SaveVersion("v3"));
+    }
+    EXPECT_EQ(hidden(), std::vector<std::string>{});
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, KeyRingSave,

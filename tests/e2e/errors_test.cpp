@@ -1,7 +1,9 @@
 // An error that escapes a window procedure is shown to the user, and the program runs on
 // with the key ring in memory, to be saved on the way out as always.
+#include <QSessionManager>
 #include <stdexcept>
 
+#include "../document/full_disk.h"
 #include "e2e_fixture.h"
 #include "xml_oracle.h"
 
@@ -41,6 +43,52 @@ TEST_F(Errors, AnEscapedErrorIsShownAndNothingIsLost) {
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(XmlValues(FileText(Path("family.xml")), "//Page[@name='Mail']/Item/@description"),
             (Strings{"Post office", "Work mail", "New Record"}));
+}
+
+// A full disk: neither the key ring's folder nor the current one takes the save. Each way
+// out, and Load, leaves the program open with the change, until the disk has room again.
+TEST_F(Errors, AKeyRingThatCannotBeWrittenAnywhereKeepsTheProgramOpen) {
+  WriteFile(Path("family.xml"), FamilyKeyRing());
+  WriteFile(Path("holiday.xml"), FamilyKeyRing());
+  const std::pair<const char*, std::function<void()>> waysOut[] = {
+      {"close", [] { PmTestWidgetOf(Frame())->close(); }},
+      {"exit", [] { ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264)); }},
+      {"load",
+       [] {
+         PmTestAnswerNextFileDialog("holiday.xml");
+         Press(257);
+       }},
+      {"session end",
+       [] {
+         alignas(QSessionManager) unsigned char manager[sizeof(QSessionManager)] = {};
+         emit qApp->commitDataRequest(*reinterpret_cast<QSessionManager*>(manager));
+       }},
+  };
+  const Strings edited{"Post office", "Work mail", "New Record"};
+  int rc = Run({"family.xml"}, [&] {
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));  // "~Record" / "~New"
+    const std::string title = Title();
+    for (const auto& [name, leave] : waysOut) {
+      SCOPED_TRACE(name);
+      PmTestClearMessageBoxes();
+      testing_support::FailSavesOf({"family.xml", "NOW-WORK"}, 10);
+      leave();
+      PmTestPumpUntilIdle();
+      SetSaveStreamHook(nullptr);
+      ASSERT_EQ(PmTestMessageBoxes().size(), 2u);
+      EXPECT_NE(PmTestMessageBoxes()[1].text.find("Nothing was written; the key ring is still open."),
+                std::string::npos);
+      QMSG quit;
+      EXPECT_FALSE(WinPeekMsg(0, &quit, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+      EXPECT_TRUE(WinIsWindowVisible(Frame()));
+      EXPECT_EQ(Title(), title);  // still the key ring it was
+      EXPECT_EQ(Descriptions(Page(0)), edited);
+    }
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));  // with room on the disk again
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(XmlValues(FileText(Path("family.xml")), "//Page[@name='Mail']/Item/@description"), edited);
+  EXPECT_FALSE(fs::exists(Path("NOW-WORK")));
 }
 
 }  // namespace

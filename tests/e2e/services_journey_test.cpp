@@ -84,6 +84,20 @@ TEST_F(ServicesJourney, PageProgramStartsInItsDirectoryWithTheUrlAsItsOnlyArgume
     EXPECT_EQ(fs::current_path(), dir_);  // the program's own directory is back
     fs::remove(ran);
 
+    // A URL left blank is stored as "----" and starts the program without an argument.
+    PmTestAnswerNextDialog(RecordDialogId, [](HWND dlg) {
+      PmTestSetText(WinWindowFromID(dlg, UrlField), "");
+      PmTestPressButton(WinWindowFromID(dlg, DID_OK));
+    });
+    Select(0, "Work mail");
+    Press(260);
+    EXPECT_STREQ(Record(Page(0), "Work mail")->Url, "----");
+    Press(263);
+    ASSERT_TRUE(Appears(ran));
+    EXPECT_EQ(FileText(ran), (dir_ / "browser").string() + "\n0\n\n");
+    EXPECT_TRUE(PmTestMessageBoxes().empty());
+    fs::remove(ran);
+
     // A URL that the program would take for an option is not handed to it.
     PmTestAnswerNextDialog(RecordDialogId, [](HWND dlg) {
       PmTestSetText(WinWindowFromID(dlg, UrlField), "--help");

@@ -1,5 +1,7 @@
 // Start-up: where the main window goes, when the encryption question is asked, what the
 // menu bar holds, and what refuses to end the program early.
+#include <sys/stat.h>
+
 #include "dialogs/dialog_ids.h"
 #include "e2e_fixture.h"
 
@@ -112,6 +114,20 @@ TEST_F(StartUp, OnlyANameEndingInCrpIsAskedAbout) {
     EXPECT_EQ(PmTestDialogsShown().size(), c.asks ? 1u : 0u);
   }
   EXPECT_TRUE(PmTestMessageBoxes().empty());
+}
+
+// Something that is not a regular file is refused with the message that says so, and
+// nothing takes its name.
+TEST_F(StartUp, ANamedPipeOrAFolderOnTheCommandLineIsRefusedAloud) {
+  ASSERT_EQ(::mkfifo(Path("pipe.xml").c_str(), 0600), 0);
+  fs::create_directory(Path("folder.xml"));
+  for (const char* argument : {"pipe.xml", "folder.xml"}) {
+    SCOPED_TRACE(argument);
+    PmTestClearMessageBoxes();
+    EXPECT_EQ(Run({argument}, [] { EXPECT_EQ(Title(), kInitialTitle); }), 0);
+    ASSERT_EQ(PmTestMessageBoxes().size(), 1u);
+    EXPECT_EQ(PmTestMessageBoxes()[0].text, "INVALID FILE NAME! Use a different file name");
+  }
 }
 
 TEST_F(StartUp, ClosingTheMainWindowDuringTheQuestionIsRefused) {

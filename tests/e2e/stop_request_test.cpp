@@ -1,4 +1,5 @@
 // The program told to stop from outside saves what was changed, as closing the window does.
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "../document/full_disk.h"
 #include "dialogs/dialog_ids.h"
 #include "e2e_fixture.h"
 #include "xml_oracle.h"
@@ -20,7 +22,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 constexpr char kChildDirectory[] = "TN_E2E_STOP_DIRECTORY";
-constexpr char kChildMoment[] = "TN_E2E_STOP_MOMENT";  // "loop", "question" or "dialog"
+constexpr char kChildMoment[] = "TN_E2E_STOP_MOMENT";  // "loop", "question", "dialog" or "full"
 
 // Pumps until the program has been told to end, for up to a minute.
 void PumpUntilQuitQueued() {
@@ -35,6 +37,7 @@ void PumpUntilQuitQueued() {
 // adds a record by the menu, writes "ready" and runs until a signal ends it. "dialog": the
 // same, but "ready" comes while the file dialog of "~Load..." stands open, unanswered.
 // "question": started on family.crp, it writes "ready" while the start-up question is open.
+// "full": as "loop", on a disk that takes no save, neither of the key ring nor of NOW-WORK.
 TEST(StopRequestChild, RunsUntilStopped) {
   const char* dir = std::getenv(kChildDirectory);
   if (!dir) GTEST_SKIP() << "runs only as the program's process of StopRequest";
@@ -53,6 +56,7 @@ TEST(StopRequestChild, RunsUntilStopped) {
                     [&] {
                       if (inQuestion) return;
                       ASSERT_TRUE(PmTestChooseMenuItem(PageManager->Frame, 291));  // "~Record" / "~New"
+                      if (moment == "full") testing_support::FailSavesOf({"family.xml", "NOW-WORK"}, 10);
                       if (moment == "dialog") {
                         PmTestLeaveNextModalOpen([] { WriteFile("ready", ""); });
                         ASSERT_TRUE(PmTestChooseMenuItem(PageManager->Frame, 257));  // "~Load..."
@@ -61,8 +65,9 @@ TEST(StopRequestChild, RunsUntilStopped) {
                       }
                       PumpUntilQuitQueued();
                     });
-  EXPECT_EQ(rc, 0);
-  EXPECT_TRUE(PmTestMessageBoxes().empty());
+  // Unsaved, the run ends only because a signal asked it to, and says so by its exit code.
+  EXPECT_EQ(rc, moment == "full" ? 1 : 0);
+  EXPECT_EQ(PmTestMessageBoxes().size(), moment == "full" ? 2u : 0u);
 }
 
 // Starts this test program as the program's process and stops it by signal once ready;
@@ -78,8 +83,15 @@ int StopChild(const fs::path& dir, const std::string& moment, int signal) {
   std::string self = fs::read_symlink("/proc/self/exe").string();
   std::string filter = "--gtest_filter=StopRequestChild.*";
   char* argv[] = {self.data(), filter.data(), nullptr};
+  // What it says on standard error is kept beside its files.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, (dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
   pid_t pid = 0;
-  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+  const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
   for (int i = 0; i < 600 && !fs::exists(dir / "ready"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   kill(pid, signal);
@@ -118,6 +130,18 @@ TEST_P(StopRequest, DuringTheStartUpQuestionEndsWithoutReadingOrWriting) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(FileText(Path("family.crp")), "not read\n");
   EXPECT_FALSE(fs::exists(Path("family.BK1")));
+}
+
+// The one way out of a run that cannot save: it ends unsaved, says so, and touches nothing.
+TEST_P(StopRequest, OnAFullDiskEndsUnsavedAndSaysSo) {
+  WriteFile(Path("family.xml"), FamilyKeyRing());
+  const int status = StopChild(dir_, "full", GetParam());
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << FileText(Path("stderr.txt"));
+  EXPECT_NE(FileText(Path("stderr.txt")).find("tnpad: stopped by a signal while the key ring could not be saved"),
+            std::string::npos);
+  EXPECT_EQ(FileText(Path("family.xml")), FamilyKeyRing());
+  EXPECT_FALSE(fs::exists(Path("NOW-WORK")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopRequest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));

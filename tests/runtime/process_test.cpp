@@ -144,4 +144,49 @@ TEST_F(SpecialFiles, AReplacementNeverCommittedLeavesNothing) {
   EXPECT_THROW(tn::TReplacementFile(Path("missing/keys.xml")), tn::EFCreateError);
 }
 
+// A run killed while it replaced the file leaves its hidden file; the next one removes
+// it, and only it: never a file of a live process, of another file, or other than a
+// regular file.
+TEST_F(SpecialFiles, WhatAKilledReplacementLeftIsRemovedAndNothingElse) {
+  std::ofstream(Path("keys.xml")) << "old";
+  EXPECT_EQ(InChild([&] {
+              tn::TReplacementFile file(Path("keys.xml"));
+              file.File().WriteText("half of the secret text");
+              kill(getpid(), SIGKILL);
+              return 0;
+            }),
+            128 + SIGKILL);
+  std::string stale;
+  for (const auto& entry : fs::directory_iterator(dir_))
+    if (entry.path().filename() != "keys.xml") stale = entry.path().filename();
+  // Named by the process that made it.
+  const std::string prefix = ".keys.xml.new.";
+  ASSERT_EQ(stale.rfind(prefix, 0), 0u) << stale;
+  const std::string deadPid = stale.substr(prefix.size(), stale.find('.', prefix.size()) - prefix.size());
+  ASSERT_NE(deadPid, std::to_string(getpid()));
+  ASSERT_EQ(kill(std::stoi(deadPid), 0), -1);
+  const auto renamed = [&](const std::string& from, const std::string& to) {
+    std::string name = stale;
+    return name.replace(name.find(from), from.size(), to);
+  };
+  const std::string staleHold = renamed(".new.", ".old.");
+  const std::string otherFiles = renamed(".keys.xml.", ".other.xml.");
+  const std::string liveProcess = renamed("." + deadPid + ".", "." + std::to_string(getppid()) + ".");
+  std::ofstream(dir_ / staleHold) << "old";
+  std::ofstream(dir_ / otherFiles) << "other";
+  std::ofstream(dir_ / liveProcess) << "being written";
+  std::ofstream(Path("victim")) << "victim";
+  fs::create_symlink(Path("victim"), dir_ / renamed(".new.", ".lnk."));
+  tn::TReplacementFile ours(Path("keys.xml"));
+
+  tn::RemoveStaleHiddenFiles(Path("keys.xml"));
+  EXPECT_FALSE(fs::exists(dir_ / stale));
+  EXPECT_FALSE(fs::exists(dir_ / staleHold));
+  for (const std::string& kept :
+       {otherFiles, liveProcess, renamed(".new.", ".lnk."), std::string("victim"), std::string("keys.xml")})
+    EXPECT_TRUE(fs::exists(fs::symlink_status(dir_ / kept))) << kept;
+  EXPECT_TRUE(fs::exists(ours.TemporaryName()));
+  EXPECT_EQ(Text(Path("victim")), "victim");
+}
+
 }  // namespace

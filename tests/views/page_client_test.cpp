@@ -193,6 +193,43 @@ TEST_F(ViewsTest, EditingInPlaceStoresTheTextAndDatesOnlyANewPassword) {
   EXPECT_EQ(Shown(p, 0, 1), "Bank");
 }
 
+// Every column a person may edit in place takes the edit, and the saved key ring has it.
+TEST_F(ViewsTest, EveryEditableColumnKeepsItsInPlaceEdit) {
+  const std::string path = WriteFile(
+      "columns.xml", KeyRingText({PageText("P", "",
+                                           {"description=\"Bank\" user=\"anna\" password=\"pw\" URL=\"u\" "
+                                            "serial_number=\"s\" memo=\"m\""})}));
+  Load(*pm_, path);
+  tn::ContainerClass& p = Page(0);
+  tn::KeyRecord* record = p.Records()[0];
+  const struct {
+    int position;  // of the column, in the default layout its field
+    const char* attribute;
+    const char* typed;
+  } cases[] = {
+      {2, "description", "Savings"}, {3, "user", "bert"},          {4, "password", "n3w-pw"},
+      {5, "URL", "https://x.example"}, {6, "serial_number", "SN-9"}, {7, "memo", "call first"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.attribute);
+    ASSERT_TRUE(PmTestClickRecord(p.CnrWindow, record->Core(), Column(p, c.position)));
+    PmTestPressKey(Qt::Key_F2);
+    ASSERT_NE(WinWindowFromID(p.CnrWindow, CID_MLE), 0u);
+    PmTestPressKey(Qt::Key_A, Qt::ControlModifier);
+    PmTestTypeText(c.typed);
+    PmTestPressKey(Qt::Key_Return);
+    PmTestPumpUntilIdle();
+    EXPECT_STREQ(tn::FieldText(*record, c.position), c.typed);
+  }
+  ASSERT_TRUE(pm_->Document.PrepareSave());
+  pm_->BuildDocument();
+  ASSERT_TRUE(pm_->SaveIfPopulated());
+  pm_->Document.FreeTree();
+  const std::string saved = ReadFile(path);
+  for (const auto& c : cases)
+    EXPECT_NE(saved.find(std::string(c.attribute) + "=\"" + c.typed + "\""), std::string::npos) << c.attribute;
+}
+
 TEST_F(ViewsTest, OnlyThePasswordsInPlaceEditorIsASecretTextField) {
   Load(*pm_,
        WriteFile("secret.xml", KeyRingText({PageText("P", "", {"description=\"Bank\" password=\"pw\""})})));

@@ -119,6 +119,25 @@ TEST_F(ViewsTest, DeletingTheOnlyPageDestroysItsRecordsWipedAndLeavesOneBlankPag
   EXPECT_EQ(freed.stillLive, 0u);
 }
 
+// The program's way out: the page manager goes with its document, and nothing of the
+// key ring stays behind in freed memory. The passphrase is no heap text at all: it lives
+// in the key cache's guarded memory, which is wiped when it goes.
+TEST_F(ViewsTest, DestroyingThePageManagerWipesEveryText) {
+  ASSERT_TRUE(pm_->LoadPages(
+      tn::PageCellDef,
+      WriteFile("one.xml", KeyRingText({PageText("Money", "", {R"(description="Bank" password="s3cret")"})}))));
+  pm_->Document.Encrypted = true;
+  pm_->Document.SetPassphrase("a passphrase far too long to live inside the string");
+  TakeFreedTexts();
+  WatchPageTexts(Page(0));
+  pm_.reset();
+  tn::PageManager = nullptr;
+  const FreedTexts freed = TakeFreedTexts();
+  EXPECT_EQ(freed.freed, 8u);  // one record of eight texts (no icon path)
+  EXPECT_EQ(freed.notWiped, 0u);
+  EXPECT_EQ(freed.stillLive, 0u);
+}
+
 TEST_F(ViewsTest, ClosingAllPagesDestroysEveryPageWipedAndLeavesOneBlankPage) {
   const std::string path =
       WriteFile("three.xml",

@@ -18,10 +18,18 @@ Watch& TheWatch() {
   return *watch;
 }
 
+// The watch's own map frees its nodes through delete while it holds the lock.
+thread_local bool t_inWatch = false;
+struct InWatch {
+  InWatch() { t_inWatch = true; }
+  ~InWatch() { t_inWatch = false; }
+};
+
 void NoteFree(void* p) {
-  if (!p) return;
+  if (!p || t_inWatch) return;
   Watch& w = TheWatch();
   std::lock_guard<std::mutex> guard(w.lock);
+  const InWatch inWatch;
   auto it = w.live.find(p);
   if (it == w.live.end()) return;
   const auto* bytes = static_cast<const unsigned char*>(p);
@@ -38,17 +46,38 @@ void WatchFreedText(const char* text) {
   if (!text) return;
   Watch& w = TheWatch();
   std::lock_guard<std::mutex> guard(w.lock);
+  const InWatch inWatch;
   w.live[text] = std::strlen(text);
 }
 
 FreedTexts TakeFreedTexts() {
   Watch& w = TheWatch();
   std::lock_guard<std::mutex> guard(w.lock);
+  const InWatch inWatch;
   FreedTexts result = w.counts;
   result.stillLive = w.live.size();
   w.counts = {};
   w.live.clear();
   return result;
+}
+
+// The scalar forms too: a std::string's buffer (the file passphrase) comes from them.
+void* operator new(std::size_t size) {
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void operator delete(void* p) noexcept {
+  NoteFree(p);
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  NoteFree(p);
+  std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  NoteFree(p);
+  std::free(p);
 }
 
 void* operator new[](std::size_t size) {

@@ -1,6 +1,7 @@
 #pragma once
 // Watching texts until they are freed: whether each was wiped (all its bytes zero) when
-// it was given back. The test program's own array new and delete make this possible.
+// it was given back. The test program's own new and delete (array and scalar) make this
+// possible.
 #include <cstddef>
 #include <vector>
 

@@ -58,14 +58,15 @@ void TnPageManegerClass::LoadMessageTexts() {
   if (!load || !save) std::fputs("tnpad: the program's message table is missing\n", stderr);
 }
 
-void TnPageManegerClass::SaveDocument() {
+bool TnPageManegerClass::SaveDocument() {
   // A text still being edited in place belongs in what is saved: every save, also the
   // one on the way out, takes it first.
   for (const auto& page : Pages) WinSendMsg(page->CnrWindow, CM_CLOSEEDIT, nullptr, nullptr);
-  if (!Document.PrepareSave()) return;
+  if (!Document.PrepareSave()) return true;
   TreeRelease release{Document};
   BuildDocument();
-  SaveIfPopulated();
+  // A key ring that landed in "NOW-WORK" is on the disk all the same.
+  return SaveIfPopulated() || !AnyPagePopulated() || !Document.LastSaveWroteNothing();
 }
 
 void TnPageManegerClass::RunProgram(const std::string& program, const std::string& argument) {

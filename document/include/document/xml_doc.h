@@ -59,6 +59,9 @@ class TnXMLDocClass {
   // version this document last loaded or saved there, it is saved all the same, the
   // other version becomes the first backup, and the user is told so.
   bool Save();
+  // Whether the last Save wrote the tree nowhere, not even to "NOW-WORK": the key ring in
+  // memory is then the only copy of what changed since the save before.
+  bool LastSaveWroteNothing() const { return lastSaveWroteNothing_; }
 
   // Tree becomes a new document with an empty TresnikData root (a previous one goes).
   void NewTree();
@@ -91,6 +94,7 @@ class TnXMLDocClass {
   // Each file this document loaded or saved, by name, as it was then; more than one, as
   // an import loads another file and then takes the key ring's name back.
   std::map<std::string, FileIdentity> knownFiles_;
+  bool lastSaveWroteNothing_ = false;
 };
 
 }  // namespace tn

@@ -80,15 +80,8 @@ HPS WinGetPS(HWND hwnd);
 BOOL WinReleasePS(HPS hps);
 
 BOOL GpiSetColor(HPS hps, LONG lColor);
-LONG GpiQueryColor(HPS hps);
-BOOL GpiSetBackColor(HPS hps, LONG lColor);
 BOOL GpiMove(HPS hps, PPOINTL pptl);
 LONG GpiLine(HPS hps, PPOINTL pptlEnd);
-LONG GpiBox(HPS hps, LONG lControl, PPOINTL pptl, LONG lHRound, LONG lVRound);
-#define DRO_FILL 1L
-#define DRO_OUTLINE 2L
-#define DRO_OUTLINEFILL 3L
-LONG GpiCharStringAt(HPS hps, PPOINTL pptl, LONG lCount, PCSZ pchString);
 #define GPI_OK 1L
 #define GPI_ERROR 0L
 
@@ -190,14 +183,6 @@ using PFONTMETRICS = FONTMETRICS*;
 BOOL GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMetrics);
 
 // Bitmaps.
-struct BITMAPINFOHEADER {
-  ULONG cbFix;
-  USHORT cx;
-  USHORT cy;
-  USHORT cPlanes;
-  USHORT cBitCount;
-};
-using PBITMAPINFOHEADER = BITMAPINFOHEADER*;
 struct BITMAPINFOHEADER2 {
   ULONG cbFix;
   ULONG cx;
@@ -211,6 +196,5 @@ using PBITMAPINFOHEADER2 = BITMAPINFOHEADER2*;
 #define SBMP_TREEPLUS 43
 #define SBMP_TREEMINUS 44
 HBITMAP WinGetSysBitmap(HWND hwndDesktop, ULONG ibm);
-BOOL GpiQueryBitmapParameters(HBITMAP hbm, PBITMAPINFOHEADER pbmpData);
 BOOL GpiQueryBitmapInfoHeader(HBITMAP hbm, PBITMAPINFOHEADER2 pbmpData);
 BOOL GpiDeleteBitmap(HBITMAP hbm);

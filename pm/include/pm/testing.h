@@ -106,7 +106,8 @@ class QImage;
 QImage PmTestGrabImage(HWND hwnd);
 // Saves a picture as a PNG file, whole or not at all; false when it cannot.
 bool PmTestSavePng(const QImage& image, const std::string& path);
-// A path in the build tree for a screenshot: $TN_BINARY_DIR/screenshots/name.
+// A path in the build tree for a screenshot: $TN_BINARY_DIR/screenshots/name (the
+// temporary folder's screenshots/ when that is not set, never the working folder).
 std::string PmTestScreenshotPath(const std::string& name);
 // The Qt widget behind a window, for the rare check input cannot make.
 class QWidget;

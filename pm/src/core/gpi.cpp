@@ -228,18 +228,6 @@ BOOL GpiSetColor(HPS hps, LONG lColor) {
   return TRUE;
 }
 
-LONG GpiQueryColor(HPS hps) {
-  PresSpace* ps = Ps(hps);
-  return ps ? ps->color : CLR_DEFAULT;
-}
-
-BOOL GpiSetBackColor(HPS hps, LONG lColor) {
-  PresSpace* ps = Ps(hps);
-  if (!ps) return FALSE;
-  ps->backColor = lColor;
-  return TRUE;
-}
-
 BOOL GpiMove(HPS hps, PPOINTL pptl) {
   PresSpace* ps = Ps(hps);
   if (!ps || !pptl) return FALSE;
@@ -258,40 +246,6 @@ LONG GpiLine(HPS hps, PPOINTL pptlEnd) {
     ps->painter->restore();
   }
   ps->pos = *pptlEnd;
-  return GPI_OK;
-}
-
-LONG GpiBox(HPS hps, LONG lControl, PPOINTL pptl, LONG, LONG) {
-  PresSpace* ps = Ps(hps);
-  if (!ps || !pptl) return GPI_ERROR;
-  if (ps->painter) {
-    LONG x0 = std::min(ps->pos.x, pptl->x), x1 = std::max(ps->pos.x, pptl->x);
-    LONG y0 = std::min(ps->pos.y, pptl->y), y1 = std::max(ps->pos.y, pptl->y);
-    QRect r(x0, ps->height - 1 - y1, x1 - x0 + 1, y1 - y0 + 1);
-    QColor c = Resolve(*ps, ps->color, true);
-    ps->painter->save();
-    if (lControl & DRO_FILL) ps->painter->fillRect(r, c);
-    if (lControl & DRO_OUTLINE) {
-      ps->painter->setPen(QPen(c, 0));
-      ps->painter->drawRect(r.adjusted(0, 0, -1, -1));
-    }
-    ps->painter->restore();
-  }
-  return GPI_OK;
-}
-
-LONG GpiCharStringAt(HPS hps, PPOINTL pptl, LONG lCount, PCSZ pchString) {
-  PresSpace* ps = Ps(hps);
-  if (!ps || !pptl || !pchString) return GPI_ERROR;
-  QString text = ToQt(std::string(pchString, lCount));
-  if (ps->painter) {
-    ps->painter->save();
-    ps->painter->setFont(ps->font);
-    ps->painter->setPen(Resolve(*ps, ps->color, true));
-    ps->painter->drawText(QPoint(pptl->x, ps->height - pptl->y), text);
-    ps->painter->restore();
-  }
-  ps->pos = POINTL{pptl->x + QFontMetrics(ps->font).horizontalAdvance(text), pptl->y};
   return GPI_OK;
 }
 

@@ -144,17 +144,6 @@ BOOL GpiQueryBitmapInfoHeader(HBITMAP hbm, PBITMAPINFOHEADER2 p) {
   return TRUE;
 }
 
-BOOL GpiQueryBitmapParameters(HBITMAP hbm, PBITMAPINFOHEADER p) {
-  BITMAPINFOHEADER2 h2{};
-  if (!p || !GpiQueryBitmapInfoHeader(hbm, &h2)) return FALSE;
-  p->cbFix = sizeof(BITMAPINFOHEADER);
-  p->cx = static_cast<USHORT>(h2.cx);
-  p->cy = static_cast<USHORT>(h2.cy);
-  p->cPlanes = h2.cPlanes;
-  p->cBitCount = h2.cBitCount;
-  return TRUE;
-}
-
 HBITMAP WinGetSysBitmap(HWND, ULONG ibm) {
   if (ibm != SBMP_MENUCHECK) return 0;
   // The check mark of the desktop style, drawn into a bitmap of the menu check size.

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -484,8 +485,13 @@ QWidget* PmTestWidgetOf(HWND hwnd) {
 }
 
 std::string PmTestScreenshotPath(const std::string& name) {
+  // Only into a build tree: a test run from elsewhere must not litter the working folder.
   const char* dir = std::getenv("TN_BINARY_DIR");
-  QString base = QString::fromUtf8(dir ? dir : ".") + QStringLiteral("/screenshots");
+  if (!dir || !*dir) {
+    std::fputs("PmTestScreenshotPath: TN_BINARY_DIR is not set; the screenshot goes to the temporary folder\n", stderr);
+    dir = nullptr;
+  }
+  QString base = (dir ? QString::fromUtf8(dir) : QDir::tempPath()) + QStringLiteral("/screenshots");
   QDir().mkpath(base);
   return FromQt(base + QLatin1Char('/') + ToQt(name));
 }

@@ -10,6 +10,17 @@
 
 namespace tn {
 
+// The hidden files a process makes beside a file F while it replaces F are named
+// "." + F's name + "." + kind + "." + the process id + "." + six random characters, in F's
+// directory ("new" for a new version, "old" for the version it replaces). The process id
+// tells whose a file is, so that one left behind by a run that was killed (SIGKILL, a power
+// cut) can be told from one a live process is still writing.
+// The name for mkostemp: it ends in "XXXXXX".
+std::string HiddenFilePattern(const std::string& fileName, const char* kind);
+// Removes F's hidden files whose process is gone: regular files of this user only, never
+// one of a process that still runs (or whose id was taken by another).
+void RemoveStaleHiddenFiles(const std::string& fileName);
+
 class TReplacementFile {
  public:
   // EFCreateError with fileName when the temporary file cannot be made.

@@ -7,7 +7,6 @@ namespace tn {
 
 // Only the bytes a to z change.
 std::string UpperCase(std::string_view text);
-std::string LowerCase(std::string_view text);
 bool SameText(std::string_view a, std::string_view b);  // ASCII case-insensitive
 std::string IntToStr(long long value);
 long long StrToInt(const std::string& text);  // EConvertError

@@ -80,7 +80,9 @@ class TnPageManegerClass {
   // The shell's services on the page manager (views/src/page_manager_services.cpp).
   void SetFileName(const std::string& name);
   void LoadMessageTexts();
-  void SaveDocument();
+  // Saves the key ring now; false when it had something to write and nothing at all was
+  // written (the user has been told), so that the caller keeps it open.
+  bool SaveDocument();
   void RunProgram(const std::string& program, const std::string& argument);
   void CopyToClipboard(const char* text);
 

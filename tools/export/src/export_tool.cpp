@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "storage/passphrase.h"
+#include "runtime/replacement_file.h"
 #include "runtime/stream.h"
 #include "runtime/system.h"
 #include "safe_replace.h"
@@ -33,6 +34,8 @@ class Secret {
 };
 
 void Export() {
+  // A run killed while it wrote left test1.xml's text, in the clear, in a hidden file.
+  RemoveStaleHiddenFiles(kKeyRingFile);
   std::unique_ptr<TXMLDocument> document;
   {
     const Secret passphrase(ReadPassphrase());  // gone before the text is written out

@@ -421,4 +421,26 @@ TEST_F(ExportTool, AStopSignalWhileWritingRemovesTheTemporaryFile) {
   }
 }
 
+// Killed while it writes (SIGKILL, a power cut), the tool cannot clean up: what it left,
+// every password in the clear, goes at its next run.
+TEST_F(ExportTool, WhatAKilledRunLeftGoesAtTheNextRun) {
+  SaveContainer("open sesame");
+  EXPECT_EQ(InChild(dir_,
+                    [] {
+                      tn::ReplaceFileSafely("test1.xml", [](tn::TStream& file) {
+                        file.WriteText("<?xml version=\"1.0\"?>\n<TresnikData>\n  <Page name=\"half");
+                        raise(SIGKILL);
+                      });
+                      return 0;
+                    }),
+            128 + SIGKILL);
+  const std::vector<std::string> left = Entries();
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0].rfind(".test1.xml.new.", 0), 0u) << left[0];
+  const Result r = Run("open sesame");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"test1.crp", "test1.xml"}));
+  EXPECT_EQ(FileText(dir_ / "test1.xml"), expected_);
+}
+
 }  // namespace
