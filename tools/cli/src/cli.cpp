@@ -35,7 +35,8 @@ const std::vector<Verb>& Verbs() {
       {"passwd", {1, 1, {}, {}}, RunPasswd},
       {"import", {2, 2, {"format"}, {}}, RunImport},
       {"export", {2, 2, {"format"}, {}}, RunExport},
-      {"generate", {0, 0, {"length", "words"}, {"lower", "upper", "digits", "symbols", "avoid-look-alikes"}},
+      {"generate",
+       {0, 0, {"length", "words"}, {"lower", "upper", "digits", "symbols", "avoid-look-alikes"}},
        RunGenerate},
   };
   return verbs;

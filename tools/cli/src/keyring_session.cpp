@@ -26,7 +26,9 @@ class Secret {
   std::string text_;
 };
 
-ECliError FileError(const std::string& fileName, const std::string& what) { return ECliError(fileName + ": " + what); }
+ECliError FileError(const std::string& fileName, const std::string& what) {
+  return ECliError(fileName + ": " + what);
+}
 
 }  // namespace
 
