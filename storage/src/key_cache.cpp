@@ -73,6 +73,7 @@ const std::uint8_t* TKeyCache::KeyFor(const StrongKdfParams& params) {
   CheckStrongKdfParams(params);
   DropKey();
   DeriveStrongKey(Passphrase(), params, secrets_);
+  ++derivations_;
   params_ = params;
   hasParams_ = true;
   hasKey_ = true;

@@ -134,6 +134,8 @@ TEST_F(KeyRingLoad, EachEncryptedFormatIsToldByItsBytesAndSavedBackInIt) {
   EXPECT_EQ(doc_.EncryptedFormat, KeyRingFormat::Strong);
   EXPECT_EQ(doc_.FirstPage()->GetAttribute("name"), "strong");
   ASSERT_TRUE(doc_.Save());
+  ASSERT_TRUE(doc_.Save());
+  EXPECT_EQ(doc_.Keys().Derivations(), 1u);  // the key read with the file serves its saves
   EXPECT_EQ(FormatOfFile(Path("new.crp")), KeyRingFormat::Strong);
   EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{});
   EXPECT_EQ(WeakFormatNotices, 1);

@@ -111,6 +111,7 @@ TEST(StrongFormat, SavesOfOneRunShareSaltAndKeyButNotNonce) {
   EXPECT_EQ(a[10], 1);
   EXPECT_EQ(static_cast<unsigned char>(a[15]), kStrongMinMemoryKiB >> 8);
   EXPECT_EQ(Open(*keys, a), kText);
+  EXPECT_EQ(keys->Derivations(), 1u);  // two saves and a read of their own file
   EXPECT_EQ(Open(*CheapKeys("pw"), b), kText);
 
   keys->SetPassphrase("new");  // a new passphrase gets a new salt
@@ -118,6 +119,7 @@ TEST(StrongFormat, SavesOfOneRunShareSaltAndKeyButNotNonce) {
   EXPECT_NE(a.substr(18, 16), c.substr(18, 16));
   EXPECT_EQ(Refusal(*CheapKeys("pw"), c), tn::kStrongDamagedText);
   EXPECT_EQ(Open(*CheapKeys("new"), c), kText);
+  EXPECT_EQ(keys->Derivations(), 2u);
 }
 
 TEST(StrongFormat, DefaultsAreModerateArgon2id) {

@@ -39,8 +39,10 @@ class TKeyCache {
   // What the next write uses: the parameters of the last key (read or written), or, with
   // none yet, the defaults with a fresh salt.
   const StrongKdfParams& WriteParams();
-  // Whether a key is cached now (a save then derives nothing).
+  // Whether a key is cached now (a save then derives nothing), and how many keys this
+  // cache has derived so far.
   bool HasKey() const { return hasKey_; }
+  std::uint32_t Derivations() const { return derivations_; }
   // The defaults a new salt gets; tests and tools may set smaller (within the bounds).
   void SetDefaultCost(std::uint32_t opsLimit, std::uint32_t memoryKiB);
 
@@ -56,6 +58,7 @@ class TKeyCache {
   bool hasPassphrase_ = false;
   bool hasKey_ = false;
   bool hasParams_ = false;
+  std::uint32_t derivations_ = 0;
   StrongKdfParams params_{};
   std::uint32_t defaultOps_;
   std::uint32_t defaultMemoryKiB_;
