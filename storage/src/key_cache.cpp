@@ -39,11 +39,12 @@ TKeyCache::TKeyCache()
 TKeyCache::~TKeyCache() { sodium_free(secrets_); }  // zeroes before it frees
 
 void TKeyCache::SetPassphrase(std::string_view passphrase) {
-  SetPassphraseKeepingSalt(passphrase);
+  StorePassphrase(passphrase);
   hasParams_ = false;
+  hasCheck_ = false;
 }
 
-void TKeyCache::SetPassphraseKeepingSalt(std::string_view passphrase) {
+void TKeyCache::StorePassphrase(std::string_view passphrase) {
   if (passphrase.size() > kPassphraseRoom) throw EConvertError("The passphrase is too long");
   DropKey();
   sodium_memzero(secrets_ + kStrongKeySize, kPassphraseRoom);
@@ -53,10 +54,30 @@ void TKeyCache::SetPassphraseKeepingSalt(std::string_view passphrase) {
 }
 
 void TKeyCache::Forget() {
+  if (hasPassphrase_) {
+    const std::uint8_t* key = KeyFor(WriteParams());
+    crypto_generichash(check_.data(), check_.size(), key, kStrongKeySize, nullptr, 0);
+    hasCheck_ = true;
+  }
+  WipeSecrets();
+}
+
+void TKeyCache::WipeSecrets() {
   DropKey();
   sodium_memzero(secrets_ + kStrongKeySize, kPassphraseRoom);
   passphraseSize_ = 0;
   hasPassphrase_ = false;
+}
+
+bool TKeyCache::TakeBack(std::string_view passphrase) {
+  if (!hasCheck_ || hasPassphrase_) return false;
+  StorePassphrase(passphrase);
+  std::array<std::uint8_t, 32> check{};
+  const std::uint8_t* key = KeyFor(params_);
+  crypto_generichash(check.data(), check.size(), key, kStrongKeySize, nullptr, 0);
+  if (sodium_memcmp(check.data(), check_.data(), check.size()) == 0) return true;
+  WipeSecrets();  // the check stays that of the right key
+  return false;
 }
 
 std::string_view TKeyCache::Passphrase() const {

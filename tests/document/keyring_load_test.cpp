@@ -182,6 +182,26 @@ TEST_F(KeyRingLoad, ChangingThePassphraseMovesAnOldFileToTheStrongFormat) {
   TakeErrorBoxes();
 }
 
+// A locked program holds no passphrase: nothing is written until the right one is back.
+TEST_F(KeyRingLoad, WhileThePassphraseIsForgottenNothingIsWritten) {
+  WriteStrongFile(Path("keys.crp"), "correct horse", "strong");
+  const std::string before = testing_support::FileText(Path("keys.crp"));
+  doc_.Encrypted = true;
+  ASSERT_TRUE(doc_.Load(Path("keys.crp")));
+  doc_.ForgetPassphrase();
+  EXPECT_FALSE(doc_.Save());
+  EXPECT_TRUE(testing_support::FileText(Path("keys.crp")) == before);
+  EXPECT_FALSE(std::filesystem::exists(Path(FallbackFileName)));
+  EXPECT_EQ(TakeErrorBoxes().size(), 2u);  // cannot save; not even as NOW-WORK
+  EXPECT_FALSE(doc_.TakeBackPassphrase("wrong horse"));
+  EXPECT_TRUE(doc_.TakeBackPassphrase("correct horse"));
+  ASSERT_TRUE(doc_.Save());
+  TnXMLDocClass reader;
+  reader.Encrypted = true;
+  reader.SetPassphrase("correct horse");
+  EXPECT_TRUE(reader.Load(Path("keys.crp")));
+}
+
 // Only regular files: a named pipe no writer opens, or a device, is refused at once.
 TEST_F(KeyRingLoad, FilesThatCannotBeOpenedAreNotLoaded) {
   std::filesystem::create_directory(Path("folder.xml"));

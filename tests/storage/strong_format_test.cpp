@@ -254,17 +254,27 @@ TEST(KeyCache, SecretsAreLockedAndNotDumped) {
 #endif
 }
 
-TEST(KeyCache, ForgetWipesAndTakesBackWithTheSameSalt) {
+TEST(KeyCache, ForgetWipesAndTakesBackOnlyTheSamePassphrase) {
   auto keys = CheapKeys("pw");
   const std::string a = Seal(*keys, kText);
   keys->Forget();
   EXPECT_FALSE(keys->HasPassphrase());
   EXPECT_FALSE(keys->HasKey());
   EXPECT_EQ(keys->Passphrase(), "");
-  keys->SetPassphraseKeepingSalt("pw");
+  EXPECT_FALSE(keys->TakeBack("pW"));
+  EXPECT_FALSE(keys->HasPassphrase());
+  EXPECT_FALSE(keys->HasKey());
+  EXPECT_TRUE(keys->TakeBack("pw"));
+  EXPECT_EQ(keys->Passphrase(), "pw");
   const std::string b = Seal(*keys, kText);
-  EXPECT_EQ(a.substr(18, 16), b.substr(18, 16));
+  EXPECT_EQ(a.substr(18, 16), b.substr(18, 16));  // the same salt, and so the same key
   EXPECT_EQ(Open(*CheapKeys("pw"), b), kText);
+  EXPECT_EQ(keys->Derivations(), 3u);  // the first, the wrong one, the right one
+  // A cache that had no key yet derives one as it forgets, to check against.
+  auto fresh = CheapKeys("pw");
+  fresh->Forget();
+  EXPECT_FALSE(fresh->TakeBack("other"));
+  EXPECT_TRUE(fresh->TakeBack("pw"));
 }
 
 TEST_F(Oracle, KeyRingDocumentIsTheWritersTextAndLoadsBack) {
