@@ -91,6 +91,8 @@ void TKeyCache::DropKey() {
 
 const std::uint8_t* TKeyCache::KeyFor(const StrongKdfParams& params) {
   if (hasKey_ && hasParams_ && params == params_) return secrets_;
+  // Never a key of an empty passphrase that nobody gave (a new or a forgetting cache).
+  if (!hasPassphrase_) throw EConvertError("No passphrase is held to derive the key from");
   CheckStrongKdfParams(params);
   DropKey();
   DeriveStrongKey(Passphrase(), params, secrets_);

@@ -185,8 +185,10 @@ TEST(StrongFormat, ParametersOutOfBoundsAreRefusedBeforeAnyDerivation) {
   std::string otherVersion = file;
   otherVersion[8] = 2;
   EXPECT_NE(Refusal(*CheapKeys("pw"), otherVersion).find("format version 2"), std::string::npos);
-  // A writer cannot be set outside the bounds either.
+  // A writer cannot be set outside the bounds either, nor write without a passphrase.
   tn::TKeyCache keys;
+  tn::TMemoryStream out;
+  EXPECT_THROW(tn::WriteStrongContainer(keys, out, kText.data(), kText.size()), tn::EConvertError);
   EXPECT_THROW(keys.SetDefaultCost(65, kStrongMinMemoryKiB), tn::EStrongFormatError);
   EXPECT_THROW(keys.SetDefaultCost(1, kStrongMinMemoryKiB - 1), tn::EStrongFormatError);
 }

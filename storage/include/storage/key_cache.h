@@ -37,7 +37,8 @@ class TKeyCache {
 
   // The 32-byte key for params: the cached one when params equal the cached key's, else
   // derived now (and cached with params). EStrongFormatError when the parameters are out
-  // of bounds, EOSError when the derivation cannot get its memory.
+  // of bounds, EOSError when the derivation cannot get its memory, EConvertError when no
+  // passphrase is held.
   const std::uint8_t* KeyFor(const StrongKdfParams& params);
   // What the next write uses: the parameters of the last key (read or written), or, with
   // none yet, the defaults with a fresh salt.
