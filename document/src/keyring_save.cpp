@@ -25,7 +25,8 @@ std::unique_ptr<TSaveFile> WriteReplacement(TnXMLDocClass& doc, const std::strin
   // While the passphrase is forgotten (a locked program) nothing is written: the text
   // would be encrypted under an empty one.
   if (doc.Encrypted && !doc.Keys().HasPassphrase())
-    throw Exception("The passphrase is not held now (the program is locked), so the key ring cannot be encrypted.");
+    throw Exception(
+        "The passphrase is not held now (the program is locked), so the key ring cannot be encrypted.");
   auto file = std::make_unique<TSaveFile>(target);
   if (doc.Encrypted && doc.EncryptedFormat == KeyRingFormat::Strong)
     SaveStrong(file->TakeView(), doc.Keys(), *doc.Tree);

@@ -18,7 +18,8 @@ void ShowCommandError(const char* what) {
 namespace {
 
 void Command(HWND hwnd, USHORT id) {
-  if (FileCommand(hwnd, id) || PageCommand(hwnd, id) || RecordCommand(hwnd, id) || PassphraseCommand(hwnd, id))
+  if (FileCommand(hwnd, id) || PageCommand(hwnd, id) || RecordCommand(hwnd, id) ||
+      PassphraseCommand(hwnd, id))
     return;
   // Anything else, the empty menu bar item 4 among them, is ignored.
 }

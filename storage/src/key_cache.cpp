@@ -34,7 +34,9 @@ std::uint8_t* AllocateSecrets() {
 }  // namespace
 
 TKeyCache::TKeyCache()
-    : secrets_(AllocateSecrets()), defaultOps_(kStrongDefaultOps), defaultMemoryKiB_(kStrongDefaultMemoryKiB) {}
+    : secrets_(AllocateSecrets()),
+      defaultOps_(kStrongDefaultOps),
+      defaultMemoryKiB_(kStrongDefaultMemoryKiB) {}
 
 TKeyCache::~TKeyCache() { sodium_free(secrets_); }  // zeroes before it frees
 

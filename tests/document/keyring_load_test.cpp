@@ -107,7 +107,8 @@ void WriteStrongFile(const std::string& path, const std::string& passphrase, con
   TKeyCache keys;
   keys.SetDefaultCost(kStrongMinOps, kStrongMinMemoryKiB);
   keys.SetPassphrase(passphrase);
-  SaveStrong(std::make_unique<TFileStream>(path, FileMode::Create), keys, *ReadXmlText(KeyRingText(version), "<Test>"));
+  SaveStrong(std::make_unique<TFileStream>(path, FileMode::Create), keys,
+             *ReadXmlText(KeyRingText(version), "<Test>"));
 }
 
 KeyRingFormat FormatOfFile(const std::string& path) {
@@ -155,8 +156,10 @@ TEST_F(KeyRingLoad, AStrongFileRefusedForAWrongPassphraseOrDamageChangesNothing)
   ExpectUnchanged();
   const std::vector<std::string> boxes = TakeErrorBoxes();
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0], "The key ring file could not be read:\n" + Path("keys.crp") + "\n\n" + kStrongDamagedText);
-  EXPECT_EQ(boxes[1], "The key ring file could not be read:\n" + Path("damaged.crp") + "\n\n" + kStrongDamagedText);
+  EXPECT_EQ(boxes[0],
+            "The key ring file could not be read:\n" + Path("keys.crp") + "\n\n" + kStrongDamagedText);
+  EXPECT_EQ(boxes[1],
+            "The key ring file could not be read:\n" + Path("damaged.crp") + "\n\n" + kStrongDamagedText);
   ASSERT_TRUE(doc_.Load(Path("keys.crp")));
 }
 

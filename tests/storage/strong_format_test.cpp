@@ -66,7 +66,9 @@ class Oracle : public testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Path(const char* name) const { return (dir_ / name).string(); }
-  void Put(const char* name, const std::string& bytes) { std::ofstream(Path(name), std::ios::binary) << bytes; }
+  void Put(const char* name, const std::string& bytes) {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
   std::string Get(const char* name) {
     std::ostringstream bytes;
     bytes << std::ifstream(Path(name), std::ios::binary).rdbuf();
@@ -74,8 +76,8 @@ class Oracle : public testing::Test {
   }
   int Run(const std::string& arguments) {
     const char* source = std::getenv("TN_SOURCE_DIR");
-    const std::string command =
-        "/usr/bin/python3 " + std::string(source ? source : ".") + "/tests/storage/strong_oracle.py " + arguments;
+    const std::string command = "/usr/bin/python3 " + std::string(source ? source : ".") +
+                                "/tests/storage/strong_oracle.py " + arguments;
     return std::system(command.c_str());
   }
   std::filesystem::path dir_;
@@ -85,8 +87,8 @@ TEST_F(Oracle, ReadsWhatTheOtherWritesBothWays) {
   const std::string passphrase = "k\xc3\xa4se & \"quotes\"";
   Put("pass", passphrase);
   Put("text", kText);
-  ASSERT_EQ(Run("seal " + Path("pass") + " " + Path("text") + " 2 " + std::to_string(kStrongMinMemoryKiB + 1024) +
-                " " + Path("theirs")),
+  ASSERT_EQ(Run("seal " + Path("pass") + " " + Path("text") + " 2 " +
+                std::to_string(kStrongMinMemoryKiB + 1024) + " " + Path("theirs")),
             0);
   auto keys = CheapKeys(passphrase);
   EXPECT_EQ(Open(*keys, Get("theirs")), kText);
@@ -181,7 +183,8 @@ TEST(StrongFormat, ParametersOutOfBoundsAreRefusedBeforeAnyDerivation) {
   }
   std::string otherKdf = file;
   otherKdf[9] = 2;
-  EXPECT_NE(Refusal(*CheapKeys("pw"), otherKdf).find("key derivation this program does not know"), std::string::npos);
+  EXPECT_NE(Refusal(*CheapKeys("pw"), otherKdf).find("key derivation this program does not know"),
+            std::string::npos);
   std::string otherVersion = file;
   otherVersion[8] = 2;
   EXPECT_NE(Refusal(*CheapKeys("pw"), otherVersion).find("format version 2"), std::string::npos);
@@ -214,9 +217,12 @@ TEST(StrongFormat, FormatOfTheFirstBytes) {
     std::string head;
     tn::KeyRingFormat format;
   } const cases[] = {
-      {magic + "rest", tn::KeyRingFormat::Strong},   {magic, tn::KeyRingFormat::Strong},
-      {magic.substr(0, 7), tn::KeyRingFormat::Legacy}, {"<?xml version", tn::KeyRingFormat::Plain},
-      {"<?xm", tn::KeyRingFormat::Legacy},           {"", tn::KeyRingFormat::Legacy},
+      {magic + "rest", tn::KeyRingFormat::Strong},
+      {magic, tn::KeyRingFormat::Strong},
+      {magic.substr(0, 7), tn::KeyRingFormat::Legacy},
+      {"<?xml version", tn::KeyRingFormat::Plain},
+      {"<?xm", tn::KeyRingFormat::Legacy},
+      {"", tn::KeyRingFormat::Legacy},
       {"\x89TNPAD\r\r", tn::KeyRingFormat::Legacy},
   };
   for (const Case& c : cases) {
@@ -284,18 +290,21 @@ TEST_F(Oracle, KeyRingDocumentIsTheWritersTextAndLoadsBack) {
   auto keys = CheapKeys("pw");
   tn::SaveStrong(std::make_unique<tn::TFileStream>(Path("k.crp"), tn::FileMode::Create), *keys, *document);
   EXPECT_EQ(Open(*CheapKeys("pw"), Get("k.crp")), tn::WriteXmlText(*document));
-  const auto loaded = tn::LoadStrong(std::make_unique<tn::TFileStream>(Path("k.crp"), tn::FileMode::OpenRead), *keys);
+  const auto loaded =
+      tn::LoadStrong(std::make_unique<tn::TFileStream>(Path("k.crp"), tn::FileMode::OpenRead), *keys);
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(tn::WriteXmlText(*loaded), tn::WriteXmlText(*document));
   // An authentic but empty text is no key ring.
   Put("e.crp", Seal(*keys, ""));
-  EXPECT_THROW(tn::LoadStrong(std::make_unique<tn::TFileStream>(Path("e.crp"), tn::FileMode::OpenRead), *keys),
-               tn::EReadError);
+  EXPECT_THROW(
+      tn::LoadStrong(std::make_unique<tn::TFileStream>(Path("e.crp"), tn::FileMode::OpenRead), *keys),
+      tn::EReadError);
   std::string damaged = Get("k.crp");
   damaged.back() ^= 1;
   Put("d.crp", damaged);
-  EXPECT_THROW(tn::LoadStrong(std::make_unique<tn::TFileStream>(Path("d.crp"), tn::FileMode::OpenRead), *keys),
-               tn::EStrongFormatError);
+  EXPECT_THROW(
+      tn::LoadStrong(std::make_unique<tn::TFileStream>(Path("d.crp"), tn::FileMode::OpenRead), *keys),
+      tn::EStrongFormatError);
 }
 
 }  // namespace
