@@ -137,7 +137,8 @@ TEST_P(KeyRingOtherVersion, SavingUnderAnotherNameComparesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, KeyRingOtherVersion,
-                         ::testing::Values(KeyRingFormat::Plain, KeyRingFormat::Legacy, KeyRingFormat::Strong),
+                         ::testing::Values(KeyRingFormat::Plain, KeyRingFormat::Legacy,
+                                           KeyRingFormat::Strong),
                          [](const auto& info) {
                            return info.param == KeyRingFormat::Plain    ? "Plain"
                                   : info.param == KeyRingFormat::Legacy ? "Encrypted"
