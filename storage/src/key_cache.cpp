@@ -15,7 +15,7 @@ namespace {
 
 // Room for the key and a passphrase of any length the dialogs take; longer ones are
 // refused rather than kept in ordinary memory.
-constexpr std::size_t kPassphraseRoom = 4096;
+constexpr std::size_t kPassphraseRoom = TKeyCache::kPassphraseCapacity;
 constexpr std::size_t kSecretsSize = kStrongKeySize + kPassphraseRoom;
 
 // sodium_malloc locks the pages; the dump exclusion is asked for here as well, on the

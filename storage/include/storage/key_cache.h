@@ -15,13 +15,16 @@ namespace tn {
 
 class TKeyCache {
  public:
+  static constexpr std::size_t kPassphraseCapacity = 4096;
+
   TKeyCache();
   ~TKeyCache();  // wipes
   TKeyCache(const TKeyCache&) = delete;
   TKeyCache& operator=(const TKeyCache&) = delete;
 
-  // A new passphrase: the cached key goes, and the next write draws a new salt (with the
-  // default parameters), so the new key never shares a salt with the old one.
+  // A new passphrase (at most kPassphraseCapacity bytes, else EConvertError): the cached
+  // key goes, and the next write draws a new salt (with the default parameters), so the
+  // new key never shares a salt with the old one.
   void SetPassphrase(std::string_view passphrase);
   // Wipes the passphrase and the key, for a locked program. What stays is the salt, the
   // parameters and a check value of the key (a hash of it, which tells a right passphrase
