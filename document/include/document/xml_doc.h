@@ -39,10 +39,11 @@ class TnXMLDocClass {
   void ChangePassphrase(std::string_view passphrase);
   // Whether passphrase is the one the run holds (compared in constant time).
   bool IsPassphrase(std::string_view passphrase) const;
-  // Wipes the passphrase and the key, for a locked window; TakeBackPassphrase returns
-  // them without a new salt, so that the next save derives the key for the same salt.
+  // For a locked program: ForgetPassphrase wipes the passphrase and the key (deriving
+  // the key first when the run has none yet, so that a passphrase can be checked);
+  // TakeBackPassphrase brings them back and is true only for the same passphrase.
   void ForgetPassphrase() { keys_.Forget(); }
-  void TakeBackPassphrase(std::string_view passphrase) { keys_.SetPassphraseKeepingSalt(passphrase); }
+  bool TakeBackPassphrase(std::string_view passphrase) { return keys_.TakeBack(passphrase); }
   TKeyCache& Keys() { return keys_; }
   const TKeyCache& Keys() const { return keys_; }
 
