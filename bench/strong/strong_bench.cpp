@@ -15,7 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_key_ring.h"
-#include "storage/container.h"
+#include "storage/encrypted_container.h"
 #include "storage/encrypted_keyring.h"
 #include "storage/key_cache.h"
 #include "storage/strong_format.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/system.h"
-#include "storage/container.h"
+#include "storage/encrypted_container.h"
 #include "usage.h"
 #include "verbs.h"
 
