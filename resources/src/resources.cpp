@@ -12,6 +12,8 @@ void RegisterResources() {
   RegisterPageDialog();
   RegisterPasswordDialog();
   RegisterRecordDialog();
+  RegisterGeneratorDialog();
+  RegisterSettingsDialog();
 }
 
 }  // namespace tn

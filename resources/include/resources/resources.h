@@ -17,5 +17,8 @@ void RegisterFrameIcon();
 void RegisterPageDialog();
 void RegisterPasswordDialog();
 void RegisterRecordDialog();
+// Dialogs 1500 (Generator) and 1520 (Settings).
+void RegisterGeneratorDialog();
+void RegisterSettingsDialog();
 
 }  // namespace tn
