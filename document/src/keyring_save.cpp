@@ -55,7 +55,7 @@ std::string ChangedElsewhereText(const std::string& target) {
 }  // namespace
 
 bool TnXMLDocClass::Save() {
-  if (!Tree) return false;
+  if (!Tree || ReadOnly) return false;
   if (FileName.empty()) return WriteFallbackFile(*this);
   const std::string target = ResolveTargetName(FileName);
   try {

@@ -1,6 +1,7 @@
 // Menu 255: the main window's menu bar. The "blank" items of Copy To and Move To hold the
 // places of the page items until the first page brings its own.
 #include "resource_defs.h"
+#include "resources/command_ids.h"
 #include "resources/resources.h"
 
 namespace tn {
@@ -11,6 +12,7 @@ void RegisterMainMenu() {
       {MenuItem("~File", 256,
                 {MenuItem("~Load...", 257), MenuItem("~Save...", 258), MenuItem("Save ~as...", 259),
                  MenuSeparator(), MenuItem("~Import", 266), MenuItem("~Export", 267), MenuSeparator(),
+                 MenuItem("Se~ttings...", ids::Settings), MenuSeparator(),
                  MenuItem("E~xit...", 264)}),
        MenuItem("~Page", 280,
                 {MenuItem("~New", 281), MenuItem("~Delete", 282), MenuItem("Show ~Expired", 262),

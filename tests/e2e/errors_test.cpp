@@ -27,6 +27,7 @@ TEST_F(Errors, AnEscapedErrorIsShownAndNothingIsLost) {
   int rc = Run({"family.xml"}, [&] {
     HWND client = WinWindowFromID(Frame(), FID_CLIENT);
     g_clientProc = WinSubclassWindow(client, FailingClientProc);
+    AcceptNextRecordDialog();
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));  // a change: "~Record" / "~New"
     PmTestAnswerNextMessageBox(MBID_OK);
     WinPostMsg(client, WM_COMMAND, MPFROMSHORT(kFailingCommand), nullptr);

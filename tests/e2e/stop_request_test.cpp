@@ -52,6 +52,7 @@ TEST(StopRequestChild, RunsUntilStopped) {
       PmTestRunMain([&] { return TnpadMain(2, argv); },
                     [&] {
                       if (inQuestion) return;
+                      AcceptNextRecordDialog();
                       ASSERT_TRUE(PmTestChooseMenuItem(PageManager->Frame, 291));  // "~Record" / "~New"
                       if (moment == "dialog") {
                         PmTestLeaveNextModalOpen([] { WriteFile("ready", ""); });
@@ -131,6 +132,7 @@ TEST_F(SessionEnd, SavesAtOnceThenEnds) {
   WriteFile(Path("family.xml"), FamilyKeyRing());
   bool savedWhenAsked = false;
   int rc = Run({"family.xml"}, [&] {
+    AcceptNextRecordDialog();
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));
     alignas(QSessionManager) unsigned char manager[sizeof(QSessionManager)] = {};
     emit qApp->commitDataRequest(*reinterpret_cast<QSessionManager*>(manager));

@@ -49,7 +49,7 @@ TEST_F(MainWindowResources, MenuBarHoldsEveryCommandWithItsMnemonic) {
       "  266 ~Import",
       "  267 ~Export",
       "  -",
-      "  264 E~xit...",
+      "  560 Se~ttings...", "  -", "  264 E~xit...",
       "280 ~Page",
       "  281 ~New",
       "  282 ~Delete",
