@@ -68,7 +68,7 @@ TDOMNode* TnPageManegerClass::FillPageFromElement(TDOMElement* pageElement) {
   WinSendMsg(Notebook, BKM_SETSTATUSLINETEXT, MPFROMLONG(page.PageId), MPFROMP(status.c_str()));
   page.SetupDetailView();
   FieldCount = Document.FieldCount();
-  page.SetView(CV_DETAIL | CV_MINI | CA_DETAILSVIEWTITLES);
+  page.SetView(NewPageView);
   const std::ptrdiff_t position = PagePosition(&page);
   if (position >= 0) SetPageMenuText(page.PageName, static_cast<std::size_t>(position));
   return pageElement->NextSibling();
