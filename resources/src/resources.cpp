@@ -12,6 +12,7 @@ void RegisterResources() {
   RegisterPageDialog();
   RegisterPasswordDialog();
   RegisterRecordDialog();
+  RegisterToolbarTexts();
   RegisterGeneratorDialog();
   RegisterSettingsDialog();
 }

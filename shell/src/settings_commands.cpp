@@ -13,6 +13,7 @@ namespace tn {
 
 void ApplySettings() {
   const TnSettings& s = TnSettings::Current();
+  SetToolbarTexts(FindWindowById(MainFrame, MainToolbar.id), s.ToolbarTexts);
   if (PageManager)
     PageManager->NewPageView = s.DefaultView == TnSettings::View::Icon ? CV_ICON | CA_DETAILSVIEWTITLES
                                                                       : CV_DETAIL | CV_MINI | CA_DETAILSVIEWTITLES;

@@ -36,6 +36,11 @@ bool InIconView(const ContainerClass* page) {
 
 class GeneratorJourney : public ProgramRun {
  protected:
+  static LONG ButtonHeight(ULONG id) {
+    SWP swp{};
+    WinQueryWindowPos(FindWindowById(Frame(), id), &swp);
+    return swp.cy;
+  }
   std::string SettingsFile() const { return Path("config/tnpad/tnpad.conf"); }
 };
 
@@ -113,8 +118,10 @@ TEST_F(GeneratorJourney, SettingsDialogChangesAndWritesTheSettings) {
   std::string password;
   int rc = Run({"family.xml"}, [&] {
     EXPECT_FALSE(InIconView(Page(0)));
+    const LONG plainHeight = ButtonHeight(257);
     PmTestAnswerNextDialog(ids::SettingsDialog, [](HWND dlg) {
       PmTestPressButton(WinWindowFromID(dlg, ids::SetIconViewCheck));
+      PmTestPressButton(WinWindowFromID(dlg, ids::SetToolbarTextsCheck));
       PmTestSetText(WinWindowFromID(dlg, ids::SetClipboardSpin), "45");
       PmTestAnswerNextDialog(ids::GeneratorDialog, [](HWND gen) {
         PmTestPressButton(WinWindowFromID(gen, ids::GenPassphraseCheck));
@@ -125,6 +132,11 @@ TEST_F(GeneratorJourney, SettingsDialogChangesAndWritesTheSettings) {
       PmTestPressButton(WinWindowFromID(dlg, DID_OK));
     });
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), ids::Settings));  // "~File" / "Se~ttings..."
+    char text[64] = "";
+    WinQueryWindowText(FindWindowById(Frame(), 257), sizeof text, text);
+    EXPECT_STREQ(text, "#257\tOpen");
+    EXPECT_GT(ButtonHeight(257), plainHeight);
+    Screenshot("journey_settings_applied");
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 281));            // "~Page" / "~New"
     EXPECT_TRUE(InIconView(Page(3)));
     EXPECT_FALSE(InIconView(Page(0)));  // pages on show keep their view
@@ -138,7 +150,7 @@ TEST_F(GeneratorJourney, SettingsDialogChangesAndWritesTheSettings) {
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(WordCount(password), 6) << password;
   const std::string written = FileText(SettingsFile());
-  for (const char* line : {"Default=icon", "ClearSeconds=45", "Passphrase=true"})
+  for (const char* line : {"Default=icon", "ClearSeconds=45", "Passphrase=true", "TextsUnderIcons=true"})
     EXPECT_NE(written.find(line), std::string::npos) << line << " in\n" << written;
   // The key ring holds none of it.
   EXPECT_EQ(FileText(Path("family.xml")).find("Passphrase"), std::string::npos);

@@ -17,7 +17,8 @@ void RegisterFrameIcon();
 void RegisterPageDialog();
 void RegisterPasswordDialog();
 void RegisterRecordDialog();
-// Dialogs 1500 (Generator) and 1520 (Settings).
+// The texts under the toolbar's buttons; dialogs 1500 (Generator) and 1520 (Settings).
+void RegisterToolbarTexts();
 void RegisterGeneratorDialog();
 void RegisterSettingsDialog();
 
