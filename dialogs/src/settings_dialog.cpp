@@ -5,6 +5,7 @@
 #include "dialogs/generator_dialog.h"
 #include "pm/pm.h"
 #include "resources/command_ids.h"
+#include "runtime/system.h"
 
 namespace tn {
 namespace {
@@ -76,7 +77,9 @@ void ChooseGenerator(HWND dlg, SettingsState& s) {
   GeneratorBlock block;
   block.Options = s.generator;
   block.ChoosingDefaults = true;
-  if (RunGeneratorDialog(dlg, block) != 1) return;
+  const bool chosen = RunGeneratorDialog(dlg, block) == 1;
+  SecureWipe(block.Password);  // only its options are kept
+  if (!chosen) return;
   s.generator = block.Options;
   ShowGenerator(dlg, s.generator);
 }

@@ -6,6 +6,7 @@
 #include "dialogs/dialog_ids.h"
 #include "e2e_fixture.h"
 #include "storage/keyring_lock.h"
+#include "xml_oracle.h"
 
 namespace tn::e2e {
 namespace {
@@ -83,6 +84,36 @@ TEST_F(OneProgram, StaleLockIsTakenOverAndTheLockGoesAtTheEnd) {
   EXPECT_EQ(lockDuringRun, Ours());
   EXPECT_FALSE(fs::exists(LockFile("family.xml")));
   EXPECT_TRUE(fs::exists(Path("family.BK1")));  // saved as usual
+}
+
+// "Load..." of a key ring another tnpad holds: No keeps the key ring on show, Yes shows the
+// other one read-only; either way the one on show was saved first, the other never.
+TEST_F(OneProgram, LoadingAHeldKeyRing) {
+  WriteFile(Path("family.xml"), FamilyKeyRing());
+  const std::string other = FamilyKeyRing("other-program");
+  WriteFile(Path("other.xml"), other);
+  KeyRingLock held = KeyRingLock::Acquire(Path("other.xml"));
+  int rc = Run({"family.xml"}, [&] {
+    AcceptNextRecordDialog();
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));
+    PmTestAnswerNextFileDialog(Path("other.xml"));
+    PmTestAnswerNextMessageBox(MBID_NO);
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 257));  // "~Load..."
+    EXPECT_EQ(Title(), "TresnikMini-----family.xml");
+    EXPECT_EQ(Page(0)->Records().size(), 3u);
+    PmTestAnswerNextFileDialog(Path("other.xml"));
+    PmTestAnswerNextMessageBox(MBID_YES);
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 257));
+    EXPECT_EQ(Title(), "TresnikMini-----" + Path("other.xml") + " (read-only)");
+    AcceptNextRecordDialog();
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(PmTestMessageBoxes().size(), 2u);
+  EXPECT_EQ(FileText(Path("other.xml")), other);
+  EXPECT_EQ(XmlValues(FileText(Path("family.xml")), "//Page[@name='Mail']/Item").size(), 3u);
+  EXPECT_FALSE(fs::exists(LockFile("family.xml")));  // let go once another key ring was shown
 }
 
 // Save as onto a key ring another tnpad holds is refused; a first record does not name
