@@ -11,6 +11,7 @@
 
 #include "dialogs/dialog_ids.h"
 #include "e2e_fixture.h"
+#include "storage/keyring_lock.h"
 #include "xml_oracle.h"
 
 extern char** environ;
@@ -20,7 +21,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 constexpr char kChildDirectory[] = "TN_E2E_STOP_DIRECTORY";
-constexpr char kChildMoment[] = "TN_E2E_STOP_MOMENT";  // "loop", "question" or "dialog"
+constexpr char kChildMoment[] = "TN_E2E_STOP_MOMENT";  // "loop", "question", "dialog" or "readonly"
 
 // Pumps until the program has been told to end, for up to a minute.
 void PumpUntilQuitQueued() {
@@ -35,6 +36,7 @@ void PumpUntilQuitQueued() {
 // adds a record by the menu, writes "ready" and runs until a signal ends it. "dialog": the
 // same, but "ready" comes while the file dialog of "~Load..." stands open, unanswered.
 // "question": started on family.crp, it writes "ready" while the start-up question is open.
+// "readonly": as "loop", on a key ring another program holds, opened read-only.
 TEST(StopRequestChild, RunsUntilStopped) {
   const char* dir = std::getenv(kChildDirectory);
   if (!dir) GTEST_SKIP() << "runs only as the program's process of StopRequest";
@@ -43,6 +45,8 @@ TEST(StopRequestChild, RunsUntilStopped) {
   const bool inQuestion = moment == "question";
   std::vector<std::string> args = {"tnpad", inQuestion ? "family.crp" : "family.xml"};
   char* argv[] = {args[0].data(), args[1].data(), nullptr};
+  const bool readOnly = moment == "readonly";
+  if (readOnly) PmTestAnswerNextMessageBox(MBID_YES);
   if (inQuestion)
     PmTestAnswerNextDialog(PasswordDialogId, [](HWND) {
       WriteFile("ready", "");
@@ -63,7 +67,7 @@ TEST(StopRequestChild, RunsUntilStopped) {
                       PumpUntilQuitQueued();
                     });
   EXPECT_EQ(rc, 0);
-  EXPECT_TRUE(PmTestMessageBoxes().empty());
+  EXPECT_EQ(PmTestMessageBoxes().size(), readOnly ? 1u : 0u);
 }
 
 // Starts this test program as the program's process and stops it by signal once ready;
@@ -119,6 +123,20 @@ TEST_P(StopRequest, DuringTheStartUpQuestionEndsWithoutReadingOrWriting) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(FileText(Path("family.crp")), "not read\n");
   EXPECT_FALSE(fs::exists(Path("family.BK1")));
+}
+
+// Read-only, the run writes nothing on the way out either: not the file, no backup, no
+// NOW-WORK.
+TEST_P(StopRequest, ReadOnlySavesNothing) {
+  WriteFile(Path("family.xml"), FamilyKeyRing());
+  KeyRingLock first = KeyRingLock::Acquire(Path("family.xml"));
+  ASSERT_TRUE(first.Owned());
+  const int status = StopChild(dir_, "readonly", GetParam());
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(FileText(Path("family.xml")), FamilyKeyRing());
+  EXPECT_FALSE(fs::exists(Path("family.BK1")));
+  EXPECT_FALSE(fs::exists(Path("NOW-WORK")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopRequest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
