@@ -64,7 +64,7 @@ std::string ChangedElsewhereText(const std::string& target) {
 
 bool TnXMLDocClass::Save() {
   lastSaveWroteNothing_ = true;
-  if (!Tree) return false;
+  if (!Tree || ReadOnly) return false;
   if (FileName.empty()) {
     lastSaveWroteNothing_ = !WriteFallbackFile(*this);
     return !lastSaveWroteNothing_;

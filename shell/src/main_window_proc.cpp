@@ -20,7 +20,7 @@ namespace {
 
 void Command(HWND hwnd, USHORT id) {
   if (FileCommand(hwnd, id) || PageCommand(hwnd, id) || RecordCommand(hwnd, id) || PassphraseCommand(hwnd, id) ||
-      ExchangeCommand(hwnd, id))
+      ExchangeCommand(hwnd, id) || SettingsCommand(hwnd, id))
     return;
   // Anything else, the empty menu bar item 4 among them, is ignored.
 }

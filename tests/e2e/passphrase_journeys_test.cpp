@@ -63,6 +63,7 @@ TEST_F(PassphraseJourney, ANewEncryptedKeyRingIsWrittenInTheStrongFormat) {
   const int rc = Run({}, [] {
     EXPECT_FALSE(MenuItemEnabled(256, ids::Encrypt));
     EXPECT_TRUE(MenuItemEnabled(256, ids::ChangePassphrase));
+    AcceptNextRecordDialog();
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));  // "~Record" / "~New"
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));
   });

@@ -58,7 +58,7 @@ TEST_F(MainWindowResources, MenuBarHoldsEveryCommandWithItsMnemonic) {
       "  501 Change ~Passphrase...",
       "  502 En~crypt...",
       "  -",
-      "  264 E~xit...",
+      "  560 Se~ttings...", "  -", "  264 E~xit...",
       "280 ~Page",
       "  281 ~New",
       "  282 ~Delete",

@@ -26,6 +26,8 @@ class TnXMLDocClass {
 
   bool Encrypted = false;              // the file is an encrypted container, not plain XML
   std::string FileName;                // empty: no file
+  // Another program holds the key ring file: nothing is written, not even "NOW-WORK".
+  bool ReadOnly = false;
   std::unique_ptr<TXMLDocument> Tree;  // only while a load or a save is in progress
   // Which encrypted format a save writes (Strong or Legacy): that of the file last
   // loaded in an encrypted run, Strong for a new key ring and after a passphrase change.
@@ -67,7 +69,8 @@ class TnXMLDocClass {
   // Tree becomes a new document with an empty TresnikData root (a previous one goes).
   void NewTree();
   void FreeTree();
-  // False, and nothing else, without a file name; otherwise makes sure there is a tree.
+  // False, and nothing else, without a file name or when read-only; otherwise makes sure
+  // there is a tree.
   bool PrepareSave();
 
   // The first Page of the document element, or none (also without a tree).
