@@ -87,6 +87,12 @@ class X11ToolbarTest : public X11Test {
     XClick(Middle(FindWindowById(toolbar_, 303)));
     EXPECT_TRUE(WaitFor([] { return Commands() == std::vector<USHORT>{303}; }));
     if (!edge) return;
+    // Docked, it is drawn in the frame's own X window, as the frame's other controls are:
+    // no native window of its own, stacked and painted apart from them.
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x_, xcb_query_tree(x_, XWindowOf(home_)), nullptr);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(xcb_query_tree_children_length(tree), 0);
+    free(tree);
     // The pane's corner next to the toolbar: beside a row its top right, beside a column
     // its top left (right: the second pane's top right).
     HWND pane = FindWindowById(home_, edge == TB_RIGHT || edge == TB_TOP ? 2 : 1);
