@@ -141,16 +141,19 @@ TEST_F(X11ToolbarTest, DraggedToEveryEdgeOffTheFrameAndBackTheToolbarTakesItsSha
          return POINTL{h.xLeft, (h.yBottom + h.yTop) / 2};
        }},
   };
-  ExpectWorkingToolbar(TB_TOP);
+  ExpectWorkingToolbar(TB_TOP);  // its last click gives the pane beside the toolbar the focus
   for (const Step& s : steps) {
     SCOPED_TRACE(s.where);
     SIZEL n{};
     QueryToolbarSize(&n, toolbar_);
     const POINTL corner = s.corner(Home(), n);
     const ULONG before = Flags();
+    const HWND focus = WinQueryFocus(HWND_DESKTOP);  // a pane: the last click went there
+    ASSERT_NE(focus, 0u);
     DragOutlineTo(corner.x, corner.y);
     ASSERT_TRUE(WaitFor([&] { return Flags() != before; }));
     Settle();
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), focus) << "the drag took the keyboard";
     EXPECT_EQ(Flags() & TB_EDGEMASK, s.edge);
     EXPECT_EQ(static_cast<bool>(Flags() & TB_VERTICAL), s.edge == TB_LEFT || s.edge == TB_RIGHT);
     EXPECT_EQ(WinQueryWindow(toolbar_, QW_PARENT), s.edge ? home_ : HWND_DESKTOP);

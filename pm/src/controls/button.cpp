@@ -1,14 +1,13 @@
 // WC_BUTTON: push buttons (text or bitmap) and auto check boxes. A push button's
 // click is posted to the owner as WM_COMMAND; a check box's as WM_CONTROL BN_CLICKED.
-#include <QApplication>
 #include <QCheckBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 
 #include "controls/control_classes.h"
 #include "controls/control_support.h"
 #include "pm/controls.h"
+#include "pm/internal/bridge.h"
 #include "pm/internal/images.h"
 
 namespace pm::controls {
@@ -18,45 +17,6 @@ namespace {
 class WholeCheckBox : public QCheckBox {
  protected:
   bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-};
-
-// A click on a button that takes no focus (a toolbar's) leaves the focus where it was, as
-// on PM. Qt hands such a click's focus to the nearest parent that takes one (the toolbar's
-// frame), where the keyboard reaches nothing: the focus goes back before the press arrives.
-constexpr const char* kKeepsFocus = "pmKeepsFocusOnClick";
-
-class FocusKeeper : public QObject {
- public:
-  static void Watch(QWidget* button) {
-    static FocusKeeper* keeper = [] {
-      auto* k = new FocusKeeper;
-      qApp->installEventFilter(k);
-      return k;
-    }();
-    (void)keeper;
-    button->setProperty(kKeepsFocus, true);
-  }
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick) return false;
-    // The window hears the press before Qt moves the focus, the widget after.
-    if (o->isWindowType()) {
-      before_ = QApplication::focusWidget();
-      return false;
-    }
-    auto* pressed = qobject_cast<QWidget*>(o);
-    QPointer<QWidget> before = before_;
-    before_ = nullptr;
-    if (!pressed || !pressed->property(kKeepsFocus).toBool() || !before) return false;
-    if (QApplication::focusWidget() != before && before->window() == pressed->window() && before->isVisible() &&
-        before->isEnabled())
-      before->setFocus(Qt::OtherFocusReason);
-    return false;
-  }
-
- private:
-  QPointer<QWidget> before_;
 };
 
 class ButtonControl : public Control {
@@ -84,7 +44,7 @@ class ButtonControl : public Control {
     // tab stop.
     if (cs.flStyle & BS_NOPOINTERFOCUS) {
       push_->setFocusPolicy((cs.flStyle & WS_TABSTOP) ? Qt::TabFocus : Qt::NoFocus);
-      FocusKeeper::Watch(push_);
+      pm::internal::KeepFocusOnClick(push_);
     }
     bitmap_ = (cs.flStyle & BS_BITMAP) != 0;
     ShowText(w);
