@@ -54,7 +54,7 @@ std::string ChangedElsewhereText(const std::string& target) {
 
 }  // namespace
 
-bool TnXMLDocClass::Save() {
+bool TnXMLDocClass::Save(bool rotateBackups) {
   if (!Tree) return false;
   if (FileName.empty()) return WriteFallbackFile(*this);
   const std::string target = ResolveTargetName(FileName);
@@ -68,7 +68,8 @@ bool TnXMLDocClass::Save() {
     const bool otherVersion = onDisk && *onDisk != known->second && previous.Holds();
     const std::optional<FileIdentity> written = file->Identity();
     if (file->Commit()) {
-      previous.Rotate();
+      const bool firstOfRun = rotatedFiles_.insert(target).second;
+      if (rotateBackups || otherVersion || firstOfRun) previous.Rotate();
       if (written)
         knownFiles_[FileName] = *written;
       else

@@ -1,6 +1,8 @@
 // The "~File" menu: load, save, save as, import, export and exit. The key ring is saved
 // before another one is loaded and on the way out; no command asks anything.
 #include "dialogs/choose_file.h"
+#include "document/encrypted_file.h"
+#include "document/file_messages.h"
 #include "main_window.h"
 #include "runtime/system.h"
 #include "views/page_client.h"
@@ -9,13 +11,34 @@
 namespace tn {
 namespace {
 
-void Load() {
+// The chosen file in the run's mode. An encrypted one that the run's passphrase does not
+// open (or a plain run cannot) is asked for its own passphrase, which becomes the run's.
+bool LoadKeyRing(const std::string& name) {
+  TnXMLDocClass& document = PageManager->Document;
+  if (!HoldsEncryptedKeyRing(name)) return PageManager->LoadPages(PageCellDef, name);
+  if (document.Encrypted) {
+    ErrorBoxCapture quiet;  // the dialog below says what went wrong
+    if (PageManager->LoadPages(PageCellDef, name)) return true;
+  }
+  PasswordAnswer answer;
+  answer.Message = "The key ring " + name + " is encrypted under " +
+                   (document.Encrypted ? "another passphrase than this run's" : "a passphrase") +
+                   ". Type its passphrase: from now on the key ring is saved encrypted under it.";
+  answer.UseText = "~Open";
+  answer.CancelText = "~Cancel";
+  if (!LoadAskingPassphrase(name, answer)) return false;
+  EnableImportExport(true);
+  return true;
+}
+
+void Load(HWND client) {
   std::string name;
   if (!ChooseFile(MainFrame, name, PageManager->Document.Encrypted, FileChoice::Open)) return;
   const std::string previous = PageManager->Document.FileName;
+  ForgetPendingAutoSave(client);
   PageManager->SaveDocument();
   PageManager->CloseAllPages();
-  if (PageManager->LoadPages(PageCellDef, name)) return;
+  if (LoadKeyRing(name)) return;
   // The chosen file could not be read, and the key ring still carries the previous name:
   // the next save would put the blank page over it. It was saved just now, so it comes
   // back; if it cannot, the key ring is left without a name to save to.
@@ -24,9 +47,10 @@ void Load() {
 }
 
 // Save as and export: the chosen name becomes the key ring's, then it is written there.
-void SaveUnder(bool encryptedMask) {
+void SaveUnder(HWND client, bool encryptedMask) {
   std::string name;
   if (!ChooseFile(MainFrame, name, encryptedMask, FileChoice::Save)) return;
+  ForgetPendingAutoSave(client);
   PageManager->SetFileName(name);
   PageManager->SaveDocument();
 }
@@ -36,9 +60,10 @@ void Import() {
   const std::string keptName = PageManager->Document.FileName;
   std::string name;
   if (!ChooseFile(MainFrame, name, false, FileChoice::Open)) return;
-  PageManager->ImportPages(PageCellDef, name);
+  const bool imported = PageManager->ImportPages(PageCellDef, name);
   PageManager->SetFileName(keptName);
   PageManager->Document.FreeTree();
+  if (imported) PageManager->NoteChange();
 }
 
 }  // namespace
@@ -50,15 +75,18 @@ void FocusRecords() {
 }
 
 bool FileCommand(HWND client, USHORT id) {
+  // A save the user asks for takes every change; one pending would only write it again.
+  if (id == 258 || id == 264) ForgetPendingAutoSave(client);
   switch (id) {
     case 257:
-      Load();
+      Load(client);
       FocusRecords();
       return true;
     case 258: PageManager->SaveDocument(); return true;
-    case 259: SaveUnder(PageManager->Document.Encrypted); return true;
+    case 259: SaveUnder(client, PageManager->Document.Encrypted); return true;
     case 266: Import(); return true;
-    case 267: SaveUnder(false); return true;
+    // The run's mask: "*.xml" would invite an encrypted file under a name that says plain.
+    case 267: SaveUnder(client, PageManager->Document.Encrypted); return true;
     case 264:
       PageManager->SaveDocument();
       WinPostMsg(client, WM_QUIT, nullptr, MPFROMLONG(1));

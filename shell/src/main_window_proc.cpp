@@ -25,6 +25,7 @@ void Command(HWND hwnd, USHORT id) {
 // The key ring is saved, then the program ends. A save that fails by an error keeps the
 // program running with the key ring in memory, so nothing is lost.
 void SaveAndQuit(HWND hwnd) {
+  ForgetPendingAutoSave(hwnd);
   PageManager->SaveDocument();
   WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
 }
@@ -47,6 +48,10 @@ MRESULT EXPENTRY MainWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (IsPasswordTimer(LONGFROMMP(mp1))) {
         WinStopTimer(WinQueryAnchorBlock(hwnd), hwnd, LONGFROMMP(mp1));
         ClearPasswordFromClipboard();
+        return nullptr;
+      }
+      if (IsAutoSaveTimer(LONGFROMMP(mp1))) {
+        SaveAfterChanges(hwnd);
         return nullptr;
       }
       break;

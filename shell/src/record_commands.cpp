@@ -39,6 +39,7 @@ void NewRecord() {
   // A key ring that was never named is saved in the current directory from now on.
   if (PageManager->Document.FileName.empty())
     PageManager->SetFileName(UnusedNewName(PageManager->Document.Encrypted));
+  PageManager->NoteChange();
 }
 
 void ConfigureRecord(HWND client) {
@@ -66,6 +67,7 @@ void ConfigureRecord(HWND client) {
   }
   record->LastUpdate = TextFromString(record->LastUpdate, TodayText());
   page->InvalidateRecords(CMA_NOREPOSITION);
+  PageManager->NoteChange();
 }
 
 KeyRecord* Selected() {
@@ -79,7 +81,10 @@ bool RecordCommand(HWND client, USHORT id) {
   switch (id) {
     case 291: NewRecord(); return true;
     case 292:
-      if (ContainerClass* page = PageManager->CurrentPage()) page->RemoveSelectedRecord();
+      if (ContainerClass* page = PageManager->CurrentPage(); page && page->SelectedRecord()) {
+        page->RemoveSelectedRecord();
+        PageManager->NoteChange();
+      }
       return true;
     case 260: ConfigureRecord(client); return true;
     case 263:

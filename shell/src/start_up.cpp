@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "dialogs/password_dialog.h"
+#include "document/encrypted_file.h"
 #include "document/record_fields.h"
 #include "kit/menu_items.h"
 #include "main_window.h"
@@ -20,11 +21,23 @@
 namespace tn {
 namespace {
 
-void AskForEncryption(TnXMLDocClass& document) {
+// The start-up question. An encrypted file is opened inside it under each passphrase
+// typed, until one opens it or the user gives up, which leaves the run plain; a key ring
+// still to be made has its passphrase typed twice. True when the file named was opened.
+bool AskForEncryption(const std::string& file) {
+  TnXMLDocClass& document = PageManager->Document;
   PasswordAnswer answer;
-  RunPasswordDialog(MainFrame, answer);
-  document.Encrypted = answer.UseEncryption;
-  document.FilePassphrase = answer.Passphrase;
+  if (KeyRingBytesOf(file) != KeyRingBytes::Encrypted) {
+    answer.AskTwice = true;
+    answer.Message = "Encrypt the new key ring? Type its passphrase twice: without it the key ring cannot be "
+                     "opened again. Or choose \"Don't encrypt\".";
+    RunPasswordDialog(MainFrame, answer);
+    document.Encrypted = answer.UseEncryption;
+    document.FilePassphrase = answer.Passphrase;
+    return false;
+  }
+  answer.Message = "The key ring " + file + " is encrypted: type its passphrase.";
+  return LoadAskingPassphrase(file, answer);
 }
 
 // The main window with its first page, the start-up question and the file named on the
@@ -53,27 +66,32 @@ HWND CreateMainWindow(HAB hab, const std::string& commandLineFile,
   PmCentreFrame(MainFrame);
 
   WatchStopRequests(WinWindowFromID(MainFrame, FID_CLIENT));
-  if (AsksForEncryption(commandLineFile)) AskForEncryption(PageManager->Document);
+  const bool opened = AsksForEncryption(commandLineFile) && AskForEncryption(commandLineFile);
   // Told to stop while the question was open: the program ends without reading the file,
   // which the unanswered question could only misread.
   QMSG quit;
   if (WinPeekMsg(hab, &quit, NULLHANDLE, WM_QUIT, WM_QUIT, PM_NOREMOVE)) return MainFrame;
-  if (!PageManager->Document.Encrypted) {
-    EnableMenuItem(MainFrame, 256, 266, false);
-    EnableMenuItem(MainFrame, 256, 267, false);
-  }
-  if (!commandLineFile.empty() && FileExists(commandLineFile)) {
+  if (!PageManager->Document.Encrypted) EnableImportExport(false);
+  // An encrypted file whose passphrase was not given is left alone.
+  if (!opened && !commandLineFile.empty() && FileExists(commandLineFile) &&
+      !HoldsEncryptedKeyRing(commandLineFile)) {
     try {
       PageManager->LoadPages(PageCellDef, commandLineFile);
     } catch (const std::exception& e) {
       ShowCommandError(e.what());
     }
   }
+  WatchChanges(WinWindowFromID(MainFrame, FID_CLIENT));
   FocusRecords();
   return MainFrame;
 }
 
 }  // namespace
+
+void EnableImportExport(bool encrypted) {
+  EnableMenuItem(MainFrame, 256, 266, encrypted);
+  EnableMenuItem(MainFrame, 256, 267, encrypted);
+}
 
 int TnpadMain(int argc, char** argv) {
   // A core dump would hold the key ring in the clear.

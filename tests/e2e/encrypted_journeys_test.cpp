@@ -104,27 +104,31 @@ TEST_F(EncryptedJourney, NewKeyRingIsNamedFilledSavedAsAndReadByTheExportTool) {
 // A key ring named by its first record never takes the name of a file already there: an
 // earlier run's new.crp, or the new.crp this run could not read.
 TEST_F(EncryptedJourney, AFirstRecordNeverNamesTheKeyRingAfterAFileThatIsThere) {
+  // new.crp given up on at the question leaves a plain run, whose first record names new.xml.
   const struct {
     const char* what;
     Strings arguments;
-  } cases[] = {{"no file named", {}}, {"new.crp read with a wrong passphrase", {"new.crp"}}};
+    const char* named;
+  } cases[] = {{"no file named", {}, "new-2.crp"}, {"new.crp given up on", {"new.crp"}, "new.xml"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const char* name : {"new.crp", "new.BK1", "new-2.crp", "new-2.BK1"}) fs::remove(Path(name));
+    for (const char* name : {"new.crp", "new.BK1", "new-2.crp", "new-2.BK1", "new.xml"}) fs::remove(Path(name));
     WriteEncryptedFamily("new.crp", "the earlier run's");
     const std::string before = FileText(Path("new.crp"));
-    AnswerPassphrase("another passphrase");
-    PmTestAnswerNextMessageBox(MBID_CANCEL);  // the wrong passphrase's message, if any
-    const int rc = Run(c.arguments, [] {
+    if (c.arguments.empty())
+      AnswerPassphrase("another passphrase");
+    else
+      AnswerWrongPassphrases({"another passphrase"}, "");
+    const int rc = Run(c.arguments, [&] {
       ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));  // "~Record" / "~New"
-      EXPECT_EQ(Title(), "TresnikMini-----new-2.crp");
+      EXPECT_EQ(Title(), "TresnikMini-----" + std::string(c.named));
       ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));
     });
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(FileText(Path("new.crp")) == before) << "new.crp was replaced";
     EXPECT_FALSE(fs::exists(Path("new.BK1")));
-    EXPECT_TRUE(fs::exists(Path("new-2.crp")));
-    PmTestClearMessageBoxes();
+    EXPECT_TRUE(fs::exists(Path(c.named)));
+    EXPECT_TRUE(PmTestMessageBoxes().empty());
   }
 }
 
@@ -144,22 +148,46 @@ TEST_F(EncryptedJourney, RightPassphraseShowsThePagesWrongOneLeavesTheFileAlone)
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(PmTestDialogsShown(), std::vector<ULONG>{PasswordDialogId});
 
+  // A wrong passphrase is said in the dialog, which asks again; given up on, the run is
+  // plain and the file is left alone: what is added then is not saved under the mistyped
+  // passphrase.
   const std::string before = FileText(Path("family[*].crp"));
   PmTestClearDialogs();
   PmTestClearMessageBoxes();
-  AnswerPassphrase("pass phrase 1");
-  PmTestAnswerNextMessageBox(MBID_CANCEL);
+  std::vector<std::string> said;
+  AnswerWrongPassphrases({"pass phrase 1", "Pass phrase 1 "}, "", &said);
   rc = Run({"family[*].crp"}, [&] {
-    EXPECT_EQ(PmTestMessageBoxes().size(), 1u);
     EXPECT_EQ(PageNames(), Strings{"Blank"});
     EXPECT_TRUE(Page(0)->Records().empty());
     EXPECT_EQ(Title(), kInitialTitle);
+    EXPECT_FALSE(MenuItemEnabled(256, 266));  // a plain run
     Screenshot("journey_encrypted_wrong_passphrase");
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));  // "~Record" / "~New"
+    EXPECT_EQ(Title(), "TresnikMini-----new.xml");
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));
   });
   EXPECT_EQ(rc, 0);
+  EXPECT_EQ(PmTestDialogsShown(), std::vector<ULONG>{PasswordDialogId});
+  EXPECT_TRUE(PmTestMessageBoxes().empty());
+  ASSERT_EQ(said.size(), 3u);
+  EXPECT_NE(said[0].find("family[*].crp"), std::string::npos);
+  for (std::size_t i : {1u, 2u}) EXPECT_NE(said[i].find("passphrase is probably wrong"), std::string::npos) << i;
   EXPECT_EQ(FileText(Path("family[*].crp")), before);
   EXPECT_FALSE(fs::exists(Path("family[*].BK1")));
+  EXPECT_FALSE(fs::exists(Path("new.crp")));
+  EXPECT_EQ(FileText(Path("new.xml")).substr(0, 5), "<?xml");
+
+  // A wrong passphrase, then the right one: the key ring opens.
+  PmTestClearDialogs();
+  AnswerWrongPassphrases({"pass phrase 1"}, "Pass phrase 1");
+  rc = Run({"family[*].crp"}, [&] {
+    EXPECT_EQ(PageNames(), (Strings{"Mail", "Bank", "Shopping"}));
+    EXPECT_EQ(Title(), "TresnikMini-----family[*].crp");
+    EXPECT_TRUE(MenuItemEnabled(256, 266));
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(PmTestDialogsShown(), std::vector<ULONG>{PasswordDialogId});
+  EXPECT_TRUE(PmTestMessageBoxes().empty());
 }
 
 TEST_F(EncryptedJourney, ImportAddsPlainPagesAndExportWritesTheEncryptedFormUnderTheChosenName) {
@@ -194,7 +222,8 @@ TEST_F(EncryptedJourney, ImportAddsPlainPagesAndExportWritesTheEncryptedFormUnde
   });
   EXPECT_EQ(rc, 0);
   ASSERT_GE(PmTestFileDialogs().size(), 3u);
-  EXPECT_NE(PmTestFileDialogs()[2].filters.at(0).find("*.xml"), std::string::npos);
+  // Export offers the encrypted run's mask: what it writes is encrypted.
+  EXPECT_NE(PmTestFileDialogs()[2].filters.at(0).find("*.crp"), std::string::npos);
   EXPECT_EQ(FileText(Path("family.crp")), family);
   const std::string shared = FileText(Path("shared.xml"));
   EXPECT_NE(shared.substr(0, 5), "<?xml");  // the run's encrypted form, whatever the name says
@@ -205,15 +234,17 @@ TEST_F(EncryptedJourney, ImportAddsPlainPagesAndExportWritesTheEncryptedFormUnde
             (Strings{"Mail", "Bank", "Shopping", "Holiday"}));
 }
 
+// A file under another passphrase is asked for its own; cancelled, the key ring shown
+// before comes back.
 TEST_F(EncryptedJourney, AFileThatCannotBeLoadedBringsBackTheKeyRingShownBefore) {
   WriteEncryptedFamily("family.crp", "Pass phrase 1");
   WriteEncryptedFamily("other.crp", "another passphrase");  // does not decrypt in this run
   AnswerPassphrase("Pass phrase 1");
   int rc = Run({"family.crp"}, [&] {
     PmTestAnswerNextFileDialog("other.crp");
-    PmTestAnswerNextMessageBox(MBID_CANCEL);
+    AnswerWrongPassphrases({"Pass phrase 1"}, "");
     Press(257);
-    EXPECT_EQ(PmTestMessageBoxes().size(), 1u);
+    EXPECT_TRUE(PmTestMessageBoxes().empty());
     EXPECT_EQ(PageNames(), (Strings{"Mail", "Bank", "Shopping"}));
     EXPECT_EQ(Title(), "TresnikMini-----family.crp");
     Screenshot("journey_failed_load");
@@ -221,11 +252,52 @@ TEST_F(EncryptedJourney, AFileThatCannotBeLoadedBringsBackTheKeyRingShownBefore)
     Press(258);
   });
   EXPECT_EQ(rc, 0);
+  EXPECT_EQ(PmTestDialogsShown(), (std::vector<ULONG>{PasswordDialogId, PasswordDialogId}));
   fs::create_directory(dir_ / "export");
   fs::copy_file(Path("family.crp"), dir_ / "export" / "test1.crp");
   ASSERT_EQ(RunExportTool(dir_ / "export", "Pass phrase 1"), 0);
   EXPECT_EQ(XmlValues(FileText(dir_ / "export" / "test1.xml"), "//Item/@description"),
             (Strings{"Post office", "Work mail", "New Record", "Savings bank", "Credit card", "Book shop"}));
+}
+
+// "Load..." of a file encrypted under another passphrase, in an encrypted run or a plain
+// one, asks for that file's passphrase, which becomes the run's: what is saved then opens
+// with it.
+TEST_F(EncryptedJourney, LoadAsksForTheFilesOwnPassphraseWhichBecomesTheRuns) {
+  for (const bool encryptedRun : {true, false}) {
+    SCOPED_TRACE(encryptedRun ? "encrypted run" : "plain run");
+    PmTestClearDialogs();
+    fs::remove_all(dir_ / "export");
+    WriteEncryptedFamily("other.crp", "another passphrase");
+    if (encryptedRun)
+      AnswerPassphrase("Pass phrase 1");
+    else
+      PmTestAnswerNextDialog(PasswordDialogId,
+                             [](HWND dlg) { PmTestPressButton(WinWindowFromID(dlg, DontEncryptButton)); });
+    std::vector<std::string> said;
+    int rc = Run({}, [&] {
+      PmTestAnswerNextFileDialog("other.crp");
+      AnswerWrongPassphrases({"Pass phrase 1"}, "another passphrase", &said);
+      Press(257);
+      EXPECT_EQ(PageNames(), (Strings{"Mail", "Bank", "Shopping"}));
+      EXPECT_EQ(Title(), "TresnikMini-----" + Path("other.crp"));
+      EXPECT_TRUE(MenuItemEnabled(256, 266));
+      EXPECT_TRUE(MenuItemEnabled(256, 267));
+      Select(1, "Credit card");
+      ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 292));  // "~Record" / "~Delete"
+      ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(PmTestMessageBoxes().empty());
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_NE(said[0].find("other.crp"), std::string::npos);
+    EXPECT_NE(said[1].find("passphrase is probably wrong"), std::string::npos);
+    fs::create_directory(dir_ / "export");
+    fs::copy_file(Path("other.crp"), dir_ / "export" / "test1.crp");
+    ASSERT_EQ(RunExportTool(dir_ / "export", "another passphrase"), 0);
+    EXPECT_EQ(XmlValues(FileText(dir_ / "export" / "test1.xml"), "//Item/@description"),
+              (Strings{"Post office", "Work mail", "Savings bank", "Book shop"}));
+  }
 }
 
 }  // namespace

@@ -62,10 +62,17 @@ void TnPageManegerClass::SaveDocument() {
   // A text still being edited in place belongs in what is saved: every save, also the
   // one on the way out, takes it first.
   for (const auto& page : Pages) WinSendMsg(page->CnrWindow, CM_CLOSEEDIT, nullptr, nullptr);
-  if (!Document.PrepareSave()) return;
+  WriteDocument(true);
+}
+
+bool TnPageManegerClass::SaveAutomatically() { return WriteDocument(false); }
+
+// False only when there was something to write and it could not be written.
+bool TnPageManegerClass::WriteDocument(bool rotateBackups) {
+  if (!Document.PrepareSave()) return true;
   TreeRelease release{Document};
   BuildDocument();
-  SaveIfPopulated();
+  return !AnyPagePopulated() || Document.Save(rotateBackups);
 }
 
 void TnPageManegerClass::RunProgram(const std::string& program, const std::string& argument) {

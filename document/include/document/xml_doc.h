@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "document/file_identity.h"
@@ -36,8 +37,10 @@ class TnXMLDocClass {
   // the tree goes to "NOW-WORK" in the current directory. True only when the tree reached
   // FileName, or "NOW-WORK" when there is no file name. When the file is no longer the
   // version this document last loaded or saved there, it is saved all the same, the
-  // other version becomes the first backup, and the user is told so.
-  bool Save();
+  // other version becomes the first backup, and the user is told so. An automatic save
+  // (rotateBackups false) moves the backups on only at the run's first save of the file
+  // and for another program's version, so that they keep versions worth having.
+  bool Save(bool rotateBackups = true);
 
   // Tree becomes a new document with an empty TresnikData root (a previous one goes).
   void NewTree();
@@ -67,6 +70,8 @@ class TnXMLDocClass {
   // Each file this document loaded or saved, by name, as it was then; more than one, as
   // an import loads another file and then takes the key ring's name back.
   std::map<std::string, FileIdentity> knownFiles_;
+  // The files whose backups this run has moved on.
+  std::set<std::string> rotatedFiles_;
 };
 
 }  // namespace tn

@@ -5,6 +5,7 @@
 // build its own on a notebook of its own and point PageManager at it.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,11 +79,22 @@ class TnPageManegerClass {
   void SetFileName(const std::string& name);
   void LoadMessageTexts();
   void SaveDocument();
+  // A save nobody asked for: a text being edited in place stays in its editor (it is a
+  // change of its own when the edit ends), and the backups move on only as
+  // TnXMLDocClass::Save says for an automatic save. False only when there was something to
+  // write and it could not be written.
+  bool SaveAutomatically();
+  // Told of every change the user makes to the key ring; the shell saves after it.
+  std::function<void()> Changed;
+  void NoteChange() {
+    if (Changed) Changed();
+  }
   void RunProgram(const std::string& program, const std::string& argument);
   void CopyToClipboard(const char* text);
 
  private:
   void DestroyPage(std::size_t position);
+  bool WriteDocument(bool rotateBackups);
 };
 
 // The program's one page manager; set by the shell.
