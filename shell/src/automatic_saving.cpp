@@ -6,6 +6,7 @@
 
 #include "document/file_messages.h"
 #include "main_window.h"
+#include "shell/tnpad.h"
 #include "views/page_manager.h"
 
 namespace tn {

@@ -35,9 +35,8 @@ void StopWatchingStopRequests();
 // Automatic saving: a key ring that has a name is saved a short while after the last change
 // the page manager is told of (WatchChanges hooks the shell to it). A failed automatic save
 // is said once, until one succeeds; the next change tries again. A save the user asks for
-// makes a pending one moot (ForgetPendingAutoSave). On unless switched off.
-void SetAutomaticSaving(bool on);
-bool AutomaticSaving();
+// makes a pending one moot (ForgetPendingAutoSave). Switched by SetAutomaticSaving of
+// shell/tnpad.h.
 void WatchChanges(HWND client);
 void ForgetPendingAutoSave(HWND client);
 bool IsAutoSaveTimer(ULONG timerId);

@@ -91,6 +91,9 @@ class ProgramRun : public ::testing::Test {
     PmTestClearDialogs();
     PmTestClearFileDialogs();
     PmTestClearMessageBoxes();
+    // A save of its own at any pause would make the backups a test sees depend on timing;
+    // the tests of automatic saving switch it on.
+    SetAutomaticSaving(false);
   }
   void TearDown() override {
     fs::current_path(previous_);

@@ -234,6 +234,40 @@ TEST_F(EncryptedJourney, ImportAddsPlainPagesAndExportWritesTheEncryptedFormUnde
             (Strings{"Mail", "Bank", "Shopping", "Holiday"}));
 }
 
+// A file named on the command line is asked about by its first bytes: an encrypted key
+// ring under ".xml" (as Export writes one) opens with its passphrase, a plain one under
+// ".crp" opens without the question; only a file that is not there goes by its name.
+TEST_F(EncryptedJourney, TheStartUpQuestionGoesByTheFilesFirstBytes) {
+  WriteEncryptedFamily("exported.xml", "Pass phrase 1");
+  WriteFile(Path("plain.crp"), FamilyKeyRing());
+  const struct {
+    const char* name;
+    bool asks;
+    bool twice;
+  } cases[] = {{"exported.xml", true, false}, {"plain.crp", false, false}, {"missing.crp", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PmTestClearDialogs();
+    bool twice = false;
+    if (c.asks)
+      PmTestAnswerNextDialog(PasswordDialogId, [&](HWND dlg) {
+        twice = WinIsWindowVisible(WinWindowFromID(dlg, ids::PassphraseAgainField));
+        PmTestSetText(WinWindowFromID(dlg, PassphraseField), "Pass phrase 1");
+        if (twice) PmTestSetText(WinWindowFromID(dlg, ids::PassphraseAgainField), "Pass phrase 1");
+        PmTestPressButton(WinWindowFromID(dlg, UseEncryptionButton));
+      });
+    const int rc = Run({c.name}, [&] {
+      const bool there = fs::exists(Path(c.name));
+      EXPECT_EQ(PageNames(), there ? (Strings{"Mail", "Bank", "Shopping"}) : Strings{"Blank"});
+      EXPECT_EQ(Title(), there ? "TresnikMini-----" + std::string(c.name) : std::string(kInitialTitle));
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(PmTestDialogsShown().size(), c.asks ? 1u : 0u);
+    EXPECT_EQ(twice, c.twice);
+    EXPECT_TRUE(PmTestMessageBoxes().empty());
+  }
+}
+
 // A file under another passphrase is asked for its own; cancelled, the key ring shown
 // before comes back.
 TEST_F(EncryptedJourney, AFileThatCannotBeLoadedBringsBackTheKeyRingShownBefore) {
