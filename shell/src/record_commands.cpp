@@ -81,9 +81,10 @@ bool RecordCommand(HWND client, USHORT id) {
   switch (id) {
     case 291: NewRecord(); return true;
     case 292:
-      if (ContainerClass* page = PageManager->CurrentPage(); page && page->SelectedRecord()) {
+      if (ContainerClass* page = PageManager->CurrentPage()) {
+        const bool removes = page->SelectedRecord() != nullptr;
         page->RemoveSelectedRecord();
-        PageManager->NoteChange();
+        if (removes) PageManager->NoteChange();
       }
       return true;
     case 260: ConfigureRecord(client); return true;

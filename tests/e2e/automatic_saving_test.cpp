@@ -7,6 +7,7 @@
 #include "document/save_stream_hook.h"
 #include "e2e_fixture.h"
 #include "runtime/stream.h"
+#include "views/page_menu_ids.h"
 
 namespace tn::e2e {
 namespace {
@@ -110,6 +111,68 @@ TEST_F(AutomaticSaving, EachChangeReachesTheFileAndTheBackupsKeepTheVersionsAske
   });
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(FileText(Path("family.BK3")), original);
+  EXPECT_TRUE(PmTestMessageBoxes().empty());
+}
+
+// Every kind of change the user makes is saved on its own, the pop-up menu's and the
+// dialogs' too.
+TEST_F(AutomaticSaving, EveryKindOfChangeIsSaved) {
+  WriteFile(Path("family.xml"), FamilyKeyRing());
+  int rc = Run({"family.xml"}, [&] {
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"copied through the menu bar",
+         [] {
+           Select(0, "Post office");
+           ASSERT_TRUE(PmTestChooseMenuItem(Frame(), PageItemId(PageItemKind::MainCopy, 2)));
+         }},
+        {"moved through the pop-up menu",
+         [] {
+           Select(1, "Credit card");
+           ASSERT_TRUE(
+               PmTestClickRecord(Page(1)->CnrWindow, Record(Page(1), "Credit card")->Core(), nullptr, 2));
+           HWND popup = PmTestShownPopupMenu();
+           ASSERT_NE(popup, 0u);
+           ASSERT_TRUE(PmTestChooseMenuItem(popup, PageItemId(PageItemKind::PopupMove, 2)));
+         }},
+        {"sorted",
+         [] {
+           ASSERT_TRUE(PmTestClickNotebookTab(PageManager->Notebook, Page(2)->PageId));
+           ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 431));  // by description
+         }},
+        {"record configured",
+         [] {
+           Select(0, "Work mail");
+           PmTestAnswerNextDialog(RecordDialogId, [](HWND dlg) {
+             PmTestSetText(WinWindowFromID(dlg, UserField), "anna.b");
+             PmTestPressButton(WinWindowFromID(dlg, DID_OK));
+           });
+           Press(260);
+         }},
+        {"page configured",
+         [] {
+           PmTestAnswerNextDialog(PageDialogId, [](HWND dlg) {
+             PmTestSetText(WinWindowFromID(dlg, PageNameField), "Post");
+             PmTestPressButton(WinWindowFromID(dlg, DID_OK));
+           });
+           Press(261);
+         }},
+        {"record deleted",
+         [] {
+           Select(0, "Work mail");
+           ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 292));
+         }},
+        {"page deleted", [] { ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 282)); }},
+    };
+    for (const auto& [what, change] : changes) {
+      SCOPED_TRACE(what);
+      const std::string before = FileText(Path("family.xml"));
+      change();
+      PmTestPumpFor(kWellAfterTheLastChange);
+      EXPECT_NE(FileText(Path("family.xml")), before);
+    }
+    EXPECT_EQ(PageNames(), (Strings{"Bank", "Shopping"}));
+  });
+  EXPECT_EQ(rc, 0);
   EXPECT_TRUE(PmTestMessageBoxes().empty());
 }
 
