@@ -83,13 +83,15 @@ MRESULT EXPENTRY PasswordDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_INITDLG: {
       WinSetWindowPtr(hwnd, QWL_USER, PVOIDFROMMP(mp2));
       WinSendDlgItemMsg(hwnd, PassphraseField, EM_SETTEXTLIMIT, MPFROMSHORT(kPassphraseLimit), nullptr);
-      WinSendDlgItemMsg(hwnd, ids::PassphraseAgainField, EM_SETTEXTLIMIT, MPFROMSHORT(kPassphraseLimit), nullptr);
+      WinSendDlgItemMsg(hwnd, ids::PassphraseAgainField, EM_SETTEXTLIMIT, MPFROMSHORT(kPassphraseLimit),
+                        nullptr);
       const PasswordAnswer* answer = AnswerOf(hwnd);
       if (!answer || !answer->AskTwice) DropAgainRow(hwnd);
       if (answer) {
         WinSetDlgItemText(hwnd, ids::PassphraseMessage, answer->Message.c_str());
         if (!answer->UseText.empty()) WinSetDlgItemText(hwnd, UseEncryptionButton, answer->UseText.c_str());
-        if (!answer->CancelText.empty()) WinSetDlgItemText(hwnd, DontEncryptButton, answer->CancelText.c_str());
+        if (!answer->CancelText.empty())
+          WinSetDlgItemText(hwnd, DontEncryptButton, answer->CancelText.c_str());
       }
       return MRFROMLONG(FALSE);
     }

@@ -25,7 +25,7 @@ KeyRingBytes KeyRingBytesOf(const std::string& fileName) {
   ::close(fd);
   if (got == 0) return KeyRingBytes::None;
   return got == sizeof head && std::memcmp(head, "<?xml", sizeof head) == 0 ? KeyRingBytes::Plain
-                                                                          : KeyRingBytes::Encrypted;
+                                                                            : KeyRingBytes::Encrypted;
 }
 
 }  // namespace tn

@@ -20,9 +20,10 @@ bool g_pending = false;  // a change not saved yet
 bool g_toldOfFailure = false;
 
 void ShowFailure(const std::string& why) {
-  const std::string text = "The key ring could not be saved automatically.\n\n" + why +
-                           "\n\nIt is tried again at the next change; \"Save...\" tries at once. Until a save "
-                           "succeeds, this is not said again.";
+  const std::string text =
+      "The key ring could not be saved automatically.\n\n" + why +
+      "\n\nIt is tried again at the next change; \"Save...\" tries at once. Until a save "
+      "succeeds, this is not said again.";
   WinMessageBox(HWND_DESKTOP, MainFrame, text.c_str(), ErrorBoxTitle, 0, MB_OK | MB_ERROR | MB_MOVEABLE);
 }
 
@@ -70,7 +71,8 @@ void SaveAfterChanges(HWND client) {
     g_toldOfFailure = false;
     // Another program's version was kept as a backup: worth saying, and said once.
     if (!told.empty())
-      WinMessageBox(HWND_DESKTOP, MainFrame, told.c_str(), ErrorBoxTitle, 0, MB_OK | MB_WARNING | MB_MOVEABLE);
+      WinMessageBox(HWND_DESKTOP, MainFrame, told.c_str(), ErrorBoxTitle, 0,
+                    MB_OK | MB_WARNING | MB_MOVEABLE);
     return;
   }
   if (g_toldOfFailure) return;

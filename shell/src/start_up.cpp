@@ -29,8 +29,9 @@ bool AskForEncryption(const std::string& file) {
   PasswordAnswer answer;
   if (KeyRingBytesOf(file) != KeyRingBytes::Encrypted) {
     answer.AskTwice = true;
-    answer.Message = "Encrypt the new key ring? Type its passphrase twice: without it the key ring cannot be "
-                     "opened again. Or choose \"Don't encrypt\".";
+    answer.Message =
+        "Encrypt the new key ring? Type its passphrase twice: without it the key ring cannot be "
+        "opened again. Or choose \"Don't encrypt\".";
     RunPasswordDialog(MainFrame, answer);
     document.Encrypted = answer.UseEncryption;
     document.FilePassphrase = answer.Passphrase;

@@ -104,7 +104,8 @@ TEST_F(PasswordDialogTest, ANewKeyRingTakesOnlyTwoMatchingPassphrases) {
       PmTestPumpUntilIdle();
       stayed = WinIsWindowVisible(dlg);
       said = ItemText(dlg, tn::ids::PassphraseMessage);
-      emptied = ItemText(dlg, tn::PassphraseField).empty() && ItemText(dlg, tn::ids::PassphraseAgainField).empty();
+      emptied =
+          ItemText(dlg, tn::PassphraseField).empty() && ItemText(dlg, tn::ids::PassphraseAgainField).empty();
       refocused = WinQueryFocus(HWND_DESKTOP) == first;
       EXPECT_TRUE(PmTestGrabPng(dlg, PmTestScreenshotPath("dialogs_password_mismatch.png")));
       PmTestTypeText("second try", first);

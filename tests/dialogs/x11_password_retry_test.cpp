@@ -34,16 +34,18 @@ TEST_F(X11PasswordRetryTest, AfterARefusedPassphraseTheTypedKeysGoOnIntoTheField
   bool typed = false;
   PmTestAnswerNextDialog(tn::PasswordDialogId, [&](HWND dlg) {
     QWidget* top = PmTestWidgetOf(dlg)->window();
-    ASSERT_TRUE(WaitFor([&] { return top->windowHandle() && top->windowHandle()->isExposed() && top->isActiveWindow(); }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return top->windowHandle() && top->windowHandle()->isExposed() && top->isActiveWindow(); }));
     PmTestPumpFor(300);
     // The button is clicked with the mouse, which takes the focus from the field.
     QWidget* use = PmTestWidgetOf(WinWindowFromID(dlg, tn::UseEncryptionButton));
     const QPoint at = use->mapToGlobal(use->rect().center());
     const std::string done = Path("typed");
-    const std::string script = "(xdotool type --delay 20 'wrong one'; xdotool mousemove " + std::to_string(at.x()) +
-                               " " + std::to_string(at.y()) + " click 1; sleep 0.5; "
-                               "xdotool type --delay 20 'right one'; sleep 0.3; touch '" + done +
-                               "') >/dev/null 2>&1 &";
+    const std::string script = "(xdotool type --delay 20 'wrong one'; xdotool mousemove " +
+                               std::to_string(at.x()) + " " + std::to_string(at.y()) +
+                               " click 1; sleep 0.5; "
+                               "xdotool type --delay 20 'right one'; sleep 0.3; touch '" +
+                               done + "') >/dev/null 2>&1 &";
     ASSERT_EQ(std::system(script.c_str()), 0);
     typed = WaitFor([&] { return std::filesystem::exists(done); }, 15000);
     PmTestPumpFor(200);

@@ -43,7 +43,8 @@ TEST(KeyRingFiles, BackupNamesAreFullPathsAndIgnoreTheExtension) {
 // By the first bytes alone: the name says nothing, and only a regular file with bytes in
 // it is either kind.
 TEST(KeyRingFiles, AKeyRingFileIsToldByItsFirstBytes) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kind_" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kind_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir / "folder.crp");
   ASSERT_EQ(::mkfifo((dir / "pipe.crp").c_str(), 0600), 0);
   using K = KeyRingBytes;

@@ -112,7 +112,8 @@ TEST_F(EncryptedJourney, AFirstRecordNeverNamesTheKeyRingAfterAFileThatIsThere) 
   } cases[] = {{"no file named", {}, "new-2.crp"}, {"new.crp given up on", {"new.crp"}, "new.xml"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const char* name : {"new.crp", "new.BK1", "new-2.crp", "new-2.BK1", "new.xml"}) fs::remove(Path(name));
+    for (const char* name : {"new.crp", "new.BK1", "new-2.crp", "new-2.BK1", "new.xml"})
+      fs::remove(Path(name));
     WriteEncryptedFamily("new.crp", "the earlier run's");
     const std::string before = FileText(Path("new.crp"));
     if (c.arguments.empty())
@@ -171,7 +172,8 @@ TEST_F(EncryptedJourney, RightPassphraseShowsThePagesWrongOneLeavesTheFileAlone)
   EXPECT_TRUE(PmTestMessageBoxes().empty());
   ASSERT_EQ(said.size(), 3u);
   EXPECT_NE(said[0].find("family[*].crp"), std::string::npos);
-  for (std::size_t i : {1u, 2u}) EXPECT_NE(said[i].find("passphrase is probably wrong"), std::string::npos) << i;
+  for (std::size_t i : {1u, 2u})
+    EXPECT_NE(said[i].find("passphrase is probably wrong"), std::string::npos) << i;
   EXPECT_EQ(FileText(Path("family[*].crp")), before);
   EXPECT_FALSE(fs::exists(Path("family[*].BK1")));
   EXPECT_FALSE(fs::exists(Path("new.crp")));
