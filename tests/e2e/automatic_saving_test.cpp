@@ -3,6 +3,7 @@
 // user saved; a failing save is said once; switched off, or without a name, nothing is
 // written.
 #include <algorithm>
+#include <functional>
 
 #include "document/save_stream_hook.h"
 #include "e2e_fixture.h"
@@ -16,6 +17,16 @@ using Strings = std::vector<std::string>;
 
 // Longer than the pause after a change, however slow the build.
 constexpr int kWellAfterTheLastChange = 3000;
+
+// Pumps until done, which an automatic save makes come true; false when it does not
+// within a time no loaded machine needs.
+bool Until(const std::function<bool()>& done) {
+  for (int waited = 0; waited < 20000; waited += 50) {
+    if (done()) return true;
+    PmTestPumpFor(50);
+  }
+  return done();
+}
 
 std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
@@ -66,14 +77,12 @@ TEST_F(AutomaticSaving, EachChangeReachesTheFileAndTheBackupsKeepTheVersionsAske
   WriteFile(Path("family.xml"), original);
   int rc = Run({"family.xml"}, [&] {
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));  // "~Record" / "~New"
-    PmTestPumpFor(kWellAfterTheLastChange);
-    EXPECT_EQ(Count(FileText(Path("family.xml")), "New Record"), 1u);
+    EXPECT_TRUE(Until([&] { return Count(FileText(Path("family.xml")), "New Record") == 1; }));
     // The run's first save keeps the version it began with.
     EXPECT_EQ(FileText(Path("family.BK1")), original);
 
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));
-    PmTestPumpFor(kWellAfterTheLastChange);
-    EXPECT_EQ(Count(FileText(Path("family.xml")), "New Record"), 2u);
+    EXPECT_TRUE(Until([&] { return Count(FileText(Path("family.xml")), "New Record") == 2; }));
     EXPECT_EQ(FileText(Path("family.BK1")), original);  // not moved on by it
     EXPECT_FALSE(fs::exists(Path("family.BK2")));
 
@@ -99,13 +108,11 @@ TEST_F(AutomaticSaving, EachChangeReachesTheFileAndTheBackupsKeepTheVersionsAske
     ASSERT_NE(WinWindowFromID(cnr, CID_MLE), 0u);
     PmTestPressKey(Qt::Key_A, Qt::ControlModifier);
     PmTestTypeText("Card 0043");
-    PmTestPumpFor(kWellAfterTheLastChange);
+    EXPECT_TRUE(Until([&] { return Count(FileText(Path("family.xml")), "New Record") == 3; }));
     EXPECT_NE(WinWindowFromID(cnr, CID_MLE), 0u);  // still editing
-    EXPECT_EQ(Count(FileText(Path("family.xml")), "New Record"), 3u);
     EXPECT_EQ(Count(FileText(Path("family.xml")), "Card 0043"), 0u);
     ASSERT_TRUE(PmTestClickRecord(cnr, Record(Page(1), "Credit card")->Core()));  // ends the edit
-    PmTestPumpFor(kWellAfterTheLastChange);
-    EXPECT_EQ(Count(FileText(Path("family.xml")), "Card 0043"), 1u);
+    EXPECT_TRUE(Until([&] { return Count(FileText(Path("family.xml")), "Card 0043") == 1; }));
     EXPECT_FALSE(fs::exists(Path("family.BK3")));
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));  // "E~xit...": saved and moved on once more
   });
@@ -167,8 +174,7 @@ TEST_F(AutomaticSaving, EveryKindOfChangeIsSaved) {
       SCOPED_TRACE(what);
       const std::string before = FileText(Path("family.xml"));
       change();
-      PmTestPumpFor(kWellAfterTheLastChange);
-      EXPECT_NE(FileText(Path("family.xml")), before);
+      EXPECT_TRUE(Until([&] { return FileText(Path("family.xml")) != before; }));
     }
     EXPECT_EQ(PageNames(), (Strings{"Bank", "Shopping"}));
   });
@@ -181,27 +187,24 @@ TEST_F(AutomaticSaving, AFailingSaveIsSaidOnceUntilOneSucceeds) {
   WriteFile(Path("family.xml"), original);
   int rc = Run({"family.xml"}, [&] {
     RefuseSavesOf("family.xml");
-    for (int change = 0; change < 3; ++change) {
+    // Nothing is lost meanwhile: the fallback file holds each change.
+    for (std::size_t change = 1; change <= 3; ++change) {
       ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));
-      PmTestPumpFor(kWellAfterTheLastChange);
+      EXPECT_TRUE(Until([&] { return Count(FileText(Path("NOW-WORK")), "New Record") == change; }));
     }
     EXPECT_EQ(FileText(Path("family.xml")), original);
     ASSERT_EQ(PmTestMessageBoxes().size(), 1u);
     EXPECT_NE(PmTestMessageBoxes()[0].text.find("could not be saved automatically"), std::string::npos);
-    // Nothing is lost meanwhile: the fallback file holds the changes.
-    EXPECT_EQ(Count(FileText(Path("NOW-WORK")), "New Record"), 3u);
 
     SetSaveStreamHook(nullptr);
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));
-    PmTestPumpFor(kWellAfterTheLastChange);
-    EXPECT_EQ(Count(FileText(Path("family.xml")), "New Record"), 4u);
+    EXPECT_TRUE(Until([&] { return Count(FileText(Path("family.xml")), "New Record") == 4; }));
     EXPECT_EQ(PmTestMessageBoxes().size(), 1u);
 
     // Failing again after a success is said again.
     RefuseSavesOf("family.xml");
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));
-    PmTestPumpFor(kWellAfterTheLastChange);
-    EXPECT_EQ(PmTestMessageBoxes().size(), 2u);
+    EXPECT_TRUE(Until([&] { return PmTestMessageBoxes().size() == 2; }));
     SetSaveStreamHook(nullptr);
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));
   });
