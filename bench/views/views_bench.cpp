@@ -9,6 +9,8 @@
 // included; the other side writes an already built equal tree to an encrypted container
 // and makes it durable with one fsync, as ours must: a save not on the disk is no save,
 // and without it the comparison would set a flush to the disk against the page cache.
+// Auto: what an automatic save costs, the time the window does not answer once the user
+// has paused after a change.
 //
 // Run from a Release build: build/.../bench/views/views_bench [--paired_only]
 // The Google Benchmark table first (skipped with --paired_only), then medians of runs
@@ -299,6 +301,16 @@ void PairedSummary() {
       "       of ours, building the tree from the pages %.0f ms, the document's save (backups, a\n"
       "       temporary file flushed to the disk, then put in place) %.0f ms, releasing the tree %.0f ms\n",
       Median(builds) * 1e3, (Median(saveOurs) - Median(builds) - Median(frees)) * 1e3, Median(frees) * 1e3);
+  // An automatic save does the same work but for the backups; the window waits for it
+  // once the user has paused.
+  std::vector<double> automatic;
+  for (int i = 0; i < 7; ++i) {
+    const auto start = Clock::now();
+    if (!sides.program.pages->SaveAutomatically()) std::abort();
+    automatic.push_back(Since(start));
+  }
+  std::printf("auto:  an automatic save %.0f ms, the window's pause 1.5 s after a change\n",
+              Median(automatic) * 1e3);
   // Both sides wrote the same key ring.
   const auto ours1 = tn::LoadEncrypted(
       std::make_unique<tn::TFileStream>(sides.ourFile, tn::FileMode::OpenRead), kPassphrase);

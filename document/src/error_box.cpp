@@ -14,7 +14,19 @@ std::string MessageTableText(std::uint32_t id) {
   return length > 0 ? std::string(text, static_cast<std::size_t>(length)) : std::string();
 }
 
+namespace {
+ErrorBoxCapture* g_capture = nullptr;
+}  // namespace
+
+ErrorBoxCapture::ErrorBoxCapture() : outer_(g_capture) { g_capture = this; }
+ErrorBoxCapture::~ErrorBoxCapture() { g_capture = outer_; }
+
+void ErrorBoxCapture::Keep(const std::string& text) {
+  if (text_.empty()) text_ = text;
+}
+
 void ShowErrorBox(const std::string& text) {
+  if (g_capture) return g_capture->Keep(text);
   WinMessageBox(HWND_DESKTOP, NULLHANDLE, text.c_str(), ErrorBoxTitle, 0, ErrorBoxStyle);
 }
 

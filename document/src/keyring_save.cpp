@@ -62,7 +62,7 @@ std::string ChangedElsewhereText(const std::string& target) {
 
 }  // namespace
 
-bool TnXMLDocClass::Save() {
+bool TnXMLDocClass::Save(bool rotateBackups) {
   lastSaveWroteNothing_ = true;
   if (!Tree || ReadOnly) return false;
   if (FileName.empty()) {
@@ -82,7 +82,8 @@ bool TnXMLDocClass::Save() {
     const bool otherVersion = onDisk && *onDisk != known->second && previous.Holds();
     const std::optional<FileIdentity> written = file->Identity();
     if (file->Commit()) {
-      previous.Rotate();
+      const bool firstOfRun = rotatedFiles_.insert(target).second;
+      if (rotateBackups || otherVersion || firstOfRun) previous.Rotate();
       if (written)
         knownFiles_[FileName] = *written;
       else

@@ -1,11 +1,19 @@
 #include <cctype>
 
+#include "document/encrypted_file.h"
 #include "main_window.h"
 
 namespace tn {
 
 bool AsksForEncryption(const std::string& commandLineFile) {
   if (commandLineFile.empty()) return true;
+  // A file that is there says by its first bytes what it is; only a name still to be made
+  // says it by its extension.
+  switch (KeyRingBytesOf(commandLineFile)) {
+    case KeyRingBytes::Encrypted: return true;
+    case KeyRingBytes::Plain: return false;
+    case KeyRingBytes::None: break;
+  }
   const std::size_t slash = commandLineFile.rfind('/');
   const std::size_t dot = commandLineFile.rfind('.');
   // A dot in a directory's name starts no extension of the file.

@@ -2,6 +2,7 @@
 // The main window: its layout, its toolbar and the commands its client window carries out.
 #include <string>
 
+#include "dialogs/password_dialog.h"
 #include "kit/kit.h"
 #include "pm/pm.h"
 
@@ -47,8 +48,26 @@ bool StopRequestedBySignal();
 // key ring that could not be saved.
 extern int RunExitCode;
 
-// Whether the start-up question is asked for a file named on the command line: no name, or
-// a last path component whose extension is ".CRP" in any letter case.
+// Automatic saving: a key ring that has a name is saved a short while after the last change
+// the page manager is told of (WatchChanges hooks the shell to it). A failed automatic save
+// is said once, until one succeeds; the next change tries again. A save the user asks for
+// makes a pending one moot (ForgetPendingAutoSave). Switched by SetAutomaticSaving of
+// shell/tnpad.h.
+void WatchChanges(HWND client);
+void ForgetPendingAutoSave(HWND client);
+bool IsAutoSaveTimer(ULONG timerId);
+void SaveAfterChanges(HWND client);
+
+// Opens an encrypted key ring file through the password dialog, which tries each
+// passphrase typed on the file and asks again, with the reason shown, until the file
+// opens or the user cancels. True when it opened: the run is then encrypted under that
+// passphrase. Cancelled, the run's mode and passphrase are as they were.
+bool LoadAskingPassphrase(const std::string& fileName, PasswordAnswer& answer);
+
+// Whether the start-up question is asked for a file named on the command line: no name, a
+// file there whose first bytes are not "<?xml" (encrypted, whatever its name says), or,
+// for a file that is not there (or empty), a last path component whose extension is ".CRP"
+// in any letter case.
 bool AsksForEncryption(const std::string& commandLineFile);
 
 // The current page's records take the focus, as when a key ring has just been opened.

@@ -32,6 +32,7 @@ int RunExitCode = 0;
 // A save that wrote nothing (a full disk) or failed by an error keeps the program running
 // with the key ring in memory, so that the user can make room or save it elsewhere.
 void SaveAndQuit(HWND client, MPARAM quitParameter) {
+  ForgetPendingAutoSave(client);
   bool saved = false;
   try {
     saved = PageManager->SaveDocument();
@@ -60,6 +61,10 @@ MRESULT EXPENTRY MainWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (IsPasswordTimer(LONGFROMMP(mp1))) {
         WinStopTimer(WinQueryAnchorBlock(hwnd), hwnd, LONGFROMMP(mp1));
         ClearPasswordFromClipboard();
+        return nullptr;
+      }
+      if (IsAutoSaveTimer(LONGFROMMP(mp1))) {
+        SaveAfterChanges(hwnd);
         return nullptr;
       }
       break;

@@ -41,6 +41,7 @@ void ConfigurePage(HWND client) {
   shown->ReconfigureColumns();
   const std::ptrdiff_t position = PageManager->PagePosition(shown);
   if (position >= 0) PageManager->SetPageMenuText(shown->PageName, static_cast<std::size_t>(position));
+  PageManager->NoteChange();
 }
 
 // The sort commands and the record field each compares.
@@ -66,6 +67,7 @@ bool PageCommand(HWND client, USHORT id) {
       return true;
     case 282:
       PageManager->DeleteCurrentPage();
+      PageManager->NoteChange();
       FocusRecords();
       return true;
     case 261: ConfigurePage(client); return true;
@@ -87,7 +89,10 @@ bool PageCommand(HWND client, USHORT id) {
       return true;
   }
   if (const std::int32_t key = SortKey(id)) {
-    if (page) page->SortRecords(key);
+    if (page) {
+      page->SortRecords(key);
+      PageManager->NoteChange();
+    }
     return true;
   }
   return false;

@@ -51,6 +51,7 @@ void NewRecord(HWND client) {
     const std::string name = UnusedNewName(PageManager->Document.Encrypted);
     if (ClaimKeyRing(name, KeyRingUse::Save)) PageManager->SetFileName(name);
   }
+  PageManager->NoteChange();
 }
 
 // True after OK.
@@ -79,6 +80,7 @@ bool ConfigureRecord(HWND client) {
   }
   record->LastUpdate = TextFromString(record->LastUpdate, TodayText());
   page->InvalidateRecords(CMA_NOREPOSITION);
+  PageManager->NoteChange();
   return true;
 }
 
@@ -100,7 +102,11 @@ bool RecordCommand(HWND client, USHORT id) {
   switch (id) {
     case 291: NewRecord(client); return true;
     case 292:
-      if (ContainerClass* page = PageManager->CurrentPage()) page->RemoveSelectedRecord();
+      if (ContainerClass* page = PageManager->CurrentPage()) {
+        const bool removes = page->SelectedRecord() != nullptr;
+        page->RemoveSelectedRecord();
+        if (removes) PageManager->NoteChange();
+      }
       return true;
     case 260: ConfigureRecord(client); return true;
     case 263:

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "dialogs/password_dialog.h"
+#include "document/encrypted_file.h"
 #include "document/record_fields.h"
 #include "kit/menu_items.h"
 #include "main_window.h"
@@ -21,12 +22,25 @@
 namespace tn {
 namespace {
 
-void AskForEncryption(TnXMLDocClass& document) {
+// The start-up question. An encrypted file is opened inside it under each passphrase
+// typed, until one opens it or the user gives up, which leaves the run plain; a key ring
+// still to be made has its passphrase typed twice. True when the file named was opened.
+bool AskForEncryption(const std::string& file) {
+  TnXMLDocClass& document = PageManager->Document;
   PasswordAnswer answer;
-  RunPasswordDialog(MainFrame, answer);
-  document.Encrypted = answer.UseEncryption;
-  document.SetPassphrase(answer.Passphrase);
-  answer.Wipe();
+  if (KeyRingBytesOf(file) != KeyRingBytes::Encrypted) {
+    answer.AskTwice = true;
+    answer.Message =
+        "Encrypt the new key ring? Type its passphrase twice: without it the key ring cannot be "
+        "opened again. Or choose \"Don't encrypt\".";
+    RunPasswordDialog(MainFrame, answer);
+    document.Encrypted = answer.UseEncryption;
+    document.SetPassphrase(answer.Passphrase);
+    answer.Wipe();
+    return false;
+  }
+  answer.Message = "The key ring " + file + " is encrypted: type its passphrase.";
+  return LoadAskingPassphrase(file, answer);
 }
 
 // The main window with its first page, the start-up question and the file named on the
@@ -62,15 +76,19 @@ HWND CreateMainWindow(HAB hab, const std::string& commandLineFile,
     WinPostMsg(WinWindowFromID(MainFrame, FID_CLIENT), WM_QUIT, nullptr, nullptr);
     return MainFrame;
   }
-  if (AsksForEncryption(commandLineFile)) AskForEncryption(PageManager->Document);
+  const bool opened = AsksForEncryption(commandLineFile) && AskForEncryption(commandLineFile);
   // Told to stop while the question was open: the program ends without reading the file,
   // which the unanswered question could only misread.
   QMSG quit;
   if (WinPeekMsg(hab, &quit, NULLHANDLE, WM_QUIT, WM_QUIT, PM_NOREMOVE)) return MainFrame;
   ShowEncryptionCommands(PageManager->Document.Encrypted);
-  // A folder is tried too, so that it is refused with the message a named pipe gets; only
-  // a name that leads nowhere is the name of a key ring still to be made.
-  if (opens || (!commandLineFile.empty() && DirectoryExists(commandLineFile))) {
+  // An encrypted file whose passphrase was not given is left alone. A folder is tried too,
+  // so that it is refused with the message a named pipe gets; only a name that leads
+  // nowhere is the name of a key ring still to be made.
+  const bool folder = !commandLineFile.empty() && DirectoryExists(commandLineFile);
+  if (opens && !opened && HoldsEncryptedKeyRing(commandLineFile)) {
+    ForgetKeyRing();
+  } else if (!opened && (opens || folder)) {
     bool loaded = false;
     try {
       loaded = PageManager->LoadPages(PageCellDef, commandLineFile);
@@ -80,6 +98,7 @@ HWND CreateMainWindow(HAB hab, const std::string& commandLineFile,
     // The run goes on without the file: another tnpad may open it.
     if (!loaded) ForgetKeyRing();
   }
+  WatchChanges(WinWindowFromID(MainFrame, FID_CLIENT));
   FocusRecords();
   return MainFrame;
 }

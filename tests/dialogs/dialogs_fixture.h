@@ -1,9 +1,11 @@
 // The program's dialogs with the window layer up, the program's own resources registered
 // and an owner window to run them over; a folder of files to drop and choose.
 #pragma once
+#include <QElapsedTimer>
 #include <QImage>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -50,6 +52,17 @@ class DialogsTest : public PmControlsTest {
     SWP s{};
     WinQueryWindowPos(on, &s);
     return PmTestDropFiles(on, corner ? 2 : s.cx / 2, corner ? 2 : s.cy / 2, files);
+  }
+
+  // Pumps until done (for the X server and the window manager), at most ms.
+  static bool WaitFor(const std::function<bool()>& done, int ms = 8000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+      if (t.elapsed() > ms) return false;
+      PmTestPumpFor(10);
+    }
+    return true;
   }
 
   std::filesystem::path dir_;

@@ -43,16 +43,6 @@ class X11PageDropTest : public DialogsTest {
         << "run with QT_QPA_PLATFORM=xcb on a display with a window manager";
   }
 
-  static bool WaitFor(const std::function<bool()>& done, int ms = 8000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-      if (t.elapsed() > ms) return false;
-      PmTestPumpFor(10);
-    }
-    return true;
-  }
-
   // Presses at from, moves through the points in small steps and lets go at the last;
   // runs beside the test so that the drag's own loop can take the X events.
   void DragBy(QPoint from, const std::vector<QPoint>& through) {

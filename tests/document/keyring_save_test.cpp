@@ -207,6 +207,54 @@ TEST_P(KeyRingSave, ExistingBackupsRotateOnlyOnceTheKeyRingExists) {
   EXPECT_EQ(FileText(Path("keys.BK4")), "oldest, to be dropped");  // BK3 did not exist
 }
 
+// Automatic saves move the backups on only at the run's first save of the file; saves
+// the user asks for always do, so the backups keep the versions they chose.
+TEST_P(KeyRingSave, AutomaticSavesRotateTheBackupsOnlyAtTheRunsFirstSave) {
+  ASSERT_TRUE(SaveVersion("earlier run"));
+  TnXMLDocClass run;  // the next run, which opens the file
+  run.Encrypted = doc_.Encrypted;
+  run.SetPassphrase(doc_.Keys().Passphrase());
+  ASSERT_TRUE(run.Load(doc_.FileName));
+  run.FreeTree();
+  const auto save = [&](const std::string& version, bool rotate) {
+    SetVersion(run, version);
+    const bool saved = run.Save(rotate);
+    run.FreeTree();
+    return saved;
+  };
+  const auto backups = [&] {
+    std::vector<std::string> versions;
+    for (int g = 1; g <= 3; ++g) {
+      const std::string backup = Path("keys.BK" + std::to_string(g));
+      versions.push_back(std::filesystem::exists(backup) ? VersionOf(run, backup) : "none");
+    }
+    return versions;
+  };
+  const std::string none = "none";
+  ASSERT_TRUE(save("auto 1", false));
+  EXPECT_EQ(backups(), (std::vector<std::string>{"earlier run", none, none}));
+  ASSERT_TRUE(save("auto 2", false));
+  ASSERT_TRUE(save("auto 3", false));
+  EXPECT_EQ(VersionOf(run, Path("keys.xml")), "auto 3");
+  EXPECT_EQ(backups(), (std::vector<std::string>{"earlier run", none, none}));
+  ASSERT_TRUE(save("asked", true));
+  EXPECT_EQ(backups(), (std::vector<std::string>{"auto 3", "earlier run", none}));
+  ASSERT_TRUE(save("auto 4", false));
+  EXPECT_EQ(VersionOf(run, Path("keys.xml")), "auto 4");
+  EXPECT_EQ(backups(), (std::vector<std::string>{"auto 3", "earlier run", none}));
+  EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{});
+  // Another program's version is never lost to an automatic save.
+  TnXMLDocClass other;
+  other.Encrypted = doc_.Encrypted;
+  other.SetPassphrase(doc_.Keys().Passphrase());
+  other.FileName = doc_.FileName;
+  SetVersion(other, "other program");
+  ASSERT_TRUE(other.Save());
+  ASSERT_TRUE(save("auto 5", false));
+  EXPECT_EQ(backups(), (std::vector<std::string>{"other program", "auto 4", "auto 3"}));
+  EXPECT_EQ(TakeErrorBoxes().size(), 1u);
+}
+
 ino_t InodeOf(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;

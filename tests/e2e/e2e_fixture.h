@@ -22,6 +22,7 @@
 #include "kit/kit.h"
 #include "kit/menu_items.h"
 #include "pm/testing.h"
+#include "resources/command_ids.h"
 #include "shell/tnpad.h"
 #include "views/page_manager.h"
 
@@ -97,6 +98,9 @@ class ProgramRun : public ::testing::Test {
     PmTestClearDialogs();
     PmTestClearFileDialogs();
     PmTestClearMessageBoxes();
+    // A save of its own at any pause would make the backups a test sees depend on timing;
+    // the tests of automatic saving switch it on.
+    SetAutomaticSaving(false);
   }
   void TearDown() override {
     fs::current_path(previous_);
@@ -114,10 +118,40 @@ class ProgramRun : public ::testing::Test {
     return PmTestRunMain([&] { return TnpadMain(static_cast<int>(arguments.size()), argv.data()); }, script);
   }
 
+  // Types the passphrase (twice for a key ring still to be made) and uses encryption.
   static void AnswerPassphrase(const std::string& passphrase) {
     PmTestAnswerNextDialog(PasswordDialogId, [passphrase](HWND dlg) {
       PmTestSetText(WinWindowFromID(dlg, PassphraseField), passphrase);
+      if (HWND again = WinWindowFromID(dlg, ids::PassphraseAgainField); WinIsWindowVisible(again))
+        PmTestSetText(again, passphrase);
       EXPECT_TRUE(PmTestGrabPng(dlg, PmTestScreenshotPath("e2e/dialog_passphrase.png")));
+      PmTestPressButton(WinWindowFromID(dlg, UseEncryptionButton));
+    });
+  }
+
+  // Types each wrong passphrase in turn, the dialog asking again after each; then the
+  // right one, or, when right is empty, gives up with "Don't encrypt" ("Cancel"). said gets
+  // what the dialog's message line said at the start and after each wrong one.
+  static void AnswerWrongPassphrases(std::vector<std::string> wrong, const std::string& right,
+                                     std::vector<std::string>* said = nullptr) {
+    PmTestAnswerNextDialog(PasswordDialogId, [=](HWND dlg) {
+      const auto message = [dlg] {
+        char text[1024] = "";
+        WinQueryDlgItemText(dlg, ids::PassphraseMessage, sizeof text, text);
+        return std::string(text);
+      };
+      if (said) said->push_back(message());
+      HWND field = WinWindowFromID(dlg, PassphraseField);
+      for (const std::string& typed : wrong) {
+        PmTestSetText(field, typed);
+        PmTestPressButton(WinWindowFromID(dlg, UseEncryptionButton));
+        PmTestPumpUntilIdle();
+        ASSERT_TRUE(WinIsWindowVisible(dlg)) << "a wrong passphrase was taken: " << typed;
+        if (said) said->push_back(message());
+      }
+      EXPECT_TRUE(PmTestGrabPng(dlg, PmTestScreenshotPath("e2e/dialog_wrong_passphrase.png")));
+      if (right.empty()) return PmTestPressButton(WinWindowFromID(dlg, DontEncryptButton));
+      PmTestSetText(field, right);
       PmTestPressButton(WinWindowFromID(dlg, UseEncryptionButton));
     });
   }

@@ -9,6 +9,7 @@
 #include "dialogs/dialog_ids.h"
 #include "document/xml_doc.h"
 #include "e2e_fixture.h"
+#include "storage/strong_format.h"
 #include "xml/xml_read.h"
 #include "xml_oracle.h"
 
@@ -105,28 +106,33 @@ TEST_F(EncryptedJourney, NewKeyRingIsNamedFilledSavedAsAndReadByTheExportTool) {
 // A key ring named by its first record never takes the name of a file already there: an
 // earlier run's new.crp, or the new.crp this run could not read.
 TEST_F(EncryptedJourney, AFirstRecordNeverNamesTheKeyRingAfterAFileThatIsThere) {
+  // new.crp given up on at the question leaves a plain run, whose first record names new.xml.
   const struct {
     const char* what;
     Strings arguments;
-  } cases[] = {{"no file named", {}}, {"new.crp read with a wrong passphrase", {"new.crp"}}};
+    const char* named;
+  } cases[] = {{"no file named", {}, "new-2.crp"}, {"new.crp given up on", {"new.crp"}, "new.xml"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const char* name : {"new.crp", "new.BK1", "new-2.crp", "new-2.BK1"}) fs::remove(Path(name));
+    for (const char* name : {"new.crp", "new.BK1", "new-2.crp", "new-2.BK1", "new.xml"})
+      fs::remove(Path(name));
     WriteEncryptedFamily("new.crp", "the earlier run's");
     const std::string before = FileText(Path("new.crp"));
-    AnswerPassphrase("another passphrase");
-    PmTestAnswerNextMessageBox(MBID_CANCEL);  // the wrong passphrase's message, if any
-    const int rc = Run(c.arguments, [] {
+    if (c.arguments.empty())
+      AnswerPassphrase("another passphrase");
+    else
+      AnswerWrongPassphrases({"another passphrase"}, "");
+    const int rc = Run(c.arguments, [&] {
       AcceptNextRecordDialog();
       ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));  // "~Record" / "~New"
-      EXPECT_EQ(Title(), "TresnikMini-----new-2.crp");
+      EXPECT_EQ(Title(), "TresnikMini-----" + std::string(c.named));
       ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));
     });
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(FileText(Path("new.crp")) == before) << "new.crp was replaced";
     EXPECT_FALSE(fs::exists(Path("new.BK1")));
-    EXPECT_TRUE(fs::exists(Path("new-2.crp")));
-    PmTestClearMessageBoxes();
+    EXPECT_TRUE(fs::exists(Path(c.named)));
+    EXPECT_TRUE(PmTestMessageBoxes().empty());
   }
 }
 
@@ -146,22 +152,48 @@ TEST_F(EncryptedJourney, RightPassphraseShowsThePagesWrongOneLeavesTheFileAlone)
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(PmTestDialogsShown(), std::vector<ULONG>{PasswordDialogId});
 
+  // A wrong passphrase is said in the dialog, which asks again; given up on, the run is
+  // plain and the file is left alone: what is added then is not saved under the mistyped
+  // passphrase.
   const std::string before = FileText(Path("family[*].crp"));
   PmTestClearDialogs();
   PmTestClearMessageBoxes();
-  AnswerPassphrase("pass phrase 1");
-  PmTestAnswerNextMessageBox(MBID_CANCEL);
+  std::vector<std::string> said;
+  AnswerWrongPassphrases({"pass phrase 1", "Pass phrase 1 "}, "", &said);
   rc = Run({"family[*].crp"}, [&] {
-    EXPECT_EQ(PmTestMessageBoxes().size(), 1u);
     EXPECT_EQ(PageNames(), Strings{"Blank"});
     EXPECT_TRUE(Page(0)->Records().empty());
     EXPECT_EQ(Title(), kInitialTitle);
+    EXPECT_FALSE(MenuItemEnabled(256, 266));  // a plain run
     Screenshot("journey_encrypted_wrong_passphrase");
+    AcceptNextRecordDialog();
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));  // "~Record" / "~New"
+    EXPECT_EQ(Title(), "TresnikMini-----new.xml");
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));
   });
   EXPECT_EQ(rc, 0);
+  EXPECT_EQ(PmTestDialogsShown(), (std::vector<ULONG>{PasswordDialogId, RecordDialogId}));
+  EXPECT_TRUE(PmTestMessageBoxes().empty());
+  ASSERT_EQ(said.size(), 3u);
+  EXPECT_NE(said[0].find("family[*].crp"), std::string::npos);
+  for (std::size_t i : {1u, 2u})
+    EXPECT_NE(said[i].find(kStrongDamagedText), std::string::npos) << i;
   EXPECT_EQ(FileText(Path("family[*].crp")), before);
   EXPECT_FALSE(fs::exists(Path("family[*].BK1")));
+  EXPECT_FALSE(fs::exists(Path("new.crp")));
+  EXPECT_EQ(FileText(Path("new.xml")).substr(0, 5), "<?xml");
+
+  // A wrong passphrase, then the right one: the key ring opens.
+  PmTestClearDialogs();
+  AnswerWrongPassphrases({"pass phrase 1"}, "Pass phrase 1");
+  rc = Run({"family[*].crp"}, [&] {
+    EXPECT_EQ(PageNames(), (Strings{"Mail", "Bank", "Shopping"}));
+    EXPECT_EQ(Title(), "TresnikMini-----family[*].crp");
+    EXPECT_TRUE(MenuItemEnabled(256, 266));
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(PmTestDialogsShown(), std::vector<ULONG>{PasswordDialogId});
+  EXPECT_TRUE(PmTestMessageBoxes().empty());
 }
 
 TEST_F(EncryptedJourney, ImportAddsPlainPagesAndExportWritesTheEncryptedFormUnderTheChosenName) {
@@ -196,7 +228,8 @@ TEST_F(EncryptedJourney, ImportAddsPlainPagesAndExportWritesTheEncryptedFormUnde
   });
   EXPECT_EQ(rc, 0);
   ASSERT_GE(PmTestFileDialogs().size(), 3u);
-  EXPECT_NE(PmTestFileDialogs()[2].filters.at(0).find("*.xml"), std::string::npos);
+  // Export offers the encrypted run's mask: what it writes is encrypted.
+  EXPECT_NE(PmTestFileDialogs()[2].filters.at(0).find("*.crp"), std::string::npos);
   EXPECT_EQ(FileText(Path("family.crp")), family);
   const std::string shared = FileText(Path("shared.xml"));
   EXPECT_NE(shared.substr(0, 5), "<?xml");  // the run's encrypted form, whatever the name says
@@ -207,15 +240,51 @@ TEST_F(EncryptedJourney, ImportAddsPlainPagesAndExportWritesTheEncryptedFormUnde
             (Strings{"Mail", "Bank", "Shopping", "Holiday"}));
 }
 
+// A file named on the command line is asked about by its first bytes: an encrypted key
+// ring under ".xml" (as Export writes one) opens with its passphrase, a plain one under
+// ".crp" opens without the question; only a file that is not there goes by its name.
+TEST_F(EncryptedJourney, TheStartUpQuestionGoesByTheFilesFirstBytes) {
+  WriteEncryptedFamily("exported.xml", "Pass phrase 1");
+  WriteFile(Path("plain.crp"), FamilyKeyRing());
+  const struct {
+    const char* name;
+    bool asks;
+    bool twice;
+  } cases[] = {{"exported.xml", true, false}, {"plain.crp", false, false}, {"missing.crp", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PmTestClearDialogs();
+    bool twice = false;
+    if (c.asks)
+      PmTestAnswerNextDialog(PasswordDialogId, [&](HWND dlg) {
+        twice = WinIsWindowVisible(WinWindowFromID(dlg, ids::PassphraseAgainField));
+        PmTestSetText(WinWindowFromID(dlg, PassphraseField), "Pass phrase 1");
+        if (twice) PmTestSetText(WinWindowFromID(dlg, ids::PassphraseAgainField), "Pass phrase 1");
+        PmTestPressButton(WinWindowFromID(dlg, UseEncryptionButton));
+      });
+    const int rc = Run({c.name}, [&] {
+      const bool there = fs::exists(Path(c.name));
+      EXPECT_EQ(PageNames(), there ? (Strings{"Mail", "Bank", "Shopping"}) : Strings{"Blank"});
+      EXPECT_EQ(Title(), there ? "TresnikMini-----" + std::string(c.name) : std::string(kInitialTitle));
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(PmTestDialogsShown().size(), c.asks ? 1u : 0u);
+    EXPECT_EQ(twice, c.twice);
+    EXPECT_TRUE(PmTestMessageBoxes().empty());
+  }
+}
+
+// A file under another passphrase is asked for its own; cancelled, the key ring shown
+// before comes back.
 TEST_F(EncryptedJourney, AFileThatCannotBeLoadedBringsBackTheKeyRingShownBefore) {
   WriteEncryptedFamily("family.crp", "Pass phrase 1");
   WriteEncryptedFamily("other.crp", "another passphrase");  // does not decrypt in this run
   AnswerPassphrase("Pass phrase 1");
   int rc = Run({"family.crp"}, [&] {
     PmTestAnswerNextFileDialog("other.crp");
-    PmTestAnswerNextMessageBox(MBID_CANCEL);
+    AnswerWrongPassphrases({"Pass phrase 1"}, "");
     Press(257);
-    EXPECT_EQ(PmTestMessageBoxes().size(), 1u);
+    EXPECT_TRUE(PmTestMessageBoxes().empty());
     EXPECT_EQ(PageNames(), (Strings{"Mail", "Bank", "Shopping"}));
     EXPECT_EQ(Title(), "TresnikMini-----family.crp");
     Screenshot("journey_failed_load");
@@ -224,11 +293,52 @@ TEST_F(EncryptedJourney, AFileThatCannotBeLoadedBringsBackTheKeyRingShownBefore)
     Press(258);
   });
   EXPECT_EQ(rc, 0);
+  EXPECT_EQ(PmTestDialogsShown(), (std::vector<ULONG>{PasswordDialogId, PasswordDialogId, RecordDialogId}));
   fs::create_directory(dir_ / "export");
   fs::copy_file(Path("family.crp"), dir_ / "export" / "test1.crp");
   ASSERT_EQ(RunExportTool(dir_ / "export", "Pass phrase 1"), 0);
   EXPECT_EQ(XmlValues(FileText(dir_ / "export" / "test1.xml"), "//Item/@description"),
             (Strings{"Post office", "Work mail", "New Record", "Savings bank", "Credit card", "Book shop"}));
+}
+
+// "Load..." of a file encrypted under another passphrase, in an encrypted run or a plain
+// one, asks for that file's passphrase, which becomes the run's: what is saved then opens
+// with it.
+TEST_F(EncryptedJourney, LoadAsksForTheFilesOwnPassphraseWhichBecomesTheRuns) {
+  for (const bool encryptedRun : {true, false}) {
+    SCOPED_TRACE(encryptedRun ? "encrypted run" : "plain run");
+    PmTestClearDialogs();
+    fs::remove_all(dir_ / "export");
+    WriteEncryptedFamily("other.crp", "another passphrase");
+    if (encryptedRun)
+      AnswerPassphrase("Pass phrase 1");
+    else
+      PmTestAnswerNextDialog(PasswordDialogId,
+                             [](HWND dlg) { PmTestPressButton(WinWindowFromID(dlg, DontEncryptButton)); });
+    std::vector<std::string> said;
+    int rc = Run({}, [&] {
+      PmTestAnswerNextFileDialog("other.crp");
+      AnswerWrongPassphrases({"Pass phrase 1"}, "another passphrase", &said);
+      Press(257);
+      EXPECT_EQ(PageNames(), (Strings{"Mail", "Bank", "Shopping"}));
+      EXPECT_EQ(Title(), "TresnikMini-----" + Path("other.crp"));
+      EXPECT_TRUE(MenuItemEnabled(256, 266));
+      EXPECT_TRUE(MenuItemEnabled(256, 267));
+      Select(1, "Credit card");
+      ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 292));  // "~Record" / "~Delete"
+      ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(PmTestMessageBoxes().empty());
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_NE(said[0].find("other.crp"), std::string::npos);
+    EXPECT_NE(said[1].find(kStrongDamagedText), std::string::npos);
+    fs::create_directory(dir_ / "export");
+    fs::copy_file(Path("other.crp"), dir_ / "export" / "test1.crp");
+    ASSERT_EQ(RunExportTool(dir_ / "export", "another passphrase"), 0);
+    EXPECT_EQ(XmlValues(FileText(dir_ / "export" / "test1.xml"), "//Item/@description"),
+              (Strings{"Post office", "Work mail", "Savings bank", "Book shop"}));
+  }
 }
 
 }  // namespace

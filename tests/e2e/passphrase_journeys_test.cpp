@@ -104,11 +104,19 @@ TEST_F(PassphraseJourney, ChangingThePassphraseMovesAnOldFileToTheStrongFormat) 
   EXPECT_EQ(FormatOf(Path("family.BK1")), KeyRingFormat::Strong);
   EXPECT_TRUE(FileText(Path("family.BK2")) == oldBytes);
   PmTestClearMessageBoxes();
-  PmTestAnswerNextMessageBox(MBID_CANCEL);  // the refusal
-  EXPECT_EQ(PagesOpenedWith("family.crp", "old words"), Strings{"Blank"});
-  ASSERT_EQ(PmTestMessageBoxes().size(), 1u);
-  EXPECT_NE(PmTestMessageBoxes()[0].text.find(kStrongDamagedText), std::string::npos);
-  PmTestClearMessageBoxes();
+  // The old passphrase opens it no more: the question says so, and is given up.
+  std::vector<std::string> said;
+  AnswerWrongPassphrases({"old words"}, "", &said);
+  Strings pages;
+  const int refused = Run({Path("family.crp")}, [&] {
+    pages = PageNames();
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));
+  });
+  EXPECT_EQ(refused, 0);
+  EXPECT_EQ(pages, Strings{"Blank"});
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_NE(said[1].find(kStrongDamagedText), std::string::npos) << said[1];
+  EXPECT_EQ(PmTestMessageBoxes().size(), 0u);
   EXPECT_EQ(PagesOpenedWith("family.crp", "new words"), (Strings{"Mail", "Bank", "Shopping"}));
   EXPECT_EQ(PmTestMessageBoxes().size(), 0u);  // nothing more to tell
 }

@@ -72,6 +72,7 @@ void EndEdit(const CNREDITDATA* edit) {
   // The copies may hold a password.
   SecureWipe(oldPassword.data(), oldPassword.size());
   SecureWipe(text.data(), text.size());
+  if (PageManager) PageManager->NoteChange();
 }
 
 void ShowPopup(HWND client, PRECORDCORE record) {

@@ -62,11 +62,18 @@ bool TnPageManegerClass::SaveDocument() {
   // A text still being edited in place belongs in what is saved: every save, also the
   // one on the way out, takes it first.
   for (const auto& page : Pages) WinSendMsg(page->CnrWindow, CM_CLOSEEDIT, nullptr, nullptr);
+  return WriteDocument(true) || !Document.LastSaveWroteNothing();
+}
+
+bool TnPageManegerClass::SaveAutomatically() { return WriteDocument(false); }
+
+// False only when there was something to write and it did not reach the key ring's file.
+bool TnPageManegerClass::WriteDocument(bool rotateBackups) {
   if (!Document.PrepareSave()) return true;
   TreeRelease release{Document};
   BuildDocument();
-  // A key ring that landed in "NOW-WORK" is on the disk all the same.
-  return SaveIfPopulated() || !AnyPagePopulated() || !Document.LastSaveWroteNothing();
+  if (!AnyPagePopulated()) return true;
+  return Document.Save(rotateBackups);
 }
 
 void TnPageManegerClass::RunProgram(const std::string& program, const std::string& argument) {

@@ -81,6 +81,7 @@ void TnPageManegerClass::CopySelectedRecordTo(std::size_t index) {
   if (!target.DetailReady) target.SetupDetailView();
   target.CopyRecordInto(source);
   target.InvalidateRecords();
+  NoteChange();
 }
 
 void TnPageManegerClass::MoveSelectedRecordTo(std::size_t index) {
@@ -92,6 +93,7 @@ void TnPageManegerClass::MoveSelectedRecordTo(std::size_t index) {
   target.MoveRecordInto(source);
   top->RemoveSelectedRecord();
   target.InvalidateRecords();
+  NoteChange();
 }
 
 }  // namespace tn

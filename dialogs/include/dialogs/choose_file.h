@@ -17,7 +17,7 @@ const char* KeyRingFileMask(bool encrypted);
 // Runs the file dialog modally over owner, starting with the mask of encrypted, which
 // also filters the files shown. True when a file was chosen; name is then its full path.
 // False when cancelled; name is then left as it was. The commands pass the document's
-// Encrypted for "~Load..." and "Save ~as...", false for "~Import" and "~Export".
+// Encrypted for "~Load...", "Save ~as..." and "~Export", false for "~Import".
 bool ChooseFile(HWND owner, std::string& name, bool encrypted, FileChoice choice);
 // The same with a mask of its own ("*.csv"), for the files of other programs.
 bool ChooseFileOfMask(HWND owner, std::string& name, const char* mask, FileChoice choice);

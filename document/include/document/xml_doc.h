@@ -60,8 +60,10 @@ class TnXMLDocClass {
   // the tree goes to "NOW-WORK" in the current directory. True only when the tree reached
   // FileName, or "NOW-WORK" when there is no file name. When the file is no longer the
   // version this document last loaded or saved there, it is saved all the same, the
-  // other version becomes the first backup, and the user is told so.
-  bool Save();
+  // other version becomes the first backup, and the user is told so. An automatic save
+  // (rotateBackups false) moves the backups on only at the run's first save of the file
+  // and for another program's version, so that they keep versions worth having.
+  bool Save(bool rotateBackups = true);
   // Whether the last Save wrote the tree nowhere, not even to "NOW-WORK": the key ring in
   // memory is then the only copy of what changed since the save before.
   bool LastSaveWroteNothing() const { return lastSaveWroteNothing_; }
@@ -99,6 +101,8 @@ class TnXMLDocClass {
   // an import loads another file and then takes the key ring's name back.
   std::map<std::string, FileIdentity> knownFiles_;
   bool lastSaveWroteNothing_ = false;
+  // The files whose backups this run has moved on.
+  std::set<std::string> rotatedFiles_;
 };
 
 }  // namespace tn

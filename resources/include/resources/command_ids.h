@@ -63,5 +63,10 @@ inline constexpr std::uint16_t ExportCsv = 584;         // File / Export to / CS
 inline constexpr std::uint16_t ExportKeePassXml = 585;  // File / Export to / KeePass XML...
 
 // Start-up question and automatic saving: commands 590-599, dialogs 1550-1599.
+// The passphrase asked a second time for a key ring that does not exist yet, and the line
+// that says what the dialog wants or what was wrong with the last answer (dialog 1200).
+inline constexpr std::uint16_t PassphraseAgainLabel = 1550;
+inline constexpr std::uint16_t PassphraseAgainField = 1551;
+inline constexpr std::uint16_t PassphraseMessage = 1552;
 
 }  // namespace tn::ids

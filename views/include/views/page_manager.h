@@ -5,6 +5,7 @@
 // build its own on a notebook of its own and point PageManager at it.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +85,16 @@ class TnPageManegerClass {
   // Saves the key ring now; false when it had something to write and nothing at all was
   // written (the user has been told), so that the caller keeps it open.
   bool SaveDocument();
+  // A save nobody asked for: a text being edited in place stays in its editor (it is a
+  // change of its own when the edit ends), and the backups move on only as
+  // TnXMLDocClass::Save says for an automatic save. False only when there was something to
+  // write and it could not be written.
+  bool SaveAutomatically();
+  // Told of every change the user makes to the key ring; the shell saves after it.
+  std::function<void()> Changed;
+  void NoteChange() {
+    if (Changed) Changed();
+  }
   void RunProgram(const std::string& program, const std::string& argument);
   void CopyToClipboard(const char* text);
 
@@ -91,6 +102,7 @@ class TnPageManegerClass {
   // Pages from every Page element of Document.Tree, which is freed after.
   void FillPagesFromTree(const CellDef& pageTemplate);
   void DestroyPage(std::size_t position);
+  bool WriteDocument(bool rotateBackups);
 };
 
 // The program's one page manager; set by the shell.
