@@ -11,6 +11,7 @@
 #include "pm/lastresort.h"
 #include "pm/program.h"
 #include "resources/resources.h"
+#include "runtime/signals.h"
 #include "runtime/system.h"
 #include "shell/tnpad.h"
 #include "views/page_client.h"
@@ -76,6 +77,7 @@ HWND CreateMainWindow(HAB hab, const std::string& commandLineFile,
 }  // namespace
 
 int TnpadMain(int argc, char** argv) {
+  IgnoreBrokenPipes();
   // A core dump would hold the key ring in the clear.
   if (!DisableCoreDumps()) std::fputs("tnpad: core dumps could not be switched off\n", stderr);
   SetCommandLine(argc, argv);
