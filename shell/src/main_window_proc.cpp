@@ -43,13 +43,6 @@ MRESULT EXPENTRY MainWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         ShowCommandError(e.what());
       }
       return nullptr;
-    case WM_TIMER:
-      if (IsPasswordTimer(LONGFROMMP(mp1))) {
-        WinStopTimer(WinQueryAnchorBlock(hwnd), hwnd, LONGFROMMP(mp1));
-        ClearPasswordFromClipboard();
-        return nullptr;
-      }
-      break;
   }
   return CallPreviousProc(hwnd, msg, mp1, mp2);
 }

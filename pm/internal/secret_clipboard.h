@@ -1,0 +1,23 @@
+// Secrets on the clipboard: a password the program copies (WinSetClipbrdData followed by
+// PmClearClipboardSecretLater) and any copy out of a PmSetSecretText field. Each carries
+// the password-manager hint, is taken off after the delay unless something else was
+// copied since, and its copies of the text are wiped when it goes.
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace pm::internal {
+
+// Puts the text (as bytes, with the text Qt shows) on the clipboard, wiped when it goes;
+// secret starts the delay after which it is taken off.
+void PutTextOnClipboard(const QByteArray& bytes, bool secret);
+void PutTextOnClipboard(const QString& text, bool secret);
+// The format that carries the text's bytes as they were given.
+const QString& ClipboardBytesMime();
+
+// Overwrites a text Qt made for the layer, in place; only texts whose buffer nobody else
+// shares (so never the widget's own text).
+void WipeUnshared(QString& text);
+void WipeUnshared(QByteArray& bytes);
+
+}  // namespace pm::internal
