@@ -10,6 +10,7 @@
 #include "drop_areas.h"
 #include "entry_texts.h"
 #include "expiry_spins.h"
+#include "runtime/system.h"
 
 namespace tn {
 namespace {
@@ -26,6 +27,11 @@ constexpr FieldOfItem kFields[] = {
 
 struct RecordDialogState {
   explicit RecordDialogState(HWND dlg) : dates(dlg) {}
+  RecordDialogState(const RecordDialogState&) = delete;
+  RecordDialogState& operator=(const RecordDialogState&) = delete;
+  ~RecordDialogState() {
+    for (std::string& text : shown) SecureWipe(text.data(), text.capacity());  // a password among them
+  }
   RecordDialogBlock* block = nullptr;
   PFNWP iconBoxPrevious = nullptr;
   RECTL dropArea{};

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "pm/internal/qt_wipe.h"
+
 namespace pm::internal {
 
 // Puts the text (as bytes, with the text Qt shows) on the clipboard, wiped when it goes;
@@ -14,10 +16,5 @@ void PutTextOnClipboard(const QByteArray& bytes, bool secret);
 void PutTextOnClipboard(const QString& text, bool secret);
 // The format that carries the text's bytes as they were given.
 const QString& ClipboardBytesMime();
-
-// Overwrites a text Qt made for the layer, in place; only texts whose buffer nobody else
-// shares (so never the widget's own text).
-void WipeUnshared(QString& text);
-void WipeUnshared(QByteArray& bytes);
 
 }  // namespace pm::internal

@@ -13,8 +13,22 @@ class ByteLimit : public QValidator {
  public:
   explicit ByteLimit(QObject* parent) : QValidator(parent) {}
   int limit = kEntryFieldDefaultLimit;
-  State validate(QString& input, int&) const override {
-    return input.toUtf8().size() <= limit ? Acceptable : Invalid;
+  State validate(QString& input, int&) const override { return Utf8Size(input) <= limit ? Acceptable : Invalid; }
+
+ private:
+  // Counted, not converted: a converted copy of a password would be left behind.
+  static qsizetype Utf8Size(QStringView text) {
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const char16_t c = text[i].unicode();
+      if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        bytes += 4;
+        ++i;
+      } else {
+        bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+      }
+    }
+    return bytes;
   }
 };
 

@@ -89,15 +89,6 @@ void PutTextOnClipboard(const QString& text, bool secret) {
 
 const QString& ClipboardBytesMime() { return kBytesMime; }
 
-void WipeUnshared(QString& text) {
-  if (!text.isEmpty() && text.isDetached())
-    tn::SecureWipe(text.data(), static_cast<std::size_t>(text.size()) * sizeof(QChar));
-}
-
-void WipeUnshared(QByteArray& bytes) {
-  if (!bytes.isEmpty() && bytes.isDetached()) tn::SecureWipe(bytes.data(), static_cast<std::size_t>(bytes.size()));
-}
-
 }  // namespace pm::internal
 
 void PmClearClipboardSecretLater() {
