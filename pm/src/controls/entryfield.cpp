@@ -5,6 +5,7 @@
 
 #include "controls/entryfield.h"
 #include "controls/secret_text.h"
+#include "pm/internal/qt_wipe.h"
 
 namespace pm::controls {
 namespace {
@@ -79,6 +80,9 @@ class LineEditField : public EntryField {
     // The program's own text is taken whole, even past the limit.
     const QString text = pm::internal::ToQt(w.text);
     if (text == edit_->text()) return;
+    // A secret's old text goes where Qt would free it as it was: it is overwritten first,
+    // in the widget's own buffer (its layout shares it).
+    if (edit_->Secret()) pm::internal::WipeShared(edit_->text());
     edit_->setText(text);
     edit_->setCursorPosition(0);  // a long text shows from its beginning
   }
@@ -93,7 +97,7 @@ class LineEditField : public EntryField {
   void Select(int first, int last) override { edit_->setSelection(first, last - first); }
 
  private:
-  QLineEdit* edit_;
+  GuardedLineEdit* edit_;
   ByteLimit* limit_;
 };
 

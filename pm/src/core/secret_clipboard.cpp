@@ -40,13 +40,6 @@ class SecretMimeData final : public QMimeData {
   }
 
  private:
-  static void WipeShared(QByteArray& b) {
-    if (!b.isEmpty()) tn::SecureWipe(const_cast<char*>(b.constData()), static_cast<std::size_t>(b.size()));
-  }
-  static void WipeShared(QString& t) {
-    if (!t.isEmpty())
-      tn::SecureWipe(const_cast<QChar*>(t.constData()), static_cast<std::size_t>(t.size()) * sizeof(QChar));
-  }
   QByteArray bytes_;
   QString text_;
 };
