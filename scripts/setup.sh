@@ -4,7 +4,9 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
           libbenchmark-dev libssl-dev libxml2-dev libpugixml-dev clang libclang-rt-14-dev
           xvfb xauth fonts-dejavu-core openbox xdotool x11-utils libxcb1-dev libxcb-cursor0
-          libxkbcommon-x11-0)
+          libxkbcommon-x11-0
+          # gcore, for the test that searches the running program's memory
+          gdb)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
