@@ -8,7 +8,6 @@
 
 #include "pm/internal/text_bytes.h"
 #include "pm/services.h"
-#include "runtime/system.h"
 
 namespace pm::internal {
 namespace {
