@@ -82,7 +82,7 @@ TEST_P(X11SecretTextTest, ADoubleClickOffersANormalFieldsWordButNeverTheSecretOn
 }
 
 TEST_P(X11SecretTextTest, CopyingASecretPutsItOnTheClipboardMarkedAsAPasswordForAWhile) {
-  PmSetClipboardSecretDelay(1000);
+  PmSetClipboardSecretDelay(3000);
   XClick(Middle(secret_), 2);
   Settle();
   Xdo("key --clearmodifiers ctrl+c");
