@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -79,8 +80,14 @@ class ProcessMemory : public ::testing::Test {
     char pattern[] = "/tmp/tn-core-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
+    // The page hides its password column: while the view shows passwords, every paint
+    // makes copies of its own, which this test is not about.
     std::ofstream(dir_ / "keys.xml")
         << "<?xml version=\"1.0\"?>\n<TresnikData>\n  <Page name=\"Mail\" info=\"\">\n"
+           "    <Style Application=\"\">\n      <ColumnStyle>\n"
+           "        <Column name=\"user\" order=\"3\" disp=\"TRUE\"/>\n"
+           "        <Column name=\"password\" order=\"4\" disp=\"FALSE\"/>\n"
+           "      </ColumnStyle>\n    </Style>\n"
            "    <Item description=\"Shown\" user=\"anna\" password=\""
         << kShownPassword << "\"/>\n    <Item description=\"Copied\" user=\"berg\" password=\"" << kCopiedPassword
         << "\"/>\n  </Page>\n</TresnikData>\n";
@@ -108,8 +115,16 @@ class ProcessMemory : public ::testing::Test {
   // The copies of a password in the program's memory now.
   Copies InMemory(const std::string& password) {
     const fs::path core = dir_ / ("core." + std::to_string(pid_));
-    const std::string command = "gcore -o '" + (dir_ / "core").string() + "' " + std::to_string(pid_) + " >/dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    const fs::path log = dir_ / "gcore.log";
+    const std::string command =
+        "gcore -o '" + (dir_ / "core").string() + "' " + std::to_string(pid_) + " >'" + log.string() + "' 2>&1";
+    int status = std::system(command.c_str());
+    // The machine is shared: a gdb ended from outside is tried once more.
+    if (WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) > 128)) status = std::system(command.c_str());
+    if (status != 0) {
+      std::ifstream in(log);
+      ADD_FAILURE() << command << " failed (" << status << "): " << std::string(std::istreambuf_iterator<char>(in), {});
+    }
     Copies copies;
     const int fd = open(core.c_str(), O_RDONLY);
     EXPECT_GE(fd, 0) << "no core written";

@@ -80,9 +80,12 @@ class LineEditField : public EntryField {
     // The program's own text is taken whole, even past the limit.
     const QString text = pm::internal::ToQt(w.text);
     if (text == edit_->text()) return;
-    // A secret's old text goes where Qt would free it as it was: it is overwritten first,
-    // in the widget's own buffer (its layout shares it).
-    if (edit_->Secret()) pm::internal::WipeShared(edit_->text());
+    // A secret's old text would go back to the heap as it was: it is overwritten first,
+    // in the widget's own buffers, its text and the copy its layout shows.
+    if (edit_->Secret()) {
+      pm::internal::WipeShared(edit_->text());
+      pm::internal::WipeShared(edit_->displayText());
+    }
     edit_->setText(text);
     edit_->setCursorPosition(0);  // a long text shows from its beginning
   }
