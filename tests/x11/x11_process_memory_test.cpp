@@ -105,9 +105,18 @@ class ProcessMemory : public ::testing::Test {
   }
   void TearDown() override {
     if (pid_ > 0) {
-      kill(pid_, SIGTERM);  // it saves and ends
+      // It saves and ends; a gdb ended halfway may have left it stopped, and a program
+      // that does not end in ten seconds is killed.
+      kill(pid_, SIGTERM);
+      kill(pid_, SIGCONT);
       int status = 0;
-      waitpid(pid_, &status, 0);
+      pid_t ended = 0;
+      for (int i = 0; i < 100 && (ended = waitpid(pid_, &status, WNOHANG)) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (ended == 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+      }
     }
     if (!dir_.empty()) fs::remove_all(dir_);
   }
