@@ -5,7 +5,9 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-de
           libbenchmark-dev libssl-dev libxml2-dev libpugixml-dev clang libclang-rt-14-dev
           xvfb xauth fonts-dejavu-core openbox xdotool x11-utils libxcb1-dev libxcb-cursor0
           libxkbcommon-x11-0
-          libsodium-dev libzxcvbn-dev)
+          libsodium-dev libzxcvbn-dev
+          # gcore, for the test that searches the running program's memory
+          gdb)
 # The strong key ring format, and its independent reference in the tests.
 packages+=(libsodium-dev python3-nacl)
 # The exchange formats are checked against KeePassXC's own command-line tool (tests only).

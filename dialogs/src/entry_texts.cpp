@@ -1,6 +1,9 @@
 #include "entry_texts.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "runtime/system.h"
 
 namespace tn {
 namespace {
@@ -32,7 +35,9 @@ std::string SetEntryText(HWND dlg, ULONG id, const std::string& text) {
 
 void TakeEntryText(HWND dlg, ULONG id, const std::string& shown, std::string& text) {
   std::string now = DlgItemText(dlg, id);
-  if (now != shown) text = std::move(now);
+  // Either copy may be a password: the one not kept is wiped.
+  if (now != shown) std::swap(text, now);
+  SecureWipe(now.data(), now.capacity());
 }
 
 }  // namespace tn

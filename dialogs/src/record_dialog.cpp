@@ -31,6 +31,11 @@ constexpr FieldOfItem kFields[] = {
 
 struct RecordDialogState {
   explicit RecordDialogState(HWND dlg) : dates(dlg) {}
+  RecordDialogState(const RecordDialogState&) = delete;
+  RecordDialogState& operator=(const RecordDialogState&) = delete;
+  ~RecordDialogState() {
+    for (std::string& text : shown) SecureWipe(text.data(), text.capacity());  // a password among them
+  }
   RecordDialogBlock* block = nullptr;
   PFNWP iconBoxPrevious = nullptr;
   RECTL dropArea{};

@@ -51,7 +51,7 @@ char* CopyText(char* previous, const char* source) {
   return copy;
 }
 
-char* TextFromString(char* previous, const std::string& s) {
+char* TextFromString(char* previous, std::string_view s) {
   char* copy = s.empty() ? nullptr : NewText(s.data(), s.size());
   ReleaseText(previous);
   return copy;

@@ -48,6 +48,10 @@ struct WindowClass {
 };
 
 struct Window {
+  Window() = default;
+  Window(Window&&) = default;
+  Window& operator=(Window&&) = default;
+  ~Window();  // wipes the text: an entry field's may be a password
   HWND hwnd = 0;
   WindowClass* cls = nullptr;
   PFNWP proc = nullptr;

@@ -33,8 +33,7 @@ void ShowEncryptionCommands(bool encrypted);
 
 // A copied password leaves the clipboard after a while, and when the program ends, unless
 // something else was copied since.
-void ForgetPasswordLater(HWND client, const char* password);
-bool IsPasswordTimer(ULONG timerId);
+void ForgetPasswordLater();
 void ClearPasswordFromClipboard();
 
 // The run is stopped from outside (SIGTERM, SIGINT, SIGHUP, the desktop session's end):

@@ -58,11 +58,6 @@ MRESULT EXPENTRY MainWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return nullptr;
     case WM_CLOSE: SaveAndQuit(hwnd); return nullptr;
     case WM_TIMER:
-      if (IsPasswordTimer(LONGFROMMP(mp1))) {
-        WinStopTimer(WinQueryAnchorBlock(hwnd), hwnd, LONGFROMMP(mp1));
-        ClearPasswordFromClipboard();
-        return nullptr;
-      }
       if (IsAutoSaveTimer(LONGFROMMP(mp1))) {
         SaveAfterChanges(hwnd);
         return nullptr;

@@ -115,7 +115,7 @@ bool RecordCommand(HWND client, USHORT id) {
     case 436:
       if (KeyRecord* record = Selected()) {
         PageManager->CopyToClipboard(Text(record->Password));
-        ForgetPasswordLater(client, Text(record->Password));
+        ForgetPasswordLater();
       }
       return true;
     case 437:

@@ -12,6 +12,7 @@
 #include "pm/lastresort.h"
 #include "pm/program.h"
 #include "resources/resources.h"
+#include "runtime/signals.h"
 #include "runtime/system.h"
 #include "settings/settings.h"
 #include "shell/tnpad.h"
@@ -106,6 +107,7 @@ HWND CreateMainWindow(HAB hab, const std::string& commandLineFile,
 }  // namespace
 
 int TnpadMain(int argc, char** argv) {
+  IgnoreBrokenPipes();
   // A core dump would hold the key ring in the clear.
   if (!DisableCoreDumps()) std::fputs("tnpad: core dumps could not be switched off\n", stderr);
   SetCommandLine(argc, argv);

@@ -35,7 +35,23 @@ class ServicesJourney : public ProgramRun {
   }
 };
 
-TEST_F(ServicesJourney, CopiedPasswordLeavesTheClipboardButWhatTheUserCopiedStays) {
+// The delay is the window layer's setting (30 s until a setting changes it); the tests
+// here take a short one so they need not wait out the real half minute.
+class ClipboardJourney : public ServicesJourney {
+ protected:
+  static constexpr ULONG kDelayMs = 1500;
+  void SetUp() override {
+    ServicesJourney::SetUp();
+    EXPECT_EQ(PmQueryClipboardSecretDelay(), 30000u);
+    PmSetClipboardSecretDelay(kDelayMs);
+  }
+  void TearDown() override {
+    PmSetClipboardSecretDelay(30000);
+    ServicesJourney::TearDown();
+  }
+};
+
+TEST_F(ClipboardJourney, CopiedPasswordLeavesTheClipboardButWhatTheUserCopiedStays) {
   WriteFile(Path("family.xml"), FamilyKeyRing());
   int rc = Run({"family.xml"}, [&] {
     ChooseFromPopup(0, "Post office", 440);  // "Copy ~Password"
@@ -44,7 +60,7 @@ TEST_F(ServicesJourney, CopiedPasswordLeavesTheClipboardButWhatTheUserCopiedStay
     const QMimeData* data = QApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
-    PmTestPumpFor(29000);
+    PmTestPumpFor(kDelayMs - 500);
     EXPECT_EQ(PmTestClipboardText(), "Wint3r-Lake");
     PmTestPumpFor(1500);
     EXPECT_EQ(PmTestClipboardText(), "");
@@ -66,6 +82,41 @@ TEST_F(ServicesJourney, CopiedPasswordLeavesTheClipboardButWhatTheUserCopiedStay
   });
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(PmTestClipboardText(), "");  // gone with the program
+}
+
+// Ctrl+C in the record dialog's Password field: the password goes as "Copy Password" puts
+// it, marked for clipboard managers and taken off after the delay. The user name copied
+// from its own field stays.
+TEST_F(ClipboardJourney, APasswordCopiedOutOfTheRecordDialogLeavesTheClipboardToo) {
+  WriteFile(Path("family.xml"), FamilyKeyRing());
+  const int rc = Run({"family.xml"}, [&] {
+    const auto copyField = [](ULONG id) {
+      PmTestAnswerNextDialog(RecordDialogId, [id](HWND dlg) {
+        const HWND field = WinWindowFromID(dlg, id);
+        ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, field));
+        PmTestPressKey(Qt::Key_A, Qt::ControlModifier, field);
+        PmTestPressKey(Qt::Key_C, Qt::ControlModifier, field);
+        PmTestPressButton(WinWindowFromID(dlg, DID_CANCEL));
+      });
+      Press(260);  // "Configure Record"
+    };
+    Select(0, "Post office");
+    copyField(PasswordField);
+    EXPECT_EQ(PmTestClipboardText(), "Wint3r-Lake");
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
+    PmTestPumpFor(kDelayMs - 500);
+    EXPECT_EQ(PmTestClipboardText(), "Wint3r-Lake");
+    PmTestPumpFor(1500);
+    EXPECT_EQ(PmTestClipboardText(), "");
+
+    copyField(UserField);
+    EXPECT_EQ(PmTestClipboardText(), "anna.berg");
+    PmTestPumpFor(kDelayMs + 1000);
+    EXPECT_EQ(PmTestClipboardText(), "anna.berg");
+  });
+  EXPECT_EQ(rc, 0);
 }
 
 TEST_F(ServicesJourney, PageProgramStartsInItsDirectoryWithTheUrlAsItsOnlyArgument) {

@@ -120,23 +120,6 @@ TEST_F(PmCoreTest, StartedProgramGetsItsArgumentUnchangedAndLeavesNoZombie) {
   errno = 0;
   EXPECT_EQ(waitpid(pid, &status, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
-  // A bare name starts the program of that name in the current directory, as the shell does
-  // after entering the program's directory; the child runs there.
-  std::remove(out.c_str());
-  QString copy = dir.filePath("tool");
-  ASSERT_TRUE(QFile::copy(QString::fromStdString(program), copy));
-  QFile::setPermissions(copy, QFile::ExeOwner | QFile::ReadOwner);
-  char before[4096];
-  ASSERT_TRUE(getcwd(before, sizeof before));
-  ASSERT_EQ(chdir(dir.path().toUtf8().constData()), 0);
-  std::string bare = std::string("tool") + '\0' + "----" + '\0' + '\0';
-  APIRET started = DosExecPgm(failed, sizeof failed, EXEC_ASYNCRESULT, bare.data(), nullptr, &rc, "tool");
-  ASSERT_EQ(chdir(before), 0);
-  ASSERT_EQ(started, static_cast<APIRET>(NO_ERROR));
-  lines = WaitForLines(out);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[1], "----");
-  EXPECT_EQ(lines[2], dir.path().toStdString());
   // A program that does not exist is an error, and names itself.
   std::string missing = "/nonexistent/program";
   std::string margs = missing + '\0' + "x" + '\0' + '\0';
@@ -144,6 +127,47 @@ TEST_F(PmCoreTest, StartedProgramGetsItsArgumentUnchangedAndLeavesNoZombie) {
             static_cast<APIRET>(NO_ERROR));
   EXPECT_STREQ(failed, missing.c_str());
   unsetenv("TN_ARGDUMP_OUT");
+}
+
+// A name without "/" is looked up along PATH only: a program of that name in the current
+// directory (a downloads folder, say) is never the one started.
+TEST_F(PmCoreTest, ABareNameIsLookedUpAlongThePathOnly) {
+  QTemporaryDir here, onPath;
+  ASSERT_TRUE(here.isValid() && onPath.isValid());
+  const std::string out = here.filePath("args.txt").toStdString();
+  const std::string planted = here.filePath("planted-ran").toStdString();
+  setenv("TN_ARGDUMP_OUT", out.c_str(), 1);
+  ASSERT_TRUE(QFile::copy(TN_ARGDUMP, onPath.filePath("tool")));
+  for (const char* name : {"tool", "only-here"}) {
+    std::ofstream script(here.filePath(name).toStdString());
+    script << "#!/bin/sh\ntouch '" << planted << "'\n";
+    script.close();
+    QFile::setPermissions(here.filePath(name), QFile::ExeOwner | QFile::ReadOwner);
+  }
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (onPath.path().toStdString() + ":" + oldPath).c_str(), 1);
+  char before[4096];
+  ASSERT_TRUE(getcwd(before, sizeof before));
+  ASSERT_EQ(chdir(here.path().toUtf8().constData()), 0);
+  char failed[256] = "";
+  RESULTCODES rc{};
+  const std::string bare = std::string("tool") + '\0' + "----" + '\0' + '\0';
+  const APIRET started = DosExecPgm(failed, sizeof failed, EXEC_ASYNCRESULT, bare.data(), nullptr, &rc, "tool");
+  const std::string onlyHere = std::string("only-here") + '\0' + "x" + '\0' + '\0';
+  const APIRET notFound =
+      DosExecPgm(failed, sizeof failed, EXEC_ASYNCRESULT, onlyHere.data(), nullptr, &rc, "only-here");
+  ASSERT_EQ(chdir(before), 0);
+  setenv("PATH", oldPath.c_str(), 1);
+  unsetenv("TN_ARGDUMP_OUT");
+  ASSERT_EQ(started, static_cast<APIRET>(NO_ERROR));
+  const std::vector<std::string> lines = WaitForLines(out);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "----");
+  EXPECT_EQ(lines[2], here.path().toStdString());  // it runs in the caller's directory
+  EXPECT_EQ(notFound, static_cast<APIRET>(ERROR_FILE_NOT_FOUND));
+  EXPECT_STREQ(failed, "only-here");
+  PmTestPumpFor(300);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(planted)));
 }
 
 TEST_F(PmCoreTest, QueryPathInfoGivesTheFullName) {

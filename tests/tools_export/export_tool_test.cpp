@@ -82,18 +82,22 @@ class ExportTool : public testing::Test {
 
   // Runs the tool in the directory; passphrase goes to TNPAD_PASSPHRASE unless unset,
   // input to its standard input.
+  // readerGone: standard error is a pipe nobody reads any more.
   Result Run(std::optional<std::string> passphrase, const std::string& input = "",
-             std::vector<std::string> arguments = {}) {
+             std::vector<std::string> arguments = {}, bool readerGone = false) {
     int in[2], out[2], err[2];
     EXPECT_EQ(pipe(in), 0);
     EXPECT_EQ(pipe(out), 0);
     EXPECT_EQ(pipe(err), 0);
+    if (readerGone) close(err[0]);
     const pid_t child = fork();
     if (child == 0) {
+      signal(SIGPIPE, SIG_DFL);  // as a shell starts it
       dup2(in[0], 0);
       dup2(out[1], 1);
       dup2(err[1], 2);
-      for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+      for (int fd : {in[0], in[1], out[0], out[1], err[1]}) close(fd);
+      if (!readerGone) close(err[0]);
       if (chdir(dir_.c_str()) != 0) _exit(120);
       alarm(30);  // survives exec: a tool that blocks is ended instead of the suite hanging
       umask(0);   // the key ring's mode must not depend on the umask
@@ -116,9 +120,11 @@ class ExportTool : public testing::Test {
     close(in[1]);
     Result result;
     result.out = ReadAll(out[0]);
-    result.err = ReadAll(err[0]);
     close(out[0]);
-    close(err[0]);
+    if (!readerGone) {
+      result.err = ReadAll(err[0]);
+      close(err[0]);
+    }
     int status = 0;
     waitpid(child, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -199,6 +205,11 @@ TEST_F(ExportTool, MissingContainer) {
   ExpectFailure(r, "EFOpenError: Cannot open file test1.crp");
   EXPECT_EQ(r.err, "EFOpenError: Cannot open file test1.crp\n");
   EXPECT_TRUE(Entries().empty());
+}
+
+// Its error message cannot be read: the tool still ends with its own status, not by SIGPIPE.
+TEST_F(ExportTool, AnErrorWithNoReaderOfStandardErrorEndsWithItsStatus) {
+  EXPECT_EQ(Run("x", "", {}, true).status, 1);
 }
 
 TEST_F(ExportTool, ShortContainers) {

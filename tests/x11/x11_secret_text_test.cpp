@@ -81,7 +81,8 @@ TEST_P(X11SecretTextTest, ADoubleClickOffersANormalFieldsWordButNeverTheSecretOn
   SaveScreen(std::string("x11/secret_text_") + GetParam().name + ".png");
 }
 
-TEST_P(X11SecretTextTest, CopyingASecretPutsItOnTheClipboardMarkedAsAPassword) {
+TEST_P(X11SecretTextTest, CopyingASecretPutsItOnTheClipboardMarkedAsAPasswordForAWhile) {
+  PmSetClipboardSecretDelay(3000);
   XClick(Middle(secret_), 2);
   Settle();
   Xdo("key --clearmodifiers ctrl+c");
@@ -92,6 +93,10 @@ TEST_P(X11SecretTextTest, CopyingASecretPutsItOnTheClipboardMarkedAsAPassword) {
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
   EXPECT_FALSE(SawSecret());
+  // Taken off again after the delay, as the program's own copies of passwords are.
+  EXPECT_TRUE(WaitFor([&] { return clipboard->text(QClipboard::Clipboard).isEmpty(); }))
+      << clipboard->text(QClipboard::Clipboard).toStdString();
+  PmSetClipboardSecretDelay(30000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, X11SecretTextTest, ::testing::ValuesIn(kKinds),

@@ -140,6 +140,28 @@ TEST_F(DomTest, AttributeValueWritesEntityReferencesOut) {
   EXPECT_EQ(attr->NodeValue(), "x&amp;b");
 }
 
+// The view gives the bytes GetAttribute copies, however the value is kept: in the map,
+// in an attribute node's one text, or across several children.
+TEST_F(DomTest, AttributeViewGivesTheValueInEveryForm) {
+  TDOMElement* e = Add(&doc, "e");
+  e->SetAttribute("kept", "in the map");
+  TDOMAttr* one = doc.CreateAttribute("one");
+  one->SetNodeValue("one text");
+  std::unique_ptr<TDOMNode>(e->Attributes()->SetNamedItem(one));
+  TDOMAttr* several = doc.CreateAttribute("several");
+  several->AppendChild(doc.CreateTextNode("a"));
+  several->AppendChild(doc.CreateEntityReference("amp"));
+  several->AppendChild(doc.CreateTextNode("b"));
+  std::unique_ptr<TDOMNode>(e->Attributes()->SetNamedItem(several));
+  for (const char* name : {"kept", "one", "several", "missing"})
+    EXPECT_EQ(e->AttributeView(name), e->GetAttribute(name)) << name;
+  EXPECT_EQ(e->AttributeView("several"), "a&amp;b");
+  static_cast<TDOMText*>(several->LastChild())->AppendData("cd");  // asked again: joined anew
+  EXPECT_EQ(e->AttributeView("several"), "a&amp;bcd");
+  e->SetAttribute("several", "x");
+  EXPECT_EQ(e->AttributeView("several"), "x&amp;bcd");
+}
+
 TEST_F(DomTest, SetNamedItemReplacesInPlaceAndGuardsOwnership) {
   TDOMElement* e = Add(&doc, "e");
   TDOMNamedNodeMap* map = e->Attributes();

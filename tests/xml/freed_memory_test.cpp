@@ -35,8 +35,13 @@ void Inspect(void* block) {
 
 }  // namespace
 
+// Each fresh block is filled first: the heap may hand back memory that held the test's
+// own input, and the search must see only what was written after allocation.
 void* operator new(std::size_t size) {
-  if (void* block = std::malloc(size ? size : 1)) return block;
+  if (void* block = std::malloc(size ? size : 1)) {
+    std::memset(block, 0xA5, malloc_usable_size(block));
+    return block;
+  }
   throw std::bad_alloc();
 }
 void operator delete(void* block) noexcept {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/stream.h"
+#include "temp_folder.h"
 #include "tree_equal.h"
 #include "xml/xml_read.h"
 #include "xml/xml_write.h"
@@ -151,7 +152,9 @@ TEST(Reader, ReadsTheStreamFromItsPosition) {
 }
 
 TEST(Reader, ReadsAFileStream) {
-  const std::string name = ::testing::TempDir() + "/tn_read_test.xml";
+  const TempFolder folder;
+  ASSERT_TRUE(folder.Made());
+  const std::string name = folder.File("read.xml");
   {
     TFileStream file(name, FileMode::Create);
     file.WriteText("<?xml version=\"1.0\"?>\n<TresnikData>\n  <Page name=\"p\"/>\n</TresnikData>\n");
@@ -161,7 +164,6 @@ TEST(Reader, ReadsAFileStream) {
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(static_cast<TDOMElement*>(Root(doc)->FirstChild())->GetAttribute("name"), "p");
   EXPECT_EQ(file.Position(), file.Size());
-  std::remove(name.c_str());
 }
 
 // Claims more bytes than it gives, as a file cut short while it is read.

@@ -6,6 +6,7 @@
 
 #include "runtime/error.h"
 #include "runtime/stream.h"
+#include "temp_folder.h"
 #include "xml/xml_write.h"
 
 namespace tn {
@@ -178,9 +179,10 @@ TEST(Writer, LargeDocumentsArriveWhole) {
 }
 
 TEST(Writer, WritesAFileReadableByItsOwnerOnly) {
-  const std::string dir = ::testing::TempDir();
-  const std::string name = dir + "/tn_write_test.xml";
-  std::remove(name.c_str());
+  const TempFolder folder;
+  ASSERT_TRUE(folder.Made());
+  const std::string dir = folder.Path();
+  const std::string name = folder.File("write.xml");
   TXMLDocument doc;
   Add(&doc, "r");
   WriteXmlToFile(doc, name);
@@ -191,7 +193,6 @@ TEST(Writer, WritesAFileReadableByItsOwnerOnly) {
   struct stat info {};
   ASSERT_EQ(stat(name.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
-  std::remove(name.c_str());
 
   EXPECT_THROW(WriteXmlToFile(doc, dir + "/no/such/dir/x.xml"), EFCreateError);
 }

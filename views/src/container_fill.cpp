@@ -20,9 +20,10 @@ const TDOMElement* ChildElement(const TDOMNode* parent, const char* name) {
   return node && node->NodeType() == ELEMENT_NODE ? static_cast<const TDOMElement*>(node) : nullptr;
 }
 
-// A text for a record field: the attribute, or the placeholder when it is empty.
-PSZ TextOr(const std::string& value, const std::string& placeholder) {
-  return TextFromString(nullptr, value.empty() ? placeholder : value);
+// A text for a record field: the attribute, or the placeholder when it is empty. The
+// value is read in place: a copy of it freed unwiped would leave a password behind.
+PSZ TextOr(std::string_view value, const std::string& placeholder) {
+  return TextFromString(nullptr, value.empty() ? std::string_view(placeholder) : value);
 }
 
 struct RecordDefaults {
@@ -32,19 +33,21 @@ struct RecordDefaults {
 
 void FillRecord(KeyRecord& record, const TDOMElement& item, const RecordDefaults& defaults) {
   record.PasswordMask = PasswordMaskText;
-  record.core.pszIcon = TextOr(item.GetAttribute(FieldAttributeName(FieldDescription)), "----");
-  const std::string iconPath = item.GetAttribute(FieldAttributeName(FieldIcon));
+  record.core.pszIcon = TextOr(item.AttributeView(FieldAttributeName(FieldDescription)), "----");
   record.core.hptrIcon = defaults.icon;
+  record.IconPath = TextFromString(nullptr, item.AttributeView(FieldAttributeName(FieldIcon)));
   HPOINTER icon = 0;
-  if (!iconPath.empty() && LoadRecordIcon(iconPath.c_str(), icon)) {
+  if (record.IconPath && LoadRecordIcon(record.IconPath, icon)) {
     record.core.hptrIcon = icon;
-    record.IconPath = TextFromString(nullptr, iconPath);
+  } else {
+    ReleaseText(record.IconPath);
+    record.IconPath = nullptr;
   }
   for (std::int32_t f = FieldUser; f <= FieldMemo; ++f)
-    FieldText(record, f) = TextOr(item.GetAttribute(FieldAttributeName(f)), "----");
-  record.LastUpdate = TextOr(item.GetAttribute(FieldAttributeName(FieldLastUpdate)), defaults.today);
-  record.ExpiryDate = TextOr(item.GetAttribute(FieldAttributeName(FieldExpiryDate)), defaults.today);
-  record.ExpireCheck = UpperCase(item.GetAttribute(schema::AttrExpireCheck)) == schema::ValueFalse ? 0 : 1;
+    FieldText(record, f) = TextOr(item.AttributeView(FieldAttributeName(f)), "----");
+  record.LastUpdate = TextOr(item.AttributeView(FieldAttributeName(FieldLastUpdate)), defaults.today);
+  record.ExpiryDate = TextOr(item.AttributeView(FieldAttributeName(FieldExpiryDate)), defaults.today);
+  record.ExpireCheck = UpperCase(item.AttributeView(schema::AttrExpireCheck)) == schema::ValueFalse ? 0 : 1;
 }
 
 }  // namespace

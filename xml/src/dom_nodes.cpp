@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 
 #include "dom_factory.h"
@@ -78,6 +79,30 @@ std::string TDOMAttr::NodeValue() const {
   return value;
 }
 
+std::string_view TDOMAttr::NodeValueView() const {
+  if (inlineText_) return value_.View();
+  if (firstChild_ && !firstChild_->NextSibling() && firstChild_->NodeType() == TEXT_NODE)
+    return static_cast<const TDOMText*>(firstChild_)->Data();
+  // value_ stands for nothing while the children hold the value: it keeps the joined text.
+  auto* self = const_cast<TDOMAttr*>(this);
+  std::size_t size = 0;
+  for (const TDOMNode* child = firstChild_; child; child = child->NextSibling())
+    size += child->NodeType() == ENTITY_REFERENCE_NODE ? child->NodeName().size() + 2
+                                                        : child->NodeValueView().size();
+  char* joined = self->value_.Overwrite(Arena(), size);
+  for (const TDOMNode* child = firstChild_; child; child = child->NextSibling()) {
+    if (child->NodeType() == ENTITY_REFERENCE_NODE) {
+      *joined++ = '&';
+      joined = std::copy(child->NodeName().begin(), child->NodeName().end(), joined);
+      *joined++ = ';';
+    } else {
+      const std::string_view text = child->NodeValueView();
+      joined = std::copy(text.begin(), text.end(), joined);
+    }
+  }
+  return value_.View();
+}
+
 void TDOMAttr::SetNodeValue(const std::string& value) { SetValue(value); }
 
 void TDOMAttr::SetValue(std::string_view value) {
@@ -135,6 +160,14 @@ std::string TDOMElement::GetAttribute(std::string_view name) const {
   const TDOMNamedNodeMap::Entry& entry = attributes_.items_[position];
   if (entry.node) return entry.node->NodeValue();
   return std::string(entry.value.View());
+}
+
+std::string_view TDOMElement::AttributeView(std::string_view name) const {
+  const std::int64_t position = attributes_.Find(name);
+  if (position < 0) return {};
+  const TDOMNamedNodeMap::Entry& entry = attributes_.items_[position];
+  if (entry.node) return entry.node->NodeValueView();
+  return entry.value.View();
 }
 
 void TDOMElement::SetAttribute(std::string_view name, std::string_view value) {

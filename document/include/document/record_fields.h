@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tn {
 
@@ -35,7 +36,7 @@ bool IsBlank(const char* text);
 // passwords.
 char* CopyText(char* previous, const char* source);
 // None for an empty string, else a copy; previous is released.
-char* TextFromString(char* previous, const std::string& s);
+char* TextFromString(char* previous, std::string_view s);
 // Wipes and frees a text made by CopyText or TextFromString; none is allowed.
 void ReleaseText(char* text);
 

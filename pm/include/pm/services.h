@@ -63,6 +63,14 @@ BOOL WinSetClipbrdData(HAB hab, LHANDLE ulData, ULONG fmt, ULONG rgfFmtInfo);
 // The data stays valid until the clipboard is closed.
 LHANDLE WinQueryClipbrdData(HAB hab, ULONG fmt);
 BOOL WinCloseClipbrd(HAB hab);
+// The text just put on the clipboard is a password: it is taken off after the delay (as is
+// any copy out of a PmSetSecretText field), unless something else was copied since.
+void PmClearClipboardSecretLater();
+// Takes such a text off now, if it is still there (the program ends).
+void PmClearClipboardSecret();
+// The delay, 30000 ms until the program sets another.
+void PmSetClipboardSecretDelay(ULONG milliseconds);
+ULONG PmQueryClipboardSecretDelay();
 
 #define PAG_READ 0x0001
 #define PAG_WRITE 0x0002

@@ -2,6 +2,7 @@
 
 #include "field_access.h"
 #include "in_place_editor.h"
+#include "pm/internal/qt_wipe.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -750,11 +751,12 @@ void Container::EndEdit(bool commit) {
   // also those the editor could only show with a fallback.
   if (commit && !editor_->Changed()) commit = false;
   if (commit && records_.IsInserted(data.pRecord)) {
-    const QByteArray text = editor_->Text();
+    QByteArray text = editor_->Text();
     data.cbText = static_cast<ULONG>(text.size()) + 1;
     // An owner that answers TRUE has made room for the new text where the old one was.
     if (notify_ && notify_(CN_REALLOCPSZ, &data) && data.ppszText && *data.ppszText)
       std::memcpy(*data.ppszText, text.constData(), data.cbText);
+    pm::internal::WipeUnshared(text);  // it may be a password
     // The editor is still there, as CID_MLE, while the owner reads it.
     Notice(CN_ENDEDIT, &data);
   }

@@ -4,6 +4,7 @@
 #include "container_control.h"
 #include "pm/internal/bridge.h"
 #include "pm/internal/images.h"
+#include "pm/internal/qt_wipe.h"
 #include "pm/internal/system_classes.h"
 #include "pm/internal/window.h"
 #include "pm/pm.h"
@@ -44,10 +45,11 @@ class ContainerControl : public Control {
     Window* w = Find(hwnd_);
     if (!w || !w->widget) return nullptr;
     const LONG height = w->widget->height();
-    const std::string bytes = FromQt(text);
+    std::string bytes = FromQt(text);
     editor_ =
         WinCreateWindow(hwnd_, WC_MLE, bytes.c_str(), MLS_BORDER, place.left(), height - place.bottom() - 1,
                         place.width(), place.height(), hwnd_, HWND_TOP, CID_MLE, nullptr, nullptr);
+    WipeWhole(bytes);  // the text edited may be a password
     Window* mle = Find(editor_);
     auto* edit = mle ? qobject_cast<QPlainTextEdit*>(mle->widget) : nullptr;
     if (!edit) {

@@ -5,6 +5,7 @@
 
 #include "controls/entryfield.h"
 #include "controls/secret_text.h"
+#include "pm/internal/qt_wipe.h"
 
 namespace pm::controls {
 namespace {
@@ -13,8 +14,22 @@ class ByteLimit : public QValidator {
  public:
   explicit ByteLimit(QObject* parent) : QValidator(parent) {}
   int limit = kEntryFieldDefaultLimit;
-  State validate(QString& input, int&) const override {
-    return input.toUtf8().size() <= limit ? Acceptable : Invalid;
+  State validate(QString& input, int&) const override { return Utf8Size(input) <= limit ? Acceptable : Invalid; }
+
+ private:
+  // Counted, not converted: a converted copy of a password would be left behind.
+  static qsizetype Utf8Size(QStringView text) {
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const char16_t c = text[i].unicode();
+      if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        bytes += 4;
+        ++i;
+      } else {
+        bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+      }
+    }
+    return bytes;
   }
 };
 
@@ -65,6 +80,12 @@ class LineEditField : public EntryField {
     // The program's own text is taken whole, even past the limit.
     const QString text = pm::internal::ToQt(w.text);
     if (text == edit_->text()) return;
+    // A secret's old text would go back to the heap as it was: it is overwritten first,
+    // in the widget's own buffers, its text and the copy its layout shows.
+    if (edit_->Secret()) {
+      pm::internal::WipeShared(edit_->text());
+      pm::internal::WipeShared(edit_->displayText());
+    }
     edit_->setText(text);
     edit_->setCursorPosition(0);  // a long text shows from its beginning
   }
@@ -79,7 +100,7 @@ class LineEditField : public EntryField {
   void Select(int first, int last) override { edit_->setSelection(first, last - first); }
 
  private:
-  QLineEdit* edit_;
+  GuardedLineEdit* edit_;
   ByteLimit* limit_;
 };
 

@@ -10,11 +10,10 @@
 
 #include "controls/control_support.h"
 #include "pm/controls.h"
+#include "pm/internal/secret_clipboard.h"
 
 namespace pm::controls {
 namespace {
-
-const QString kSecretHintMime = QStringLiteral("x-kde-passwordManagerHint");
 
 // The safety net under the source guard: any way the widget still puts its selection on
 // PRIMARY (keys, triple clicks, what a later Qt adds) is undone before the event returns
@@ -66,12 +65,11 @@ bool SecretText::CopyOrCut(QEvent* event) {
   event->accept();
   if (event->type() == QEvent::ShortcutOverride) return true;  // the key comes to the widget
   if (!HasSelection()) return true;
-  // The user asked for it, so it goes to CLIPBOARD, but marked as a password so that
-  // clipboard managers keep it out of their history.
-  auto* data = new QMimeData;
-  data->setText(SelectedText());
-  data->setData(kSecretHintMime, QByteArrayLiteral("secret"));
-  QApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+  // The user asked for it, so it goes to CLIPBOARD, but as the program's own copies of
+  // passwords do: marked for clipboard managers, and taken off again after the delay.
+  QString selected = SelectedText();
+  pm::internal::PutTextOnClipboard(selected, true);
+  pm::internal::WipeUnshared(selected);
   if (cut && !ReadOnly()) RemoveSelectedText();
   return true;
 }

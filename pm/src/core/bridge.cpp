@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include "pm/internal/bridge.h"
+#include "pm/internal/qt_wipe.h"
 #include "pm/internal/text_bytes.h"
 #include "pm/internal/lastresort.h"
 #include "pm/win.h"
@@ -292,7 +293,12 @@ QString ToQtTitle(const std::string& bytes) {
   // Qt shows a doubled placeholder as one and drops a single one.
   return ToQt(bytes).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
 }
-std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
+std::string FromQt(const QString& text) {
+  QByteArray bytes = text.toUtf8();
+  std::string result(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  WipeUnshared(bytes);
+  return result;
+}
 
 bool TypesItsText(const QKeyEvent& e) {
   const Qt::KeyboardModifiers mods = e.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);

@@ -7,16 +7,11 @@
 #include <map>
 #include "pm/services.h"
 #include "pm/internal/bridge.h"
+#include "pm/internal/secret_clipboard.h"
 #include "runtime/system.h"
 #include "state.h"
 
 namespace {
-
-// The raw bytes go along with the text, so a text that is not valid UTF-8 comes back as it was.
-const QString kBytesMime = QStringLiteral("application/x-tnpad-bytes");
-// The program copies passwords and user names only: clipboard managers are asked not to
-// keep them in their history.
-const QString kSecretHintMime = QStringLiteral("x-kde-passwordManagerHint");
 
 // Each block with its size, so that it is wiped when freed: it held a secret.
 std::map<void*, std::size_t>& Blocks() {
@@ -70,13 +65,11 @@ BOOL WinSetClipbrdData(HAB, LHANDLE ulData, ULONG fmt, ULONG rgfFmtInfo) {
   if (!g_open || fmt != CF_TEXT || !(rgfFmtInfo & CFI_POINTER)) return FALSE;
   auto* block = reinterpret_cast<char*>(ulData);
   if (!block || !Blocks().count(block)) return FALSE;
-  QByteArray bytes(block);
-  auto* data = new QMimeData;
-  data->setText(pm::internal::ToQt(bytes.constData()));
-  data->setData(kBytesMime, bytes);
-  data->setData(kSecretHintMime, QByteArrayLiteral("secret"));
-  QApplication::clipboard()->setMimeData(data);
-  // The block belongs to the clipboard now; its contents live on in Qt's copy.
+  // The program copies passwords and user names only: each is marked as a password, and
+  // its copies are wiped when it leaves the clipboard.
+  pm::internal::PutTextOnClipboard(QByteArray::fromRawData(block, static_cast<qsizetype>(std::strlen(block))),
+                                   false);
+  // The block belongs to the clipboard now; its contents live on in the clipboard's copy.
   DosFreeMem(block);
   return TRUE;
 }
@@ -84,13 +77,15 @@ BOOL WinSetClipbrdData(HAB, LHANDLE ulData, ULONG fmt, ULONG rgfFmtInfo) {
 LHANDLE WinQueryClipbrdData(HAB, ULONG fmt) {
   if (!g_open || fmt != CF_TEXT) return 0;
   const QMimeData* data = QApplication::clipboard()->mimeData();
-  if (!data || (!data->hasText() && !data->hasFormat(kBytesMime))) return 0;
-  QByteArray bytes = data->hasFormat(kBytesMime) ? data->data(kBytesMime) : data->text().toUtf8();
+  const QString& bytesMime = pm::internal::ClipboardBytesMime();
+  if (!data || (!data->hasText() && !data->hasFormat(bytesMime))) return 0;
+  QByteArray bytes = data->hasFormat(bytesMime) ? data->data(bytesMime) : data->text().toUtf8();
   FreeQueried();
   void* block = nullptr;
   if (DosAllocSharedMem(&block, nullptr, static_cast<ULONG>(bytes.size() + 1), PAG_COMMIT | PAG_WRITE))
     return 0;
   std::memcpy(block, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  pm::internal::WipeUnshared(bytes);  // a conversion of another program's text: it may be a secret
   g_queried = block;
   return reinterpret_cast<LHANDLE>(block);
 }

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <spawn.h>
 #include <string>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -84,15 +83,11 @@ APIRET DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag, PCSZ pArg, PCS
   std::vector<std::string> envStorage;
   std::vector<char*> env = EnvironmentOf(pEnv, envStorage);
 
-  // A bare name is looked for in the current directory first, then along PATH, the way the
-  // program's callers expect (they enter the program's directory and start it by name).
+  // A name without "/" is looked up along PATH only, never in the current directory first:
+  // a program of that name lying there must not be the one started.
   pid_t pid = 0;
-  struct stat st {};
-  bool here =
-      !std::strchr(pName, '/') && stat(pName, &st) == 0 && S_ISREG(st.st_mode) && access(pName, X_OK) == 0;
-  int rc = (std::strchr(pName, '/') || here)
-               ? posix_spawn(&pid, pName, nullptr, nullptr, argv.data(), env.data())
-               : posix_spawnp(&pid, pName, nullptr, nullptr, argv.data(), env.data());
+  int rc = std::strchr(pName, '/') ? posix_spawn(&pid, pName, nullptr, nullptr, argv.data(), env.data())
+                                   : posix_spawnp(&pid, pName, nullptr, nullptr, argv.data(), env.data());
   if (rc != 0) {
     if (pObjname && cbObjname > 0) {
       std::strncpy(pObjname, pName, static_cast<std::size_t>(cbObjname) - 1);

@@ -35,7 +35,8 @@ std::function<void()>& IdleHookSlot() {
   static std::function<void()> hook;
   return hook;
 }
-std::vector<bool> g_sentStack;
+// Not std::vector<bool>: GCC 12 at -O2 dropped its pop on the unwinding path of Deliver.
+std::vector<unsigned char> g_sentStack;
 // The event loop levels at which WinGetMsg waits right now, innermost last.
 std::vector<int> g_waitLevels;
 bool g_drainPosted = false;
@@ -105,7 +106,7 @@ MRESULT Deliver(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool posted) {
   Window* w = Find(hwnd);
   if (!w || !w->proc) return nullptr;
   if (MessageHookSlot()) MessageHookSlot()(hwnd, msg, mp1, mp2, posted);
-  g_sentStack.push_back(!posted);
+  g_sentStack.push_back(posted ? 0 : 1);
   // The procedure may throw on to a caller of WinSendMsg that catches it.
   struct Pop {
     ~Pop() { g_sentStack.pop_back(); }
@@ -250,7 +251,7 @@ MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return Deliver(hwnd, msg, mp1, mp2, false);
 }
 
-BOOL WinInSendMsg(HAB) { return !g_sentStack.empty() && g_sentStack.back(); }
+BOOL WinInSendMsg(HAB) { return !g_sentStack.empty() && g_sentStack.back() != 0; }
 
 static bool Matches(const QMSG& m, HWND filter, ULONG first, ULONG last) {
   if (filter && m.hwnd != filter) return false;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include "pm/frame.h"
 #include "pm/internal/bridge.h"
+#include "pm/internal/qt_wipe.h"
 #include "pm/internal/window.h"
 #include "state.h"
 
@@ -97,6 +98,8 @@ LONG ParentHeight(const Window& w) {
   const Window* p = Find(w.parent);
   return p ? p->cy : g_desktop.cy;
 }
+
+Window::~Window() { WipeWhole(text); }
 
 }  // namespace pm::internal
 
@@ -423,6 +426,7 @@ HWND WinQueryDesktopWindow(HAB, ULONG) { return HWND_DESKTOP; }
 BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
   Window* w = Find(hwnd);
   if (!w || IsDesktop(hwnd)) return FALSE;
+  WipeWhole(w->text);  // the old text may be a password, and longer than the new one
   w->text = pszText ? pszText : "";
   if (w->control) {
     w->control->TextChanged(*w);
@@ -448,6 +452,7 @@ LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer) {
   LONG n = std::min<LONG>(cchBufferMax - 1, static_cast<LONG>(text.size()));
   std::memcpy(pchBuffer, text.data(), n);
   pchBuffer[n] = 0;
+  WipeWhole(text);
   return n;
 }
 
@@ -456,5 +461,8 @@ LONG WinQueryWindowTextLength(HWND hwnd) {
   if (!w) return 0;
   if (w->control)
     if (const LONG n = w->control->TextLength(); n >= 0) return n;
-  return static_cast<LONG>(CurrentText(*w).size());
+  std::string text = CurrentText(*w);
+  const auto n = static_cast<LONG>(text.size());
+  WipeWhole(text);
+  return n;
 }

@@ -5,6 +5,7 @@
 
 #include "storage/passphrase.h"
 #include "runtime/replacement_file.h"
+#include "runtime/signals.h"
 #include "runtime/stream.h"
 #include "runtime/system.h"
 #include "safe_replace.h"
@@ -53,6 +54,7 @@ std::unique_ptr<TXMLDocument> DecryptContainerFile(const std::string& fileName,
 }
 
 int RunExportTool(int argc, const char* const* argv) {
+  IgnoreBrokenPipes();
   DisableCoreDumps();  // before any secret is in memory
   SetCommandLine(argc, argv);
   StorageCipher();  // the run's cipher exists before the work starts

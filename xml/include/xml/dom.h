@@ -132,6 +132,9 @@ class TDOMNode {
   TDOMDocument* OwnerDocument() const { return ownerDocument_; }
 
   virtual std::string NodeValue() const { return std::string(value_.View()); }
+  // The same bytes without a copy, for values that are secrets; valid until the node
+  // changes or this is asked again.
+  virtual std::string_view NodeValueView() const { return value_.View(); }
   virtual void SetNodeValue(const std::string& value);
   virtual TDOMNode* FirstChild() const { return nullptr; }
   virtual TDOMNode* LastChild() const { return nullptr; }
@@ -327,6 +330,8 @@ class TDOMAttr : public TDOMParentNode {
   TDOMAttr(TDOMDocument* ownerDocument, std::string_view name);
   // The children's text, an entity reference written as "&name;".
   std::string NodeValue() const override;
+  // A value of several children is joined in the document's own pages, wiped with them.
+  std::string_view NodeValueView() const override;
   // Sets Specified and replaces the first child by one text node.
   void SetNodeValue(const std::string& value) override;
   using TDOMNode::CloneNode;
@@ -369,6 +374,9 @@ class TDOMElement : public TDOMParentNode {
   TDOMNamedNodeMap* Attributes() const override { return &attributes_; }
   // The value of the first attribute of that name; empty when there is none.
   std::string GetAttribute(std::string_view name) const;
+  // The same without a copy, for the fields of a record: nothing of a password is left
+  // behind in freed memory. Valid until the attribute changes or is asked for again.
+  std::string_view AttributeView(std::string_view name) const;
   // Sets an existing attribute in place, or appends a new one to the map.
   void SetAttribute(std::string_view name, std::string_view value);
   using TDOMNode::CloneNode;
