@@ -13,6 +13,7 @@ void RegisterResources() {
   RegisterPasswordDialog();
   RegisterRecordDialog();
   RegisterPassphraseChangeDialog();
+  RegisterLockPanel();
 }
 
 }  // namespace tn

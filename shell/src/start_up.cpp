@@ -54,6 +54,7 @@ HWND CreateMainWindow(HAB hab, const std::string& commandLineFile,
   PmCentreFrame(MainFrame);
 
   WatchStopRequests(WinWindowFromID(MainFrame, FID_CLIENT));
+  WatchForLock(WinWindowFromID(MainFrame, FID_CLIENT));
   if (AsksForEncryption(commandLineFile)) AskForEncryption(PageManager->Document);
   // Told to stop while the question was open: the program ends without reading the file,
   // which the unanswered question could only misread.
@@ -94,6 +95,7 @@ int TnpadMain(int argc, char** argv) {
   int exitCode = PmRunProgram([&](HAB hab) { return CreateMainWindow(hab, commandLineFile, manager); },
                                     [&](HWND) {
                                       StopWatchingStopRequests();
+                                      StopWatchingForLock();
                                       ClearPasswordFromClipboard();
                                       // The pages go with their windows still there; the
                                       // records' texts and the passphrase are wiped.

@@ -18,5 +18,6 @@ void RegisterPageDialog();
 void RegisterPasswordDialog();
 void RegisterRecordDialog();
 void RegisterPassphraseChangeDialog();
+void RegisterLockPanel();
 
 }  // namespace tn

@@ -1,0 +1,146 @@
+// Locking from the user's side: File / Lock and the quiet time put the main window behind
+// the passphrase; only the right one brings the pages back as they were shown.
+#include "document/xml_doc.h"
+#include "e2e_fixture.h"
+#include "resources/command_ids.h"
+#include "runtime/system.h"
+#include "shell/idle_lock.h"
+#include "xml/xml_read.h"
+
+namespace tn::e2e {
+namespace {
+
+using Strings = std::vector<std::string>;
+using std::chrono::milliseconds;
+
+constexpr char kPassphrase[] = "lantern orchard 42";
+
+class LockJourney : public ProgramRun {
+ protected:
+  void SetUp() override {
+    ProgramRun::SetUp();
+    // A cheap key derivation, as the file's own parameters: every open stays quick.
+    TnXMLDocClass doc;
+    doc.Tree = ReadXmlText(FamilyKeyRing(), "<family>");
+    doc.Encrypted = true;
+    doc.Keys().SetDefaultCost(1, 16 * 1024);
+    doc.SetPassphrase(kPassphrase);
+    doc.FileName = Path("family.crp");
+    ASSERT_TRUE(doc.Save());
+  }
+  void TearDown() override {
+    SetIdleLockTime(std::chrono::minutes(5));
+    ProgramRun::TearDown();
+  }
+
+  static HWND Panel() { return WinWindowFromID(Frame(), ids::LockPanel); }
+  static bool Locked() { return Panel() != NULLHANDLE && WinIsWindowVisible(Panel()); }
+  static std::string PanelText(ULONG id) {
+    char text[512] = "";
+    WinQueryWindowText(WinWindowFromID(Panel(), id), sizeof text, text);
+    return text;
+  }
+  static std::size_t RecordCount() {
+    std::size_t n = 0;
+    for (const auto& page : PageManager->Pages) n += page->Records().size();
+    return n;
+  }
+  // Types into the panel's field and presses Unlock, as a person does.
+  static void TypeAndUnlock(const std::string& passphrase) {
+    PmTestSetText(WinWindowFromID(Panel(), ids::LockPassphraseField), passphrase);
+    PmTestPressButton(WinWindowFromID(Panel(), ids::UnlockButton));
+    PmTestPumpUntilIdle();
+  }
+  static ULONG ViewOf(const ContainerClass* page) {
+    CNRINFO info{};
+    info.cb = sizeof info;
+    WinSendMsg(page->CnrWindow, CM_QUERYCNRINFO, MPFROMP(&info), MPFROMLONG(sizeof info));
+    return info.flWindowAttr;
+  }
+  static std::string SelectedDescription() {
+    const KeyRecord* r = PageManager->CurrentPage()->SelectedRecord();
+    return r && r->core.pszIcon ? r->core.pszIcon : "";
+  }
+};
+
+TEST_F(LockJourney, LockHidesEverythingAndOnlyTheRightPassphraseBringsThePagesBackAsTheyWere) {
+  AnswerPassphrase(kPassphrase);
+  const int rc = Run({Path("family.crp")}, [&] {
+    ASSERT_EQ(PageNames(), (Strings{"Mail", "Bank", "Shopping"}));
+    // The third page in the icon view, the first with its expired records only, the
+    // second on top with a record selected and its password copied.
+    Select(2, "Book shop");
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 271));
+    Select(0, "Work mail");
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 262));
+    Select(1, "Credit card");
+    ASSERT_TRUE(PmTestClickRecord(Page(1)->CnrWindow, Record(Page(1), "Credit card")->Core(), nullptr, 2));
+    ASSERT_TRUE(PmTestChooseMenuItem(PmTestShownPopupMenu(), 440));  // Copy Password
+    PmTestPumpUntilIdle();
+    ASSERT_EQ(PmTestClipboardText(), "7788");
+    const ULONG iconView = ViewOf(Page(2));
+
+    ASSERT_TRUE(MenuItemEnabled(256, ids::Lock));
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), ids::Lock));
+    PmTestPumpUntilIdle();
+    ASSERT_TRUE(Locked());
+    Screenshot("locked");
+    EXPECT_EQ(RecordCount(), 0u);
+    EXPECT_EQ(PmTestClipboardText(), "");
+    EXPECT_FALSE(PageManager->Document.Keys().HasPassphrase());
+    EXPECT_FALSE(PageManager->Document.Keys().HasKey());
+    EXPECT_EQ(PanelText(ids::LockFileName), ExpandFileName(Path("family.crp")));
+    EXPECT_FALSE(WinIsWindowVisible(PageManager->Notebook));
+
+    // Nothing reaches the records: not the menus, not the toolbar, not a posted command.
+    PmTestChooseMenuItem(Frame(), 291);
+    Press(260);
+    WinPostMsg(WinWindowFromID(Frame(), FID_CLIENT), WM_COMMAND, MPFROMSHORT(291), nullptr);
+    WinPostMsg(WinWindowFromID(Frame(), FID_CLIENT), WM_COMMAND, MPFROMSHORT(281), nullptr);
+    PmTestPumpUntilIdle();
+    EXPECT_EQ(RecordCount(), 0u);
+    EXPECT_EQ(PageManager->Pages.size(), 1u);
+    EXPECT_TRUE(PmTestDialogsShown().empty() ||
+                PmTestDialogsShown().back() == PasswordDialogId);
+
+    PmTestAnswerNextMessageBox(MBID_OK);  // the file does not open with it
+    TypeAndUnlock("lantern orchard 43");
+    EXPECT_TRUE(Locked());
+    EXPECT_EQ(RecordCount(), 0u);
+    EXPECT_EQ(PanelText(ids::LockProblem), "The passphrase is not right: the key ring stays locked.");
+    EXPECT_FALSE(PageManager->Document.Keys().HasPassphrase());
+    Screenshot("locked_wrong_passphrase");
+
+    TypeAndUnlock(kPassphrase);
+    ASSERT_FALSE(Locked());
+    EXPECT_TRUE(WinIsWindowVisible(PageManager->Notebook));
+    EXPECT_EQ(PageNames(), (Strings{"Mail", "Bank", "Shopping"}));
+    EXPECT_EQ(PageManager->CurrentPage(), Page(1));
+    EXPECT_EQ(SelectedDescription(), "Credit card");
+    EXPECT_EQ(ViewOf(Page(2)), iconView);
+    EXPECT_TRUE(Page(0)->ShowExpired);
+    EXPECT_FALSE(Page(1)->ShowExpired);
+    EXPECT_EQ(Descriptions(Page(0)), (Strings{"Post office", "Work mail"}));
+    Screenshot("unlocked");
+    // The commands work again, and the saves go on under the same passphrase.
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));
+    EXPECT_EQ(Page(1)->Records().size(), 3u);
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));
+  });
+  EXPECT_EQ(rc, 0);
+  ASSERT_EQ(PmTestMessageBoxes().size(), 1u);
+  EXPECT_NE(PmTestMessageBoxes()[0].text.find("Wrong passphrase"), std::string::npos) << PmTestMessageBoxes()[0].text;
+  // The key ring saved on the way out opens with the passphrase and has the new record.
+  TnXMLDocClass reread;
+  reread.Encrypted = true;
+  reread.SetPassphrase(kPassphrase);
+  ASSERT_TRUE(reread.Load(Path("family.crp")));
+  std::size_t items = 0;
+  for (TDOMNode* page = reread.FirstPage(); page; page = page->NextSibling())
+    for (TDOMNode* node = page->FirstChild(); node; node = node->NextSibling())
+      items += node->NodeName() == "Item";
+  EXPECT_EQ(items, 6u);
+}
+
+}  // namespace
+}  // namespace tn::e2e
