@@ -142,5 +142,69 @@ TEST_F(LockJourney, LockHidesEverythingAndOnlyTheRightPassphraseBringsThePagesBa
   EXPECT_EQ(items, 6u);
 }
 
+TEST_F(LockJourney, TheQuietTimeLocksAndInputPutsItOff) {
+  SetIdleLockTime(milliseconds(600));
+  AnswerPassphrase(kPassphrase);
+  const int rc = Run({Path("family.crp")}, [&] {
+    // Keys pressed every 200 ms keep it open well past the quiet time.
+    for (int i = 0; i < 8; ++i) {
+      PmTestPumpFor(200);
+      PmTestPressKey(Qt::Key_Down);
+    }
+    EXPECT_FALSE(Locked());
+    EXPECT_EQ(RecordCount(), 5u);
+    PmTestPumpFor(900);
+    ASSERT_TRUE(Locked());
+    EXPECT_EQ(RecordCount(), 0u);
+    TypeAndUnlock(kPassphrase);
+    ASSERT_FALSE(Locked());
+    EXPECT_EQ(RecordCount(), 5u);
+    // Off: nothing locks however long it stays untouched.
+    SetIdleLockTime(milliseconds(0));
+    PmTestPumpFor(900);
+    EXPECT_FALSE(Locked());
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(PmTestMessageBoxes().empty());
+}
+
+// A dialog left open over the records is cancelled, and the lock follows once it is gone.
+TEST_F(LockJourney, TheQuietTimeClosesAnOpenRecordDialogAndLocks) {
+  AnswerPassphrase(kPassphrase);
+  bool lockedWhileOpen = true;
+  const int rc = Run({Path("family.crp")}, [&] {
+    Select(0, "Post office");
+    SetIdleLockTime(milliseconds(400));
+    PmTestAnswerNextDialog(RecordDialogId, [&](HWND dlg) {
+      PmTestSetText(WinWindowFromID(dlg, UserField), "typed while away");
+      PmTestPumpFor(700);
+      lockedWhileOpen = Locked();
+    });
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 260));  // Configure Record
+    PmTestPumpFor(300);
+    ASSERT_TRUE(Locked());
+    EXPECT_EQ(RecordCount(), 0u);
+    SetIdleLockTime(milliseconds(0));
+    TypeAndUnlock(kPassphrase);
+    ASSERT_FALSE(Locked());
+    EXPECT_EQ(Descriptions(Page(0)), (Strings{"Post office", "Work mail"}));
+    EXPECT_EQ(std::string(Record(Page(0), "Post office")->User), "anna.berg");
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_FALSE(lockedWhileOpen);
+}
+
+TEST_F(LockJourney, APlainRunHasNoLock) {
+  WriteFile(Path("family.xml"), FamilyKeyRing());
+  SetIdleLockTime(milliseconds(300));
+  const int rc = Run({Path("family.xml")}, [&] {
+    EXPECT_FALSE(MenuItemEnabled(256, ids::Lock));
+    PmTestPumpFor(700);
+    EXPECT_FALSE(Locked());
+    EXPECT_EQ(RecordCount(), 5u);
+  });
+  EXPECT_EQ(rc, 0);
+}
+
 }  // namespace
 }  // namespace tn::e2e
