@@ -28,7 +28,7 @@
 
 #include "bench_key_ring.h"
 #include "runtime/stream.h"
-#include "storage/container.h"
+#include "storage/encrypted_container.h"
 
 namespace {
 

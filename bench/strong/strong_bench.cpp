@@ -15,7 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_key_ring.h"
-#include "storage/container.h"
+#include "storage/encrypted_container.h"
 #include "storage/encrypted_keyring.h"
 #include "storage/key_cache.h"
 #include "storage/strong_format.h"
@@ -167,9 +167,10 @@ BENCHMARK(BM_Save)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Fixture& f = TheFixture();
-  std::printf("key derivation (Argon2id, %u passes, %u MiB): %.0f ms, the process's peak memory grew by %ld MiB\n",
-              tn::kStrongDefaultOps, tn::kStrongDefaultMemoryKiB / 1024, f.derivationSeconds * 1e3,
-              f.derivationKiB / 1024);
+  std::printf(
+      "key derivation (Argon2id, %u passes, %u MiB): %.0f ms, the process's peak memory grew by %ld MiB\n",
+      tn::kStrongDefaultOps, tn::kStrongDefaultMemoryKiB / 1024, f.derivationSeconds * 1e3,
+      f.derivationKiB / 1024);
   std::printf("files: older %zu bytes, strong %zu bytes\n", f.older.size(), f.strong.size());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

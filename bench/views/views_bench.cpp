@@ -37,7 +37,7 @@
 #include "pm/testing.h"
 #include "resources/resources.h"
 #include "runtime/stream.h"
-#include "storage/container.h"
+#include "storage/encrypted_container.h"
 #include "storage/encrypted_keyring.h"
 #include "views/views.h"
 #include "xml/xml_write.h"

@@ -9,7 +9,8 @@ namespace tn {
 namespace {
 
 constexpr USHORT kPassphraseLimit = 4095;
-constexpr ULONG kFields[] = {ids::CurrentPassphraseField, ids::NewPassphraseField, ids::RepeatPassphraseField};
+constexpr ULONG kFields[] = {ids::CurrentPassphraseField, ids::NewPassphraseField,
+                             ids::RepeatPassphraseField};
 
 PassphraseChangeRequest* RequestOf(HWND dlg) {
   return static_cast<PassphraseChangeRequest*>(WinQueryWindowPtr(dlg, QWL_USER));
@@ -42,7 +43,7 @@ bool TakeNewPassphrase(HWND dlg, PassphraseChangeRequest& request) {
   }
   std::string first = TakeField(dlg, ids::NewPassphraseField, false);
   std::string second = TakeField(dlg, ids::RepeatPassphraseField, false);
-  const char* problem = first.empty()    ? "The new passphrase may not be empty."
+  const char* problem = first.empty()     ? "The new passphrase may not be empty."
                         : first != second ? "The two new passphrases are not the same."
                                           : nullptr;
   SecureWipe(second);
@@ -86,7 +87,8 @@ MRESULT EXPENTRY PassphraseChangeDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARA
     case WM_COMMAND:
       switch (SHORT1FROMMP(mp1)) {
         case DID_OK:
-          if (PassphraseChangeRequest* request = RequestOf(hwnd); request && TakeNewPassphrase(hwnd, *request))
+          if (PassphraseChangeRequest* request = RequestOf(hwnd);
+              request && TakeNewPassphrase(hwnd, *request))
             WinDismissDlg(hwnd, DID_OK);
           return nullptr;
         case DID_CANCEL: WinDismissDlg(hwnd, DID_CANCEL); return nullptr;

@@ -10,6 +10,11 @@
 #include "drop_areas.h"
 #include "entry_texts.h"
 #include "expiry_spins.h"
+#include "dialogs/generator_dialog.h"
+#include "resources/command_ids.h"
+#include "runtime/system.h"
+#include "settings/settings.h"
+#include "strength_bar.h"
 
 namespace tn {
 namespace {
@@ -68,6 +73,12 @@ MRESULT EXPENTRY IconBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                                  : WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
+void PasswordChanged(HWND dlg) {
+  std::string password = DlgItemText(dlg, PasswordField);
+  ShowStrength(dlg, ids::RecStrengthBar, ids::RecStrengthWord, password);
+  SecureWipe(password);
+}
+
 void InitDialog(HWND dlg, RecordDialogBlock* block) {
   auto* s = new RecordDialogState(dlg);
   s->block = block;
@@ -80,6 +91,15 @@ void InitDialog(HWND dlg, RecordDialogBlock* block) {
     s->shown[i] = SetEntryText(dlg, kFields[i].item, block->Text(kFields[i].field));
   WinSendDlgItemMsg(dlg, NoExpiryCheck, BM_SETCHECK, MPFROMSHORT(block->HasExpiry ? 0 : 1), nullptr);
   s->dates.Start(block->ExpiryDate);
+  PasswordChanged(dlg);
+}
+
+// A generated password goes into the Password field, as if typed there.
+void Generate(HWND dlg) {
+  GeneratorBlock generated;
+  generated.Options = TnSettings::Current().Generator;
+  if (RunGeneratorDialog(dlg, generated) == 1) WinSetDlgItemText(dlg, PasswordField, generated.Password.c_str());
+  SecureWipe(generated.Password);
 }
 
 void Accept(HWND dlg, RecordDialogState& s) {
@@ -125,8 +145,12 @@ MRESULT EXPENTRY RecordDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case TodayButton: s->dates.Show(Date()); return nullptr;
         case Plus30Button: s->dates.Step(30); return nullptr;
         case Minus30Button: s->dates.Step(-30); return nullptr;
+        case ids::RecGenerateButton: Generate(hwnd); return nullptr;
       }
       return nullptr;
+    case WM_CONTROL:
+      if (s && SHORT1FROMMP(mp1) == PasswordField && SHORT2FROMMP(mp1) == EN_CHANGE) PasswordChanged(hwnd);
+      break;
     case DM_DRAGOVER:
       if (s) return DragOverArea(hwnd, s->dropArea, mp2);
       break;
@@ -139,6 +163,7 @@ MRESULT EXPENTRY RecordDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 ULONG RunRecordDialog(HWND owner, RecordDialogBlock& block) {
+  RegisterStrengthBar(WinQueryAnchorBlock(owner));
   return WinDlgBox(HWND_DESKTOP, owner, RecordDlgProc, NULLHANDLE, RecordDialogId, &block);
 }
 

@@ -17,15 +17,6 @@ namespace {
 constexpr char kXmlHead[] = "<?xml";
 constexpr std::size_t kXmlHeadSize = sizeof kXmlHead - 1;
 
-// Whether the file begins with the XML declaration; the file is back at its start after.
-bool BeginsWithXmlHead(TStream& file) {
-  char head[kXmlHeadSize];
-  const bool found =
-      file.Read(head, sizeof head) == sizeof head && std::memcmp(head, kXmlHead, sizeof head) == 0;
-  file.SetPosition(0);
-  return found;
-}
-
 // No document unless the file begins with "<?xml" exactly; a file shorter than that
 // raises the stream read error.
 std::unique_ptr<TXMLDocument> ReadPlainKeyRing(TStream& file) {

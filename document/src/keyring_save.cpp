@@ -22,6 +22,11 @@ std::string CurrentDirectory() {
 // Writes the whole tree into a temporary file beside the target and flushes it; the
 // caller decides when it replaces the target.
 std::unique_ptr<TSaveFile> WriteReplacement(TnXMLDocClass& doc, const std::string& target) {
+  // While the passphrase is forgotten (a locked program) nothing is written: the text
+  // would be encrypted under an empty one.
+  if (doc.Encrypted && !doc.Keys().HasPassphrase())
+    throw Exception(
+        "The passphrase is not held now (the program is locked), so the key ring cannot be encrypted.");
   auto file = std::make_unique<TSaveFile>(target);
   if (doc.Encrypted && doc.EncryptedFormat == KeyRingFormat::Strong)
     SaveStrong(file->TakeView(), doc.Keys(), *doc.Tree);
@@ -59,7 +64,7 @@ std::string ChangedElsewhereText(const std::string& target) {
 
 bool TnXMLDocClass::Save() {
   lastSaveWroteNothing_ = true;
-  if (!Tree) return false;
+  if (!Tree || ReadOnly) return false;
   if (FileName.empty()) {
     lastSaveWroteNothing_ = !WriteFallbackFile(*this);
     return !lastSaveWroteNothing_;

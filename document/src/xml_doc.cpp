@@ -32,7 +32,7 @@ void TnXMLDocClass::NewTree() {
 void TnXMLDocClass::FreeTree() { Tree.reset(); }
 
 bool TnXMLDocClass::PrepareSave() {
-  if (FileName.empty()) return false;
+  if (FileName.empty() || ReadOnly) return false;
   if (!Tree) NewTree();
   return true;
 }

@@ -46,7 +46,8 @@ class CsvScanner {
 
  private:
   bool AtLineEnd() const {
-    return text_[pos_] == '\n' || (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ||
+    return text_[pos_] == '\n' ||
+           (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ||
            (text_[pos_] == '\r' && pos_ + 1 == text_.size());
   }
 

@@ -13,10 +13,9 @@ namespace {
 constexpr char kImportPage[] = "Imported";
 
 // KeePassXC's columns, then ours.
-constexpr std::string_view kKeePassXCColumns[] = {"Group",        "Title",       "Username", "Password",
-                                                  "URL",          "Notes",       "TOTP",     "Icon",
-                                                  "Last Modified", "Created",    "Serial Number",
-                                                  "Expires",      "Expiry Date", "Icon File"};
+constexpr std::string_view kKeePassXCColumns[] = {
+    "Group", "Title",         "Username", "Password",      "URL",     "Notes",       "TOTP",
+    "Icon",  "Last Modified", "Created",  "Serial Number", "Expires", "Expiry Date", "Icon File"};
 
 // The header's columns by name, letter case aside.
 class Columns {
@@ -137,7 +136,8 @@ ExchangeEntry BitwardenEntry(const CsvRecord& record, Columns& columns, std::str
   entry.url = columns.Take(record, "login_uri");
   entry.user = columns.Take(record, "login_username");
   entry.password = columns.Take(record, "login_password");
-  if (const std::string totp = columns.Take(record, "login_totp"); !totp.empty()) entry.extras.emplace_back("TOTP", totp);
+  if (const std::string totp = columns.Take(record, "login_totp"); !totp.empty())
+    entry.extras.emplace_back("TOTP", totp);
   columns.Skip("type");  // "login" or "note": both are records here
   if (columns.Take(record, "favorite") == "1") entry.extras.emplace_back("Favorite", "yes");
   return entry;
@@ -162,20 +162,22 @@ ExchangeData ReadCsvEntries(std::string_view text) {
   Columns columns(records.front().fields);
   const CsvLayout layout = LayoutOf(columns);
   if (layout == CsvLayout::Unknown) {
-    data.problems.insert(data.problems.begin(),
-                         {records.front().line, "the header line is not that of KeePassXC, Bitwarden or a browser"});
+    data.problems.insert(
+        data.problems.begin(),
+        {records.front().line, "the header line is not that of KeePassXC, Bitwarden or a browser"});
     return data;
   }
   for (std::size_t i = 1; i < records.size(); ++i) {
     const CsvRecord& record = records[i];
     if (record.fields.size() != columns.Size()) {
       data.problems.push_back({record.line, "the record has " + std::to_string(record.fields.size()) +
-                                                " fields where the header has " + std::to_string(columns.Size())});
+                                                " fields where the header has " +
+                                                std::to_string(columns.Size())});
       continue;
     }
     columns.Reset();
     std::string page;
-    ExchangeEntry entry = layout == CsvLayout::KeePassXC ? KeePassXCEntry(record, columns, page)
+    ExchangeEntry entry = layout == CsvLayout::KeePassXC   ? KeePassXCEntry(record, columns, page)
                           : layout == CsvLayout::Bitwarden ? BitwardenEntry(record, columns, page)
                                                            : BrowserEntry(record, columns, page);
     columns.AddRest(record, entry);
@@ -187,15 +189,17 @@ ExchangeData ReadCsvEntries(std::string_view text) {
 
 std::string WriteKeePassXCCsv(const ExchangeData& data) {
   std::string out;
-  AppendCsvRecord(out, std::vector<std::string_view>(std::begin(kKeePassXCColumns), std::end(kKeePassXCColumns)));
+  AppendCsvRecord(out,
+                  std::vector<std::string_view>(std::begin(kKeePassXCColumns), std::end(kKeePassXCColumns)));
   for (const ExchangePage& page : data.pages) {
     const std::string group = page.name.empty() ? std::string("Root") : "Root/" + page.name;
     for (const ExchangeEntry& entry : page.entries) {
       const std::string memo = MemoWithExtras(entry);
       const std::string lastUpdate = IsoOfRecordDate(entry.lastUpdate);
       const std::string expiry = IsoOfRecordDate(entry.expiryDate);
-      AppendCsvRecord(out, {group, entry.description, entry.user, entry.password, entry.url, memo, "", "0",
-                            lastUpdate, lastUpdate, entry.serial, ExpiresText(entry.expires), expiry, entry.icon});
+      AppendCsvRecord(
+          out, {group, entry.description, entry.user, entry.password, entry.url, memo, "", "0", lastUpdate,
+                lastUpdate, entry.serial, ExpiresText(entry.expires), expiry, entry.icon});
     }
   }
   return out;

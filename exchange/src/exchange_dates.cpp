@@ -54,7 +54,8 @@ std::string RecordDateOfKeePassSeconds(std::string_view base64) {
   }
   if (bytes.size() != 8) return {};
   std::uint64_t seconds = 0;
-  for (int i = 7; i >= 0; --i) seconds = (seconds << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+  for (int i = 7; i >= 0; --i)
+    seconds = (seconds << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
   // From 0001-01-01 to 1970-01-01 are 719162 days.
   constexpr std::int64_t kDaysBeforeUnix = 719162;
   const auto days = static_cast<std::int64_t>(seconds / 86400) - kDaysBeforeUnix;

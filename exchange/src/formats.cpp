@@ -15,8 +15,9 @@ struct FormatName {
   ExchangeFormat format;
   std::string_view name;
 };
-constexpr FormatName kNames[] = {
-    {ExchangeFormat::Csv, "csv"}, {ExchangeFormat::KeePassXml, "keepass-xml"}, {ExchangeFormat::TnpadXml, "xml"}};
+constexpr FormatName kNames[] = {{ExchangeFormat::Csv, "csv"},
+                                 {ExchangeFormat::KeePassXml, "keepass-xml"},
+                                 {ExchangeFormat::TnpadXml, "xml"}};
 
 // The name of the first element of an XML text, passing over the declaration, comments,
 // processing instructions and the document type; empty when the text is no XML.

@@ -28,7 +28,8 @@ class KeePassReader {
     const pugi::xml_parse_result parsed =
         document.load_buffer(text_.data(), text_.size(), kParseOptions, pugi::encoding_utf8);
     if (!parsed) {
-      data_.problems.push_back({LineAt(parsed.offset), std::string("not a readable XML file: ") + parsed.description()});
+      data_.problems.push_back(
+          {LineAt(parsed.offset), std::string("not a readable XML file: ") + parsed.description()});
       return;
     }
     const pugi::xml_node file = document.child("KeePassFile");
@@ -45,8 +46,10 @@ class KeePassReader {
 
  private:
   std::size_t LineAt(std::ptrdiff_t offset) const {
-    const std::size_t end = std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)), text_.size());
-    return 1 + static_cast<std::size_t>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+    const std::size_t end =
+        std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)), text_.size());
+    return 1 + static_cast<std::size_t>(
+                   std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
   }
 
   void ReadGroup(const pugi::xml_node& group, const std::string& path, bool isRoot) {
@@ -77,15 +80,32 @@ class KeePassReader {
     ExchangeEntry entry;
     for (const pugi::xml_node& field : node.children("String")) {
       const std::string key = field.child("Key").text().as_string();
-      std::string value = field.child("Value").text().as_string();
-      if (key == "Title") entry.description = std::move(value);
-      else if (key == "UserName") entry.user = std::move(value);
-      else if (key == "Password") entry.password = std::move(value);
-      else if (key == "URL") entry.url = std::move(value);
-      else if (key == "Notes") entry.memo = std::move(value);
-      else if (key == kSerialKey) entry.serial = std::move(value);
-      else if (key == kIconKey) entry.icon = std::move(value);
-      else if (!value.empty()) entry.extras.emplace_back(key, std::move(value));
+      const pugi::xml_node valueNode = field.child("Value");
+      // Only a database's inner XML holds values encrypted with its stream key; an export
+      // never does, and without the key they are noise.
+      if (valueNode.attribute("Protected").as_bool()) {
+        data_.problems.push_back(
+            {LineAt(valueNode.offset_debug()),
+             "the field \"" + key + "\" is encrypted (not an unencrypted export); left out"});
+        continue;
+      }
+      std::string value = valueNode.text().as_string();
+      if (key == "Title")
+        entry.description = std::move(value);
+      else if (key == "UserName")
+        entry.user = std::move(value);
+      else if (key == "Password")
+        entry.password = std::move(value);
+      else if (key == "URL")
+        entry.url = std::move(value);
+      else if (key == "Notes")
+        entry.memo = std::move(value);
+      else if (key == kSerialKey)
+        entry.serial = std::move(value);
+      else if (key == kIconKey)
+        entry.icon = std::move(value);
+      else if (!value.empty())
+        entry.extras.emplace_back(key, std::move(value));
     }
     if (const std::string tags = node.child("Tags").text().as_string(); !tags.empty())
       entry.extras.emplace_back("Tags", tags);
@@ -94,9 +114,9 @@ class KeePassReader {
     entry.expiryDate = DateOf(times.child("ExpiryTime"));
     entry.expires = times.child("Expires").text().as_string() == std::string_view("True");
     for (const pugi::xml_node& binary : node.children("Binary"))
-      data_.problems.push_back({LineAt(binary.offset_debug()), "the attachment \"" +
-                                                                   std::string(binary.child("Key").text().as_string()) +
-                                                                   "\" of \"" + entry.description + "\" is not imported"});
+      data_.problems.push_back({LineAt(binary.offset_debug()),
+                                "the attachment \"" + std::string(binary.child("Key").text().as_string()) +
+                                    "\" of \"" + entry.description + "\" is not imported"});
     return entry;
   }
 

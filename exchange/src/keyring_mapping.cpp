@@ -12,8 +12,9 @@ namespace {
 constexpr char kBlankField[] = "----";
 
 const TDOMElement* AsElement(const TDOMNode* node, const char* name) {
-  return node && node->NodeType() == ELEMENT_NODE && node->NodeName() == name ? static_cast<const TDOMElement*>(node)
-                                                                               : nullptr;
+  return node && node->NodeType() == ELEMENT_NODE && node->NodeName() == name
+             ? static_cast<const TDOMElement*>(node)
+             : nullptr;
 }
 
 std::string FieldOf(const TDOMElement& item, std::int32_t field) {
@@ -34,7 +35,8 @@ ExchangeEntry EntryOfItem(const TDOMElement& item) {
   entry.lastUpdate = FieldOf(item, FieldLastUpdate);
   entry.expiryDate = FieldOf(item, FieldExpiryDate);
   // A record without an expiry date of its own has nothing to expire on elsewhere.
-  entry.expires = UpperCase(item.GetAttribute(schema::AttrExpireCheck)) != schema::ValueFalse && !entry.expiryDate.empty();
+  entry.expires = UpperCase(item.GetAttribute(schema::AttrExpireCheck)) != schema::ValueFalse &&
+                  !entry.expiryDate.empty();
   return entry;
 }
 
@@ -45,7 +47,8 @@ TDOMElement* Append(TDOMNode* parent, const char* name) {
 }
 
 TDOMElement* RootOf(TXMLDocument& keyring) {
-  if (TDOMElement* root = keyring.DocumentElement(); root && root->NodeName() == schema::TresnikData) return root;
+  if (TDOMElement* root = keyring.DocumentElement(); root && root->NodeName() == schema::TresnikData)
+    return root;
   std::unique_ptr<TDOMElement> root(keyring.CreateElement(schema::TresnikData));
   keyring.AppendChild(root.get());
   return root.release();
@@ -99,11 +102,13 @@ std::set<std::string> PageNamesOf(const TXMLDocument& keyring) {
   std::set<std::string> names;
   if (const TDOMElement* root = keyring.DocumentElement())
     for (const TDOMNode* node = root->FirstChild(); node; node = node->NextSibling())
-      if (const TDOMElement* page = AsElement(node, schema::Page)) names.insert(page->GetAttribute(schema::AttrName));
+      if (const TDOMElement* page = AsElement(node, schema::Page))
+        names.insert(page->GetAttribute(schema::AttrName));
   return names;
 }
 
-ImportCount AddEntriesToKeyRing(TXMLDocument& keyring, const ExchangeData& data, std::set<std::string> taken) {
+ImportCount AddEntriesToKeyRing(TXMLDocument& keyring, const ExchangeData& data,
+                                std::set<std::string> taken) {
   taken.merge(PageNamesOf(keyring));
   TDOMElement* root = RootOf(keyring);
   ImportCount count;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/error.h"
-#include "storage/container.h"
+#include "storage/encrypted_container.h"
 #include "storage/encrypted_keyring.h"
 #include "xml/xml_read.h"
 #include "xml/xml_write.h"

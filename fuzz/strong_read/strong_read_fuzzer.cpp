@@ -76,7 +76,8 @@ void SealAndRead(const std::string& text) {
   tn::SaveStrong(std::make_unique<CopyOnRelease>(again), Keys(), *document);
   Check(again.size() == tn::kStrongHeaderSize + written.size() + tn::kStrongTagSize);
   auto back = tn::LoadStrong(std::make_unique<tn::TMemoryStream>(again), Keys());
-  Check(back != nullptr && tn::WriteXmlText(*back) == tn::WriteXmlText(*tn::ReadXmlText(written, "<Stream>")));
+  Check(back != nullptr &&
+        tn::WriteXmlText(*back) == tn::WriteXmlText(*tn::ReadXmlText(written, "<Stream>")));
 }
 
 }  // namespace

@@ -34,12 +34,21 @@ SIZEL NaturalSize(HWND frame, const ToolbarData& tb) {
   return size;
 }
 
-HWND CreateEntry(HWND frame, HWND owner, ULONG id, ButtonHintData& hint) {
+// "#n", or "#n\t" and the text to show under bitmap n.
+std::string ButtonText(ULONG id, bool texts) {
+  std::string text = "#" + std::to_string(id);
+  char under[64] = "";
+  if (texts && WinLoadString(kit::Anchor(), NULLHANDLE, TBSTR_TEXT + id, sizeof under, under) > 0)
+    text += std::string("\t") + under;
+  return text;
+}
+
+HWND CreateEntry(HWND frame, HWND owner, ULONG id, bool texts, ButtonHintData& hint) {
   if (id == TBID_SEPARATOR)
     return WinCreateWindow(frame, "Uni.Tb.Separator", "", 0, 0, 0, kit::kSeparator, kit::kSeparator, frame,
                            HWND_TOP, TBID_SEPARATOR, nullptr, nullptr);
   // "#n" names bitmap resource n as the button's image; size -1 lets the button take its size.
-  std::string text = "#" + std::to_string(id);
+  const std::string text = ButtonText(id, texts);
   HWND button = WinCreateWindow(frame, WC_BUTTON, text.c_str(),
                                 BS_PUSHBUTTON | BS_BITMAP | BS_NOPOINTERFOCUS | BS_AUTOSIZE, -1, -1, -1, -1,
                                 owner, HWND_TOP, id, nullptr, nullptr);
@@ -79,7 +88,9 @@ HWND CreateToolbar(HWND owner, HWND parent, const ToolbarDef* def) {
   if (!frame) return 0;
   // Floating, it stays above the frame it belongs to.
   WinSetOwner(frame, tb->home);
-  for (ULONG i = 0; i < count; ++i) tb->buttons[i] = CreateEntry(frame, owner, def->buttons[i], tb->hints[i]);
+  const bool texts = def->flags & TB_TEXTS;
+  for (ULONG i = 0; i < count; ++i)
+    tb->buttons[i] = CreateEntry(frame, owner, def->buttons[i], texts, tb->hints[i]);
   SIZEL size = NaturalSize(frame, *tb);
 
   ToolbarData* data = tb.release();
@@ -111,4 +122,17 @@ void QueryToolbarSize(PSIZEL size, HWND toolbarFrame) {
     *size = natural;
   else
     WinSetWindowPos(toolbarFrame, 0, 0, 0, natural.cx, natural.cy, SWP_SIZE);
+}
+
+void SetToolbarTexts(HWND toolbarFrame, bool on) {
+  ToolbarData* tb = kit::ToolbarDataOf(toolbarFrame);
+  if (!tb || static_cast<bool>(tb->flags & TB_TEXTS) == on) return;
+  tb->flags = on ? tb->flags | TB_TEXTS : tb->flags & ~TB_TEXTS;
+  for (HWND button : tb->buttons) {
+    const ULONG id = button ? WinQueryWindowUShort(button, QWS_ID) : TBID_SEPARATOR;
+    if (id != TBID_SEPARATOR) WinSetWindowText(button, ButtonText(id, on).c_str());
+  }
+  QueryToolbarSize(nullptr, toolbarFrame);
+  WinSendMsg(toolbarFrame, WM_UPDATEFRAME, nullptr, nullptr);
+  if (tb->home) WinSendMsg(tb->home, WM_UPDATEFRAME, nullptr, nullptr);
 }

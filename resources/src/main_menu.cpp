@@ -19,7 +19,7 @@ void RegisterMainMenu() {
                  MenuSeparator(),
                  MenuItem("Change ~Passphrase...", ids::ChangePassphrase), MenuItem("En~crypt...", ids::Encrypt),
                  MenuItem("Loc~k", ids::Lock),
-                 MenuSeparator(), MenuItem("E~xit...", 264)}),
+                 MenuSeparator(), MenuItem("Se~ttings...", ids::Settings), MenuSeparator(), MenuItem("E~xit...", 264)}),
        MenuItem("~Page", 280,
                 {MenuItem("~New", 281), MenuItem("~Delete", 282), MenuItem("Show ~Expired", 262),
                  MenuItem("~Configure Page", 261),

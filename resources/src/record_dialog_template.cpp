@@ -2,6 +2,7 @@
 #include "dialog_styles.h"
 #include "pm/pm.h"
 #include "pm/resources.h"
+#include "resources/command_ids.h"
 #include "resources/resources.h"
 
 namespace tn {
@@ -22,7 +23,10 @@ void RegisterRecordDialog() {
       {WC_STATIC, "User", 0, Label, 10, 160, 50, 9},
       {WC_ENTRYFIELD, "", 1304, Field, 64, 160, 172, 9},
       {WC_STATIC, "Password", 0, Label, 10, 140, 50, 9},
-      {WC_ENTRYFIELD, "", 1306, Field, 64, 140, 172, 9},
+      {WC_ENTRYFIELD, "", 1306, Field, 64, 140, 120, 9},
+      {WC_BUTTON, "~Generate", ids::RecGenerateButton, Push, 190, 138, 46, 12},
+      {"Tn.StrengthBar", "", ids::RecStrengthBar, WS_VISIBLE, 64, 131, 40, 5},
+      {WC_STATIC, "", ids::RecStrengthWord, Label, 108, 130, 70, 8},
       {WC_STATIC, "Serial Number", 0, Label, 10, 120, 50, 9},
       {WC_ENTRYFIELD, "", 1308, Field, 64, 120, 172, 9},
       {WC_STATIC, "URL", 0, Label, 10, 100, 50, 9},

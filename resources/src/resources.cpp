@@ -13,6 +13,9 @@ void RegisterResources() {
   RegisterPasswordDialog();
   RegisterRecordDialog();
   RegisterPassphraseChangeDialog();
+  RegisterToolbarTexts();
+  RegisterGeneratorDialog();
+  RegisterSettingsDialog();
   RegisterLockPanel();
 }
 

@@ -49,7 +49,8 @@ std::string ReportText(const std::string& fileName, const ImportReport& report) 
   text += "\n\nWhat could not be read:";
   for (std::size_t i = 0; i < report.problems.size() && i < kProblemsShown; ++i) {
     const ExchangeProblem& problem = report.problems[i];
-    text += "\n" + (problem.line > 0 ? "line " + std::to_string(problem.line) + ": " : std::string()) + problem.reason;
+    text += "\n" + (problem.line > 0 ? "line " + std::to_string(problem.line) + ": " : std::string()) +
+            problem.reason;
   }
   if (report.problems.size() > kProblemsShown)
     text += "\n... and " + std::to_string(report.problems.size() - kProblemsShown) + " more";
@@ -71,8 +72,8 @@ void ImportFrom(const ExchangeItem& item) {
   // The content decides; the menu item only chose what the dialog shows first.
   const std::optional<ExchangeFormat> format = DetectExchangeFormat(text.text);
   if (!format || *format == ExchangeFormat::TnpadXml) {
-    Tell("This file is no export of KeePassXC, KeePass, Bitwarden or a browser (CSV or KeePass XML):\n" + name +
-             (format ? "\n\nIt is a tnpad key ring: \"Import\" adds its pages." : ""),
+    Tell("This file is no export of KeePassXC, KeePass, Bitwarden or a browser (CSV or KeePass XML):\n" +
+             name + (format ? "\n\nIt is a tnpad key ring: \"Import\" adds its pages." : ""),
          ErrorBoxTitle, MB_OK | MB_ERROR);
     return;
   }
@@ -109,11 +110,12 @@ void ExportTo(const ExchangeItem& item) {
     Tell("The key ring itself cannot be the exported file:\n" + name, ErrorBoxTitle, MB_OK | MB_ERROR);
     return;
   }
-  const std::string question = "The exported file will hold every password of the key ring in the clear:\n" + name +
+  const std::string question = "The exported file will hold every password of the key ring in the clear:\n" +
+                               name +
                                "\n\nAnyone who can read it has them all. Keep it safe, and delete it once it "
                                "has served.\n\nWrite it now?";
-  if (WinMessageBox(HWND_DESKTOP, MainFrame, question.c_str(), "Export", 0, MB_YESNO | MB_WARNING | MB_MOVEABLE) !=
-      MBID_YES)
+  if (WinMessageBox(HWND_DESKTOP, MainFrame, question.c_str(), "Export", 0,
+                    MB_YESNO | MB_WARNING | MB_MOVEABLE) != MBID_YES)
     return;
   WipedText text{ExportText(*CurrentKeyRing(), item.format)};
   try {
@@ -122,7 +124,8 @@ void ExportTo(const ExchangeItem& item) {
     file.Finish();
     if (!file.Commit()) throw CreateError(name);
   } catch (const Exception& error) {
-    Tell("The file could not be written:\n" + name + "\n\n" + error.Message(), ErrorBoxTitle, MB_OK | MB_ERROR);
+    Tell("The file could not be written:\n" + name + "\n\n" + error.Message(), ErrorBoxTitle,
+         MB_OK | MB_ERROR);
   }
 }
 

@@ -15,12 +15,17 @@ void Load() {
   const std::string previous = PageManager->Document.FileName;
   // What could not be written stays open instead of going with its pages.
   if (!PageManager->SaveDocument()) return;
+  // Held by another tnpad, and not to be opened read-only: the key ring on show stays.
+  if (!ClaimKeyRing(name, KeyRingUse::Open)) return;
   PageManager->CloseAllPages();
   if (PageManager->LoadPages(PageCellDef, name)) return;
   // The chosen file could not be read, and the key ring still carries the previous name:
   // the next save would put the blank page over it. It was saved just now, so it comes
   // back; if it cannot, the key ring is left without a name to save to.
-  if (!previous.empty() && FileExists(previous) && PageManager->LoadPages(PageCellDef, previous)) return;
+  if (!previous.empty() && FileExists(previous) && ClaimKeyRing(previous, KeyRingUse::Open) &&
+      PageManager->LoadPages(PageCellDef, previous))
+    return;
+  ForgetKeyRing();
   PageManager->SetFileName("");
 }
 
@@ -28,6 +33,8 @@ void Load() {
 void SaveUnder(bool encryptedMask) {
   std::string name;
   if (!ChooseFile(MainFrame, name, encryptedMask, FileChoice::Save)) return;
+  // A read-only run may save a copy under a name of its own, which it then works on.
+  if (!ClaimKeyRing(name, KeyRingUse::Save)) return;
   PageManager->SetFileName(name);
   PageManager->SaveDocument();
 }
@@ -56,7 +63,14 @@ bool FileCommand(HWND client, USHORT id) {
       Load();
       FocusRecords();
       return true;
-    case 258: PageManager->SaveDocument(); return true;
+    case 258:
+      if (KeyRingReadOnly())
+        WinMessageBox(HWND_DESKTOP, MainFrame,
+                      "This key ring is open read-only: another tnpad works on it. Nothing was saved; "
+                      "\"Save as...\" saves a copy under another name.",
+                      "Read-Only", 0, MB_OK | MB_INFORMATION | MB_MOVEABLE);
+      PageManager->SaveDocument();
+      return true;
     case 259: SaveUnder(PageManager->Document.Encrypted); return true;
     case 266: Import(); return true;
     case 267: SaveUnder(false); return true;

@@ -72,4 +72,18 @@ void FocusRecords();
 // An error that escaped a command, shown to the user.
 void ShowCommandError(const char* what);
 
+// The settings: File / Settings..., and applying them.
+bool SettingsCommand(HWND client, USHORT id);
+void ApplySettings();
+
+// The key ring file this run works on, locked against other tnpads. For Open, a key ring
+// another tnpad holds may be opened read-only when the user says so; for Save it is
+// refused with a message. False when the run must leave the file alone; otherwise the
+// run's lock is the file's (or it is read-only) and the one before is released.
+enum class KeyRingUse { Open, Save };
+bool ClaimKeyRing(const std::string& fileName, KeyRingUse use);
+// Releases the lock; the run is no longer read-only.
+void ForgetKeyRing();
+bool KeyRingReadOnly();
+
 }  // namespace tn

@@ -23,7 +23,7 @@ void Command(HWND hwnd, USHORT id) {
   // Nothing reaches the records of a locked key ring; Exit ends the program as before.
   if (IsLocked() && id != 264) return;
   if (FileCommand(hwnd, id) || PageCommand(hwnd, id) || RecordCommand(hwnd, id) || PassphraseCommand(hwnd, id) ||
-      ExchangeCommand(hwnd, id))
+      ExchangeCommand(hwnd, id) || SettingsCommand(hwnd, id))
     return;
   // Anything else, the empty menu bar item 4 among them, is ignored.
 }

@@ -7,8 +7,11 @@
 #include "dialogs/record_dialog.h"
 #include "document/record_fields.h"
 #include "document/record_icon.h"
+#include "generator/password_generator.h"
 #include "main_window.h"
 #include "unused_name.h"
+#include "runtime/system.h"
+#include "settings/settings.h"
 #include "views/page_manager.h"
 #include "views/page_menu_ids.h"
 
@@ -23,27 +26,44 @@ const char* Text(PCSZ text) { return text ? text : ""; }
 // "new-2", "new-3" and so on.
 std::string UnusedNewName(bool encrypted) { return UnusedFileName("new", encrypted ? ".crp" : ".xml"); }
 
-void NewRecord() {
+bool ConfigureRecord(HWND client);
+
+// The new record opens in Record Configuration at once, with a new password; Cancel there
+// takes it away again.
+void NewRecord(HWND client) {
   ContainerClass* page = PageManager->CurrentPage();
   if (!page) return;
   if (!page->DetailReady) page->SetupDetailView();
-  page->NewRecord();
+  const bool wasPopulated = page->Populated;
+  KeyRecord* record = page->NewRecord();
+  if (!record) return;
+  std::string password = GeneratePassword(TnSettings::Current().Generator);
+  FieldText(*record, FieldPassword) = CopyText(FieldText(*record, FieldPassword), password.c_str());
+  SecureWipe(password);
   page->InvalidateRecords();
+  if (!ConfigureRecord(client)) {
+    page->RemoveSelectedRecord();
+    page->Populated = wasPopulated;
+    return;
+  }
   // A key ring that was never named is saved in the current directory from now on.
-  if (PageManager->Document.FileName.empty())
-    PageManager->SetFileName(UnusedNewName(PageManager->Document.Encrypted));
+  if (PageManager->Document.FileName.empty()) {
+    const std::string name = UnusedNewName(PageManager->Document.Encrypted);
+    if (ClaimKeyRing(name, KeyRingUse::Save)) PageManager->SetFileName(name);
+  }
 }
 
-void ConfigureRecord(HWND client) {
+// True after OK.
+bool ConfigureRecord(HWND client) {
   ContainerClass* page = PageManager->CurrentPage();
   KeyRecord* record = page ? page->SelectedRecord() : nullptr;
-  if (!record) return;
+  if (!record) return false;
   RecordDialogBlock block;
   block.IconHandle = record->core.hptrIcon;
   for (std::int32_t field = FieldIcon; field <= FieldExpiryDate; ++field)
     block.Text(field) = Text(FieldText(*record, field));
   block.HasExpiry = record->ExpireCheck != 0;
-  if (RunRecordDialog(client, block) != DID_OK) return;
+  if (RunRecordDialog(client, block) != DID_OK) return false;
 
   HPOINTER icon = NULLHANDLE;
   if (LoadRecordIcon(block.IconPath.c_str(), icon))
@@ -59,6 +79,7 @@ void ConfigureRecord(HWND client) {
   }
   record->LastUpdate = TextFromString(record->LastUpdate, TodayText());
   page->InvalidateRecords(CMA_NOREPOSITION);
+  return true;
 }
 
 // A URL left blank is no argument at all: the program starts as if opened by itself.
@@ -77,7 +98,7 @@ KeyRecord* Selected() {
 
 bool RecordCommand(HWND client, USHORT id) {
   switch (id) {
-    case 291: NewRecord(); return true;
+    case 291: NewRecord(client); return true;
     case 292:
       if (ContainerClass* page = PageManager->CurrentPage()) page->RemoveSelectedRecord();
       return true;

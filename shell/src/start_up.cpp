@@ -12,6 +12,7 @@
 #include "pm/program.h"
 #include "resources/resources.h"
 #include "runtime/system.h"
+#include "settings/settings.h"
 #include "shell/tnpad.h"
 #include "views/page_client.h"
 #include "views/page_manager.h"
@@ -46,6 +47,7 @@ HWND CreateMainWindow(HAB hab, const std::string& commandLineFile,
   PageManager->AnchorBlock = hab;
   PageManager->LoadMessageTexts();
   PageManager->Frame = MainFrame;
+  ApplySettings();
   PageManager->AddBlankPage(PageCellDef);
   // The menu resource's "blank" places go; the first page's own items stay.
   HWND menu = WinWindowFromID(MainFrame, FID_MENU);
@@ -55,6 +57,12 @@ HWND CreateMainWindow(HAB hab, const std::string& commandLineFile,
 
   WatchStopRequests(WinWindowFromID(MainFrame, FID_CLIENT));
   WatchForLock(WinWindowFromID(MainFrame, FID_CLIENT));
+  // Another tnpad holds the file, and the user would rather leave it alone: nothing is asked.
+  const bool opens = !commandLineFile.empty() && FileExists(commandLineFile);
+  if (opens && !ClaimKeyRing(commandLineFile, KeyRingUse::Open)) {
+    WinPostMsg(WinWindowFromID(MainFrame, FID_CLIENT), WM_QUIT, nullptr, nullptr);
+    return MainFrame;
+  }
   if (AsksForEncryption(commandLineFile)) AskForEncryption(PageManager->Document);
   // Told to stop while the question was open: the program ends without reading the file,
   // which the unanswered question could only misread.
@@ -63,12 +71,15 @@ HWND CreateMainWindow(HAB hab, const std::string& commandLineFile,
   ShowEncryptionCommands(PageManager->Document.Encrypted);
   // A folder is tried too, so that it is refused with the message a named pipe gets; only
   // a name that leads nowhere is the name of a key ring still to be made.
-  if (!commandLineFile.empty() && (FileExists(commandLineFile) || DirectoryExists(commandLineFile))) {
+  if (opens || (!commandLineFile.empty() && DirectoryExists(commandLineFile))) {
+    bool loaded = false;
     try {
-      PageManager->LoadPages(PageCellDef, commandLineFile);
+      loaded = PageManager->LoadPages(PageCellDef, commandLineFile);
     } catch (const std::exception& e) {
       ShowCommandError(e.what());
     }
+    // The run goes on without the file: another tnpad may open it.
+    if (!loaded) ForgetKeyRing();
   }
   FocusRecords();
   return MainFrame;
@@ -82,6 +93,7 @@ int TnpadMain(int argc, char** argv) {
   SetCommandLine(argc, argv);
   const std::string commandLineFile = ParamCount() >= 1 ? ParamStr(1) : std::string();
   SetupRecordFieldDefaults();
+  TnSettings::Current() = LoadSettings();
   // The desktop finds tnpad.desktop and the program's icon by this name, however the
   // program was started.
   PmSetProgramName("tnpad");
@@ -103,6 +115,8 @@ int TnpadMain(int argc, char** argv) {
                                     });
   MainFrame = NULLHANDLE;
   manager.reset();
+  // Only now, with nothing left that could save, may another tnpad take the key ring.
+  ForgetKeyRing();
   PmSetExceptionHandler(previousHandler);
   if (exitCode == 0) exitCode = RunExitCode;
   if (exitCode == -1) std::fputs("tnpad: the window system cannot be initialised\n", stderr);

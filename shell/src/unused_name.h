@@ -5,7 +5,8 @@
 namespace tn {
 
 // stem + extension, unless something of that name exists (a file, a folder, a dangling
-// link); then stem + "-2" + extension, "-3" and so on.
+// link, or the lock file of another tnpad that claimed the name); then stem + "-2" +
+// extension, "-3" and so on.
 std::string UnusedFileName(const std::string& stem, const std::string& extension);
 
 }  // namespace tn

@@ -4,7 +4,7 @@
 
 #include "runtime/error.h"
 #include "runtime/system.h"
-#include "storage/container.h"
+#include "storage/encrypted_container.h"
 #include "storage/strong_format.h"
 #include "xml/xml_read.h"
 #include "xml/xml_write.h"

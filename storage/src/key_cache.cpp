@@ -15,7 +15,7 @@ namespace {
 
 // Room for the key and a passphrase of any length the dialogs take; longer ones are
 // refused rather than kept in ordinary memory.
-constexpr std::size_t kPassphraseRoom = 4096;
+constexpr std::size_t kPassphraseRoom = TKeyCache::kPassphraseCapacity;
 constexpr std::size_t kSecretsSize = kStrongKeySize + kPassphraseRoom;
 
 // sodium_malloc locks the pages; the dump exclusion is asked for here as well, on the
@@ -34,16 +34,19 @@ std::uint8_t* AllocateSecrets() {
 }  // namespace
 
 TKeyCache::TKeyCache()
-    : secrets_(AllocateSecrets()), defaultOps_(kStrongDefaultOps), defaultMemoryKiB_(kStrongDefaultMemoryKiB) {}
+    : secrets_(AllocateSecrets()),
+      defaultOps_(kStrongDefaultOps),
+      defaultMemoryKiB_(kStrongDefaultMemoryKiB) {}
 
 TKeyCache::~TKeyCache() { sodium_free(secrets_); }  // zeroes before it frees
 
 void TKeyCache::SetPassphrase(std::string_view passphrase) {
-  SetPassphraseKeepingSalt(passphrase);
+  StorePassphrase(passphrase);
   hasParams_ = false;
+  hasCheck_ = false;
 }
 
-void TKeyCache::SetPassphraseKeepingSalt(std::string_view passphrase) {
+void TKeyCache::StorePassphrase(std::string_view passphrase) {
   if (passphrase.size() > kPassphraseRoom) throw EConvertError("The passphrase is too long");
   DropKey();
   sodium_memzero(secrets_ + kStrongKeySize, kPassphraseRoom);
@@ -53,10 +56,30 @@ void TKeyCache::SetPassphraseKeepingSalt(std::string_view passphrase) {
 }
 
 void TKeyCache::Forget() {
+  if (hasPassphrase_) {
+    const std::uint8_t* key = KeyFor(WriteParams());
+    crypto_generichash(check_.data(), check_.size(), key, kStrongKeySize, nullptr, 0);
+    hasCheck_ = true;
+  }
+  WipeSecrets();
+}
+
+void TKeyCache::WipeSecrets() {
   DropKey();
   sodium_memzero(secrets_ + kStrongKeySize, kPassphraseRoom);
   passphraseSize_ = 0;
   hasPassphrase_ = false;
+}
+
+bool TKeyCache::TakeBack(std::string_view passphrase) {
+  if (!hasCheck_ || hasPassphrase_) return false;
+  StorePassphrase(passphrase);
+  std::array<std::uint8_t, 32> check{};
+  const std::uint8_t* key = KeyFor(params_);
+  crypto_generichash(check.data(), check.size(), key, kStrongKeySize, nullptr, 0);
+  if (sodium_memcmp(check.data(), check_.data(), check.size()) == 0) return true;
+  WipeSecrets();  // the check stays that of the right key
+  return false;
 }
 
 std::string_view TKeyCache::Passphrase() const {
@@ -70,9 +93,12 @@ void TKeyCache::DropKey() {
 
 const std::uint8_t* TKeyCache::KeyFor(const StrongKdfParams& params) {
   if (hasKey_ && hasParams_ && params == params_) return secrets_;
+  // Never a key of an empty passphrase that nobody gave (a new or a forgetting cache).
+  if (!hasPassphrase_) throw EConvertError("No passphrase is held to derive the key from");
   CheckStrongKdfParams(params);
   DropKey();
   DeriveStrongKey(Passphrase(), params, secrets_);
+  ++derivations_;
   params_ = params;
   hasParams_ = true;
   hasKey_ = true;

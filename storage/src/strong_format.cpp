@@ -65,7 +65,8 @@ KeyRingFormat FormatOfStream(TStream& stream) {
   std::uint8_t head[kStrongMagic.size()];
   const std::int64_t start = stream.Position();
   std::size_t size = 0;
-  for (std::size_t n = 1; size < sizeof head && n != 0; size += n) n = stream.Read(head + size, sizeof head - size);
+  for (std::size_t n = 1; size < sizeof head && n != 0; size += n)
+    n = stream.Read(head + size, sizeof head - size);
   stream.SetPosition(start);
   return FormatOfBytes(head, size);
 }
@@ -73,15 +74,17 @@ KeyRingFormat FormatOfStream(TStream& stream) {
 StrongHeader ReadStrongHeader(TStream& source) {
   std::uint8_t bytes[kStrongHeaderSize];
   std::size_t size = 0;
-  for (std::size_t n = 1; size < sizeof bytes && n != 0; size += n) n = source.Read(bytes + size, sizeof bytes - size);
+  for (std::size_t n = 1; size < sizeof bytes && n != 0; size += n)
+    n = source.Read(bytes + size, sizeof bytes - size);
   if (size < kStrongMagic.size() || std::memcmp(bytes, kStrongMagic.data(), kStrongMagic.size()) != 0)
     throw EStrongFormatError("This file is not a key ring of the strong format");
   if (size < sizeof bytes) Damaged();
   StrongHeader header;
   header.version = bytes[8];
   if (header.version != kStrongVersion)
-    throw EStrongFormatError("The key ring file is of format version " + std::to_string(header.version) +
-                             ", which this program does not know; it may come from a newer tnpad, or be damaged");
+    throw EStrongFormatError(
+        "The key ring file is of format version " + std::to_string(header.version) +
+        ", which this program does not know; it may come from a newer tnpad, or be damaged");
   header.params.kdf = bytes[9];
   header.params.opsLimit = GetU32(bytes + 10);
   header.params.memoryKiB = GetU32(bytes + 14);

@@ -11,6 +11,7 @@
 #include "dialogs/dialog_ids.h"
 #include "dialogs/record_dialog.h"
 #include "dialogs_fixture.h"
+#include "resources/command_ids.h"
 #include "storage/fields.h"
 #include "document/record_icon.h"
 #include "runtime/datetime.h"
@@ -106,7 +107,7 @@ TEST_F(RecordDialogTest, TabGoesThroughTheFieldsAsTheyStandOnTheDialog) {
   RecordDialogBlock b = Mail();
   std::vector<ULONG> order;
   PmTestAnswerNextDialog(tn::RecordDialogId, [&](HWND) {
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 11; ++i) {
       order.push_back(WinQueryWindowUShort(WinQueryFocus(HWND_DESKTOP), QWS_ID));
       PmTestPressKey(Qt::Key_Tab);
     }
@@ -114,8 +115,9 @@ TEST_F(RecordDialogTest, TabGoesThroughTheFieldsAsTheyStandOnTheDialog) {
   });
   EXPECT_EQ(Run(b), 0u);
   const std::vector<ULONG> want = {
-      tn::DescriptionField, tn::UserField, tn::PasswordField, tn::SerialNumberField, tn::UrlField,
-      tn::MemoField,        tn::DaySpin,   tn::MonthSpin,     tn::YearSpin,          tn::NoExpiryCheck};
+      tn::DescriptionField, tn::UserField, tn::PasswordField, tn::ids::RecGenerateButton, tn::SerialNumberField,
+      tn::UrlField,         tn::MemoField, tn::DaySpin,       tn::MonthSpin,              tn::YearSpin,
+      tn::NoExpiryCheck};
   EXPECT_EQ(order, want);
 }
 

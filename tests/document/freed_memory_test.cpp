@@ -55,15 +55,19 @@ class FreedMemory : public testing::Test {
   }
   std::string Path(const char* name) const { return (dir_ / name).string(); }
 
-  // Saves and loads back, plain and encrypted; the blocks freed meanwhile that held a
-  // secret. The tree is made before the scan starts, as the document builder would.
+  // Saves and loads back, plain and in both encrypted formats; the blocks freed meanwhile
+  // that held a secret. The tree is made before the scan starts, as the document builder would.
   long SaveAndLoad() {
     TnXMLDocClass doc;
+    doc.Keys().SetDefaultCost(kStrongMinOps, kStrongMinMemoryKiB);
     doc.SetPassphrase(kPassphrase);
     long found = 0;
-    for (const bool encrypted : {false, true}) {
-      doc.Encrypted = encrypted;
-      doc.FileName = Path(encrypted ? "keys.crp" : "keys.xml");
+    for (const KeyRingFormat format : {KeyRingFormat::Plain, KeyRingFormat::Legacy, KeyRingFormat::Strong}) {
+      doc.Encrypted = format != KeyRingFormat::Plain;
+      doc.EncryptedFormat = format;
+      doc.FileName = Path(format == KeyRingFormat::Plain    ? "keys.xml"
+                          : format == KeyRingFormat::Legacy ? "old.crp"
+                                                            : "keys.crp");
       for (int round = 0; round < 2; ++round) {  // the second save also rotates a backup
         doc.Tree = ReadXmlText(text_, "<Test>");
         freed_memory::Watch({kPassword, kPassphraseMarker});
@@ -79,10 +83,17 @@ class FreedMemory : public testing::Test {
 
   // The export tool's whole run, in a child process (it switches core dumps off for the
   // process it runs in); the blocks freed meanwhile that held a secret.
-  long Export() {
+  long Export(KeyRingFormat format) {
     {
       const auto tree = ReadXmlText(text_, "<Test>");
-      SaveEncrypted(std::make_unique<TFileStream>(Path("test1.crp"), FileMode::Create), kPassphrase, *tree);
+      auto file = std::make_unique<TFileStream>(Path("test1.crp"), FileMode::Create);
+      TKeyCache keys;
+      keys.SetDefaultCost(kStrongMinOps, kStrongMinMemoryKiB);
+      keys.SetPassphrase(kPassphrase);
+      if (format == KeyRingFormat::Strong)
+        SaveStrong(std::move(file), keys, *tree);
+      else
+        SaveEncrypted(std::move(file), kPassphrase, *tree);
     }
     // The passphrase as its first line on standard input, read the way a pipe is read.
     int input[2];
@@ -123,9 +134,12 @@ TEST_F(FreedMemory, SavesAndLoadsLeaveNoSecretInFreedMemory) {
 }
 
 TEST_F(FreedMemory, TheExportToolLeavesNoSecretInFreedMemory) {
-  EXPECT_EQ(Export(), 0);
-  SetWipingForTest(false);
-  EXPECT_GT(Export(), 0);
+  for (const KeyRingFormat format : {KeyRingFormat::Legacy, KeyRingFormat::Strong}) {
+    SetWipingForTest(true);
+    EXPECT_EQ(Export(format), 0);
+    SetWipingForTest(false);
+    EXPECT_GT(Export(format), 0);
+  }
 }
 
 }  // namespace

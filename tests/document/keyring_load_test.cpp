@@ -107,7 +107,8 @@ void WriteStrongFile(const std::string& path, const std::string& passphrase, con
   TKeyCache keys;
   keys.SetDefaultCost(kStrongMinOps, kStrongMinMemoryKiB);
   keys.SetPassphrase(passphrase);
-  SaveStrong(std::make_unique<TFileStream>(path, FileMode::Create), keys, *ReadXmlText(KeyRingText(version), "<Test>"));
+  SaveStrong(std::make_unique<TFileStream>(path, FileMode::Create), keys,
+             *ReadXmlText(KeyRingText(version), "<Test>"));
 }
 
 KeyRingFormat FormatOfFile(const std::string& path) {
@@ -134,6 +135,8 @@ TEST_F(KeyRingLoad, EachEncryptedFormatIsToldByItsBytesAndSavedBackInIt) {
   EXPECT_EQ(doc_.EncryptedFormat, KeyRingFormat::Strong);
   EXPECT_EQ(doc_.FirstPage()->GetAttribute("name"), "strong");
   ASSERT_TRUE(doc_.Save());
+  ASSERT_TRUE(doc_.Save());
+  EXPECT_EQ(doc_.Keys().Derivations(), 1u);  // the key read with the file serves its saves
   EXPECT_EQ(FormatOfFile(Path("new.crp")), KeyRingFormat::Strong);
   EXPECT_EQ(TakeErrorBoxes(), std::vector<std::string>{});
   EXPECT_EQ(WeakFormatNotices, 1);
@@ -153,8 +156,10 @@ TEST_F(KeyRingLoad, AStrongFileRefusedForAWrongPassphraseOrDamageChangesNothing)
   ExpectUnchanged();
   const std::vector<std::string> boxes = TakeErrorBoxes();
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0], "The key ring file could not be read:\n" + Path("keys.crp") + "\n\n" + kStrongDamagedText);
-  EXPECT_EQ(boxes[1], "The key ring file could not be read:\n" + Path("damaged.crp") + "\n\n" + kStrongDamagedText);
+  EXPECT_EQ(boxes[0],
+            "The key ring file could not be read:\n" + Path("keys.crp") + "\n\n" + kStrongDamagedText);
+  EXPECT_EQ(boxes[1],
+            "The key ring file could not be read:\n" + Path("damaged.crp") + "\n\n" + kStrongDamagedText);
   ASSERT_TRUE(doc_.Load(Path("keys.crp")));
 }
 
@@ -178,6 +183,26 @@ TEST_F(KeyRingLoad, ChangingThePassphraseMovesAnOldFileToTheStrongFormat) {
   ASSERT_TRUE(reader.Load(Path("keys.crp")));
   EXPECT_EQ(reader.FirstPage()->GetAttribute("name"), "sealed");
   TakeErrorBoxes();
+}
+
+// A locked program holds no passphrase: nothing is written until the right one is back.
+TEST_F(KeyRingLoad, WhileThePassphraseIsForgottenNothingIsWritten) {
+  WriteStrongFile(Path("keys.crp"), "correct horse", "strong");
+  const std::string before = testing_support::FileText(Path("keys.crp"));
+  doc_.Encrypted = true;
+  ASSERT_TRUE(doc_.Load(Path("keys.crp")));
+  doc_.ForgetPassphrase();
+  EXPECT_FALSE(doc_.Save());
+  EXPECT_TRUE(testing_support::FileText(Path("keys.crp")) == before);
+  EXPECT_FALSE(std::filesystem::exists(Path(FallbackFileName)));
+  EXPECT_EQ(TakeErrorBoxes().size(), 2u);  // cannot save; not even as NOW-WORK
+  EXPECT_FALSE(doc_.TakeBackPassphrase("wrong horse"));
+  EXPECT_TRUE(doc_.TakeBackPassphrase("correct horse"));
+  ASSERT_TRUE(doc_.Save());
+  TnXMLDocClass reader;
+  reader.Encrypted = true;
+  reader.SetPassphrase("correct horse");
+  EXPECT_TRUE(reader.Load(Path("keys.crp")));
 }
 
 // Only regular files: a named pipe no writer opens, or a device, is refused at once.

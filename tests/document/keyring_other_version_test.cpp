@@ -11,7 +11,7 @@ using testing_support::FileText;
 using testing_support::KeyRingDirectory;
 using testing_support::WriteFile;
 
-class KeyRingOtherVersion : public KeyRingDirectory, public ::testing::WithParamInterface<bool> {
+class KeyRingOtherVersion : public KeyRingDirectory, public ::testing::WithParamInterface<KeyRingFormat> {
  protected:
   void SetUp() override {
     KeyRingDirectory::SetUp();
@@ -23,7 +23,9 @@ class KeyRingOtherVersion : public KeyRingDirectory, public ::testing::WithParam
     TakeErrorBoxes();
   }
   void Configure(TnXMLDocClass& doc) const {
-    doc.Encrypted = GetParam();
+    doc.Encrypted = GetParam() != KeyRingFormat::Plain;
+    if (doc.Encrypted) doc.EncryptedFormat = GetParam();
+    CheapenKeyDerivation(doc);
     doc.SetPassphrase("correct horse");
   }
   void Open(TnXMLDocClass& doc) const {
@@ -134,8 +136,14 @@ TEST_P(KeyRingOtherVersion, SavingUnderAnotherNameComparesNothing) {
   EXPECT_EQ(VersionOf(a, name_), "b1");
 }
 
-INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, KeyRingOtherVersion, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Encrypted" : "Plain"; });
+INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, KeyRingOtherVersion,
+                         ::testing::Values(KeyRingFormat::Plain, KeyRingFormat::Legacy,
+                                           KeyRingFormat::Strong),
+                         [](const auto& info) {
+                           return info.param == KeyRingFormat::Plain    ? "Plain"
+                                  : info.param == KeyRingFormat::Legacy ? "Encrypted"
+                                                                        : "Strong";
+                         });
 
 }  // namespace
 }  // namespace tn

@@ -370,7 +370,8 @@ TEST_P(KeyRingSave, WhatAKilledSaveLeftGoesAtTheNextOpenOrSave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, KeyRingSave,
-                         ::testing::Values(KeyRingFormat::Plain, KeyRingFormat::Legacy, KeyRingFormat::Strong),
+                         ::testing::Values(KeyRingFormat::Plain, KeyRingFormat::Legacy,
+                                           KeyRingFormat::Strong),
                          [](const auto& info) {
                            return info.param == KeyRingFormat::Plain    ? "Plain"
                                   : info.param == KeyRingFormat::Legacy ? "Encrypted"

@@ -135,6 +135,7 @@ TEST_F(DialogJourney, ThePageDialogAppliesOnlyOnOk) {
 TEST_F(DialogJourney, ANewRecordIsUnderTheExpiryCheck) {
   WriteFile(Path("family.xml"), FamilyKeyRing());
   int rc = Run({"family.xml"}, [&] {
+    AcceptNextRecordDialog();
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));  // "~Record" / "~New"
     Press(262);
     POINTL where;

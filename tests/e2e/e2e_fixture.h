@@ -40,6 +40,11 @@ inline void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// The next Record Configuration, as "New" opens it, is left with OK.
+inline void AcceptNextRecordDialog() {
+  PmTestAnswerNextDialog(RecordDialogId, [](HWND dlg) { PmTestPressButton(WinWindowFromID(dlg, DID_OK)); });
+}
+
 inline constexpr char kInitialTitle[] = "TresnikMini   --$Revision: 1.1.1.1 $--";
 
 // A page's Style with every column shown in the default order.
@@ -87,6 +92,8 @@ class ProgramRun : public ::testing::Test {
     dir_ = pattern;
     previous_ = fs::current_path();
     fs::current_path(dir_);
+    // The user's settings file of every run is the test's own.
+    setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
     PmTestClearDialogs();
     PmTestClearFileDialogs();
     PmTestClearMessageBoxes();

@@ -48,6 +48,7 @@ TEST_F(EncryptedJourney, NewKeyRingIsNamedFilledSavedAsAndReadByTheExportTool) {
     EXPECT_TRUE(MenuItemEnabled(256, 266));
     EXPECT_TRUE(MenuItemEnabled(256, 267));
 
+    AcceptNextRecordDialog();
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));  // "~Record" / "~New"
     EXPECT_EQ(Title(), "TresnikMini-----new.crp");
     ASSERT_EQ(Page(0)->Records().size(), 1u);
@@ -116,6 +117,7 @@ TEST_F(EncryptedJourney, AFirstRecordNeverNamesTheKeyRingAfterAFileThatIsThere) 
     AnswerPassphrase("another passphrase");
     PmTestAnswerNextMessageBox(MBID_CANCEL);  // the wrong passphrase's message, if any
     const int rc = Run(c.arguments, [] {
+      AcceptNextRecordDialog();
       ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));  // "~Record" / "~New"
       EXPECT_EQ(Title(), "TresnikMini-----new-2.crp");
       ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));
@@ -217,6 +219,7 @@ TEST_F(EncryptedJourney, AFileThatCannotBeLoadedBringsBackTheKeyRingShownBefore)
     EXPECT_EQ(PageNames(), (Strings{"Mail", "Bank", "Shopping"}));
     EXPECT_EQ(Title(), "TresnikMini-----family.crp");
     Screenshot("journey_failed_load");
+    AcceptNextRecordDialog();
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));  // a change, then saved
     Press(258);
   });

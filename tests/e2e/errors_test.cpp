@@ -29,6 +29,7 @@ TEST_F(Errors, AnEscapedErrorIsShownAndNothingIsLost) {
   int rc = Run({"family.xml"}, [&] {
     HWND client = WinWindowFromID(Frame(), FID_CLIENT);
     g_clientProc = WinSubclassWindow(client, FailingClientProc);
+    AcceptNextRecordDialog();
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));  // a change: "~Record" / "~New"
     PmTestAnswerNextMessageBox(MBID_OK);
     WinPostMsg(client, WM_COMMAND, MPFROMSHORT(kFailingCommand), nullptr);
@@ -66,6 +67,7 @@ TEST_F(Errors, AKeyRingThatCannotBeWrittenAnywhereKeepsTheProgramOpen) {
   };
   const Strings edited{"Post office", "Work mail", "New Record"};
   int rc = Run({"family.xml"}, [&] {
+    AcceptNextRecordDialog();
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));  // "~Record" / "~New"
     const std::string title = Title();
     for (const auto& [name, leave] : waysOut) {

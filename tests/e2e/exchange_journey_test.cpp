@@ -15,13 +15,14 @@ class ExchangeJourney : public ProgramRun {};
 TEST_F(ExchangeJourney, ACsvComesInAsNewPagesAndTheKeyRingGoesOutAfterAWarning) {
   const std::string original = FamilyKeyRing();
   WriteFile(Path("family.xml"), original);
-  WriteFile(Path("peer.csv"),
-            "\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\",\"TOTP\",\"Icon\",\"Last Modified\","
-            "\"Created\"\n"
-            "\"Root/Bank\",\"Broker\",\"ab\",\"St0cks, \"\"bonds\"\"\",\"https://broker.example\",\"two\nlines\","
-            "\"\",\"0\",\"2026-05-01T08:00:00Z\",\"\"\n"
-            "\"Root/Bank\",\"broken\"\n"
-            "\"Root/Travel/Rail\",\"Rail card\",\"anna\",\"Tr4in\",\"\",\"\",\"\",\"0\",\"\",\"\"\n");
+  WriteFile(
+      Path("peer.csv"),
+      "\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\",\"TOTP\",\"Icon\",\"Last Modified\","
+      "\"Created\"\n"
+      "\"Root/Bank\",\"Broker\",\"ab\",\"St0cks, \"\"bonds\"\"\",\"https://broker.example\",\"two\nlines\","
+      "\"\",\"0\",\"2026-05-01T08:00:00Z\",\"\"\n"
+      "\"Root/Bank\",\"broken\"\n"
+      "\"Root/Travel/Rail\",\"Rail card\",\"anna\",\"Tr4in\",\"\",\"\",\"\",\"0\",\"\",\"\"\n");
   int rc = Run({"family.xml"}, [&] {
     PmTestAnswerNextFileDialog("peer.csv");
     PmTestAnswerNextMessageBox(MBID_OK);
@@ -52,8 +53,10 @@ TEST_F(ExchangeJourney, ACsvComesInAsNewPagesAndTheKeyRingGoesOutAfterAWarning) 
   const std::vector<PmTestMessageBox>& boxes = PmTestMessageBoxes();
   ASSERT_EQ(boxes.size(), 3u);
   EXPECT_NE(boxes[0].text.find("2 records in 2 pages came in"), std::string::npos) << boxes[0].text;
-  EXPECT_NE(boxes[0].text.find("line 4: "), std::string::npos) << boxes[0].text;  // the record before spans two
-  for (std::size_t i : {1u, 2u}) EXPECT_NE(boxes[i].text.find("in the clear"), std::string::npos) << boxes[i].text;
+  EXPECT_NE(boxes[0].text.find("line 4: "), std::string::npos)
+      << boxes[0].text;  // the record before spans two
+  for (std::size_t i : {1u, 2u})
+    EXPECT_NE(boxes[i].text.find("in the clear"), std::string::npos) << boxes[i].text;
 
   EXPECT_FALSE(fs::exists(Path("declined.csv")));
   const std::string exported = FileText(Path("out.xml"));

@@ -123,6 +123,7 @@ TEST_F(LockJourney, LockHidesEverythingAndOnlyTheRightPassphraseBringsThePagesBa
     EXPECT_EQ(Descriptions(Page(0)), (Strings{"Post office", "Work mail"}));
     Screenshot("unlocked");
     // The commands work again, and the saves go on under the same passphrase.
+    PmTestAnswerNextDialog(RecordDialogId, [](HWND dlg) { PmTestPressButton(WinWindowFromID(dlg, DID_OK)); });
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));
     EXPECT_EQ(Page(1)->Records().size(), 3u);
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));
@@ -143,9 +144,9 @@ TEST_F(LockJourney, LockHidesEverythingAndOnlyTheRightPassphraseBringsThePagesBa
 }
 
 TEST_F(LockJourney, TheQuietTimeLocksAndInputPutsItOff) {
-  SetIdleLockTime(milliseconds(600));
   AnswerPassphrase(kPassphrase);
   const int rc = Run({Path("family.crp")}, [&] {
+    SetIdleLockTime(milliseconds(600));
     // Keys pressed every 200 ms keep it open well past the quiet time.
     for (int i = 0; i < 8; ++i) {
       PmTestPumpFor(200);
@@ -196,8 +197,8 @@ TEST_F(LockJourney, TheQuietTimeClosesAnOpenRecordDialogAndLocks) {
 
 TEST_F(LockJourney, APlainRunHasNoLock) {
   WriteFile(Path("family.xml"), FamilyKeyRing());
-  SetIdleLockTime(milliseconds(300));
   const int rc = Run({Path("family.xml")}, [&] {
+    SetIdleLockTime(milliseconds(300));
     EXPECT_FALSE(MenuItemEnabled(256, ids::Lock));
     PmTestPumpFor(700);
     EXPECT_FALSE(Locked());

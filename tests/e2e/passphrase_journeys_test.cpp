@@ -24,7 +24,8 @@ std::string ItemText(HWND dlg, ULONG id) {
 }
 
 // Fills the three fields (the first one only when shown) and presses OK.
-void TypeAndConfirm(HWND dlg, const std::string& current, const std::string& first, const std::string& second) {
+void TypeAndConfirm(HWND dlg, const std::string& current, const std::string& first,
+                    const std::string& second) {
   if (WinIsWindowVisible(WinWindowFromID(dlg, ids::CurrentPassphraseField)))
     PmTestSetText(WinWindowFromID(dlg, ids::CurrentPassphraseField), current);
   PmTestSetText(WinWindowFromID(dlg, ids::NewPassphraseField), first);
@@ -62,6 +63,7 @@ TEST_F(PassphraseJourney, ANewEncryptedKeyRingIsWrittenInTheStrongFormat) {
   const int rc = Run({}, [] {
     EXPECT_FALSE(MenuItemEnabled(256, ids::Encrypt));
     EXPECT_TRUE(MenuItemEnabled(256, ids::ChangePassphrase));
+    AcceptNextRecordDialog();
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));  // "~Record" / "~New"
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));
   });

@@ -132,6 +132,7 @@ TEST_F(ServicesJourney, LoadSavesTheKeyRingBeforeReadingTheChosenFile) {
     EXPECT_EQ(PageNames(), (Strings{"Mail", "Bank", "Shopping"}));
     EXPECT_FALSE(fs::exists(Path("family.BK1")));
 
+    AcceptNextRecordDialog();
     ChooseFromPopup(2, "Book shop", 401);  // "~New Record"
     EXPECT_EQ(Descriptions(Page(2)).size(), 2u);
     PmTestAnswerNextFileDialog("holiday.xml");  // typed into the folder the dialog shows

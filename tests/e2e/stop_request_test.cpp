@@ -13,6 +13,7 @@
 #include "../document/full_disk.h"
 #include "dialogs/dialog_ids.h"
 #include "e2e_fixture.h"
+#include "storage/keyring_lock.h"
 #include "xml_oracle.h"
 
 extern char** environ;
@@ -22,7 +23,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 constexpr char kChildDirectory[] = "TN_E2E_STOP_DIRECTORY";
-constexpr char kChildMoment[] = "TN_E2E_STOP_MOMENT";  // "loop", "question", "dialog" or "full"
+constexpr char kChildMoment[] = "TN_E2E_STOP_MOMENT";  // "loop", "question", "dialog", "full" or "readonly"
 
 // Pumps until the program has been told to end, for up to a minute.
 void PumpUntilQuitQueued() {
@@ -38,6 +39,7 @@ void PumpUntilQuitQueued() {
 // same, but "ready" comes while the file dialog of "~Load..." stands open, unanswered.
 // "question": started on family.crp, it writes "ready" while the start-up question is open.
 // "full": as "loop", on a disk that takes no save, neither of the key ring nor of NOW-WORK.
+// "readonly": as "loop", on a key ring another program holds, opened read-only.
 TEST(StopRequestChild, RunsUntilStopped) {
   const char* dir = std::getenv(kChildDirectory);
   if (!dir) GTEST_SKIP() << "runs only as the program's process of StopRequest";
@@ -46,6 +48,8 @@ TEST(StopRequestChild, RunsUntilStopped) {
   const bool inQuestion = moment == "question";
   std::vector<std::string> args = {"tnpad", inQuestion ? "family.crp" : "family.xml"};
   char* argv[] = {args[0].data(), args[1].data(), nullptr};
+  const bool readOnly = moment == "readonly";
+  if (readOnly) PmTestAnswerNextMessageBox(MBID_YES);
   if (inQuestion)
     PmTestAnswerNextDialog(PasswordDialogId, [](HWND) {
       WriteFile("ready", "");
@@ -55,6 +59,7 @@ TEST(StopRequestChild, RunsUntilStopped) {
       PmTestRunMain([&] { return TnpadMain(2, argv); },
                     [&] {
                       if (inQuestion) return;
+                      AcceptNextRecordDialog();
                       ASSERT_TRUE(PmTestChooseMenuItem(PageManager->Frame, 291));  // "~Record" / "~New"
                       if (moment == "full") testing_support::FailSavesOf({"family.xml", "NOW-WORK"}, 10);
                       if (moment == "dialog") {
@@ -67,7 +72,7 @@ TEST(StopRequestChild, RunsUntilStopped) {
                     });
   // Unsaved, the run ends only because a signal asked it to, and says so by its exit code.
   EXPECT_EQ(rc, moment == "full" ? 1 : 0);
-  EXPECT_EQ(PmTestMessageBoxes().size(), moment == "full" ? 2u : 0u);
+  EXPECT_EQ(PmTestMessageBoxes().size(), moment == "full" ? 2u : readOnly ? 1u : 0u);
 }
 
 // Starts this test program as the program's process and stops it by signal once ready;
@@ -144,6 +149,20 @@ TEST_P(StopRequest, OnAFullDiskEndsUnsavedAndSaysSo) {
   EXPECT_FALSE(fs::exists(Path("NOW-WORK")));
 }
 
+// Read-only, the run writes nothing on the way out either: not the file, no backup, no
+// NOW-WORK.
+TEST_P(StopRequest, ReadOnlySavesNothing) {
+  WriteFile(Path("family.xml"), FamilyKeyRing());
+  KeyRingLock first = KeyRingLock::Acquire(Path("family.xml"));
+  ASSERT_TRUE(first.Owned());
+  const int status = StopChild(dir_, "readonly", GetParam());
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(FileText(Path("family.xml")), FamilyKeyRing());
+  EXPECT_FALSE(fs::exists(Path("family.BK1")));
+  EXPECT_FALSE(fs::exists(Path("NOW-WORK")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, StopRequest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
 
 class SessionEnd : public ProgramRun {};
@@ -155,6 +174,7 @@ TEST_F(SessionEnd, SavesAtOnceThenEnds) {
   WriteFile(Path("family.xml"), FamilyKeyRing());
   bool savedWhenAsked = false;
   int rc = Run({"family.xml"}, [&] {
+    AcceptNextRecordDialog();
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));
     alignas(QSessionManager) unsigned char manager[sizeof(QSessionManager)] = {};
     emit qApp->commitDataRequest(*reinterpret_cast<QSessionManager*>(manager));

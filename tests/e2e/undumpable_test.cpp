@@ -85,8 +85,8 @@ TEST(Undumpable, AnotherProcessOfTheSameUserCannotAttachToTnpad) {
   });
   // Made before the fork: the child only changes its directory and starts the program.
   const std::string homeVariable = "HOME=" + home, runtimeVariable = "XDG_RUNTIME_DIR=" + home;
-  const char* const environment[] = {homeVariable.c_str(), runtimeVariable.c_str(), "QT_QPA_PLATFORM=offscreen",
-                                     nullptr};
+  const char* const environment[] = {homeVariable.c_str(), runtimeVariable.c_str(),
+                                     "QT_QPA_PLATFORM=offscreen", nullptr};
   const pid_t tnpad = AsUser([&] {
     if (::chdir(home.c_str()) != 0) return 101;
     // Without a file it waits at the start-up question.

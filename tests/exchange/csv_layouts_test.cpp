@@ -13,7 +13,8 @@ const tn::ExchangePage* Page(const tn::ExchangeData& data, const std::string& na
 
 TEST(CsvLayouts, KeePassXCGroupsBecomePagesWithoutTheRootGroupsName) {
   const tn::ExchangeData data = tn::ReadCsvEntries(
-      "\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\",\"TOTP\",\"Icon\",\"Last Modified\",\"Created\"\n"
+      "\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\",\"TOTP\",\"Icon\",\"Last "
+      "Modified\",\"Created\"\n"
       "\"Root/Bank\",\"Card\",\"jan\",\"p,w\",\"https://b.example\",\"two\nlines\",\"otpauth://x\",\"0\","
       "\"2024-03-01T10:20:30Z\",\"2020-01-01T00:00:00Z\"\n"
       "\"Root/A/B\",\"Deep\",\"\",\"\",\"\",\"\",\"\",\"0\",\"\",\"\"\n"

@@ -30,17 +30,20 @@ TEST_P(CsvRead, GivesTheFieldsAndWhereEachRecordBegins) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsvRead,
-    testing::Values(
-        ReadCase{"plain", "a,b,c\r\n1,2,3\r\n", {{"a", "b", "c"}, {"1", "2", "3"}}, {1, 2}},
-        ReadCase{"line_feeds_and_no_last_end", "a,b\n1,2", {{"a", "b"}, {"1", "2"}}, {1, 2}},
-        ReadCase{"quoted_comma_quote_and_line_breaks",
-                 "\"x,y\",\"say \"\"hi\"\"\",\"one\r\ntwo\nthree\"\nnext,2\n",
-                 {{"x,y", "say \"hi\"", "one\r\ntwo\nthree"}, {"next", "2"}},
-                 {1, 4}},
-        ReadCase{"empty_fields", ",,\n\"\",\"\",\"\"\n", {{"", "", ""}, {"", "", ""}}, {1, 2}},
-        ReadCase{"byte_order_mark_and_blank_lines", "\xEF\xBB\xBF" "a\n\n\r\nb\n", {{"a"}, {"b"}}, {1, 4}},
-        ReadCase{"quote_inside_unquoted_field", "ab\"c,d\n", {{"ab\"c", "d"}}, {1}},
-        ReadCase{"utf8_untouched", "\"Grüße\",ß€\n", {{"Grüße", "ß€"}}, {1}}),
+    testing::Values(ReadCase{"plain", "a,b,c\r\n1,2,3\r\n", {{"a", "b", "c"}, {"1", "2", "3"}}, {1, 2}},
+                    ReadCase{"line_feeds_and_no_last_end", "a,b\n1,2", {{"a", "b"}, {"1", "2"}}, {1, 2}},
+                    ReadCase{"quoted_comma_quote_and_line_breaks",
+                             "\"x,y\",\"say \"\"hi\"\"\",\"one\r\ntwo\nthree\"\nnext,2\n",
+                             {{"x,y", "say \"hi\"", "one\r\ntwo\nthree"}, {"next", "2"}},
+                             {1, 4}},
+                    ReadCase{"empty_fields", ",,\n\"\",\"\",\"\"\n", {{"", "", ""}, {"", "", ""}}, {1, 2}},
+                    ReadCase{"byte_order_mark_and_blank_lines",
+                             "\xEF\xBB\xBF"
+                             "a\n\n\r\nb\n",
+                             {{"a"}, {"b"}},
+                             {1, 4}},
+                    ReadCase{"quote_inside_unquoted_field", "ab\"c,d\n", {{"ab\"c", "d"}}, {1}},
+                    ReadCase{"utf8_untouched", "\"Grüße\",ß€\n", {{"Grüße", "ß€"}}, {1}}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 TEST(CsvRead, AQuoteThatNeverClosesIsReportedAtItsRecordAndKeepsTheRecordsBefore) {

@@ -19,7 +19,8 @@ TEST_P(Detect, TellsTheFormatFromTheContent) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Detect,
     testing::Values(
-        DetectCase{"<?xml version=\"1.0\"?>\n<!-- x -->\n<KeePassFile><Meta/></KeePassFile>", tn::ExchangeFormat::KeePassXml},
+        DetectCase{"<?xml version=\"1.0\"?>\n<!-- x -->\n<KeePassFile><Meta/></KeePassFile>",
+                   tn::ExchangeFormat::KeePassXml},
         DetectCase{"\xEF\xBB\xBF<?xml version=\"1.0\"?><TresnikData/>", tn::ExchangeFormat::TnpadXml},
         DetectCase{"<?xml version=\"1.0\"?><html/>", std::nullopt},
         DetectCase{"\"Group\",\"Title\",\"Username\",\"Password\"\n", tn::ExchangeFormat::Csv},
@@ -30,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"a,b,c\n1,2,3\n", std::nullopt}, DetectCase{"", std::nullopt}));
 
 TEST(FormatNames, EachNameLeadsBackToItsFormat) {
-  for (tn::ExchangeFormat format : {tn::ExchangeFormat::Csv, tn::ExchangeFormat::KeePassXml, tn::ExchangeFormat::TnpadXml})
+  for (tn::ExchangeFormat format :
+       {tn::ExchangeFormat::Csv, tn::ExchangeFormat::KeePassXml, tn::ExchangeFormat::TnpadXml})
     EXPECT_EQ(tn::ExchangeFormatOfName(tn::ExchangeFormatName(format)), format);
   EXPECT_FALSE(tn::ExchangeFormatOfName("kdbx"));
 }

@@ -10,8 +10,9 @@ std::string Entry(const std::string& title, const std::string& extra = "") {
          "</Value></String>" + extra + "</Entry>";
 }
 
-const char kHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KeePassFile><Meta>"
-                     "<RecycleBinEnabled>True</RecycleBinEnabled><RecycleBinUUID>bin==</RecycleBinUUID></Meta><Root>";
+const char kHead[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KeePassFile><Meta>"
+    "<RecycleBinEnabled>True</RecycleBinEnabled><RecycleBinUUID>bin==</RecycleBinUUID></Meta><Root>";
 
 TEST(KeePassXml, GroupsNestEntriesKeepTheirFieldsAndTheRecycleBinStaysOut) {
   const std::string text =
@@ -25,9 +26,13 @@ TEST(KeePassXml, GroupsNestEntriesKeepTheirFieldsAndTheRecycleBinStaysOut) {
             "<String><Key>PIN</Key><Value>1234</Value></String>"
             "<Times><LastModificationTime>2024-03-01T10:00:00Z</LastModificationTime>"
             "<ExpiryTime>2030-12-31T23:00:00Z</ExpiryTime><Expires>True</Expires></Times>"
-            "<History>" + Entry("Card, older") + "</History>") +
-      "<Group><Name>Old</Name>" + Entry("Deep") + "</Group></Group>"
-      "<Group><UUID>bin==</UUID><Name>Recycle Bin</Name>" + Entry("Gone") + "</Group>"
+            "<History>" +
+                Entry("Card, older") + "</History>") +
+      "<Group><Name>Old</Name>" + Entry("Deep") +
+      "</Group></Group>"
+      "<Group><UUID>bin==</UUID><Name>Recycle Bin</Name>" +
+      Entry("Gone") +
+      "</Group>"
       "</Group></Root></KeePassFile>";
   const tn::ExchangeData data = tn::ReadKeePassXml(text);
   EXPECT_TRUE(data.problems.empty());
@@ -50,9 +55,10 @@ TEST(KeePassXml, GroupsNestEntriesKeepTheirFieldsAndTheRecycleBinStaysOut) {
 
 TEST(KeePassXml, KdbxFourTimesInBase64AreRead) {
   // 63871286400 seconds after 0001-01-01 is 2025-01-01.
-  const std::string text = kHead + std::string("<Group><Name>R</Name>") +
-                           Entry("T", "<Times><LastModificationTime>gHwG3w4AAAA=</LastModificationTime></Times>") +
-                           "</Group></Root></KeePassFile>";
+  const std::string text =
+      kHead + std::string("<Group><Name>R</Name>") +
+      Entry("T", "<Times><LastModificationTime>gHwG3w4AAAA=</LastModificationTime></Times>") +
+      "</Group></Root></KeePassFile>";
   const tn::ExchangeData data = tn::ReadKeePassXml(text);
   ASSERT_EQ(data.EntryCount(), 1u);
   EXPECT_EQ(data.pages[0].entries[0].lastUpdate, "2025/01/01");
@@ -67,6 +73,18 @@ TEST(KeePassXml, AttachmentsAreReportedWithTheirLine) {
   ASSERT_EQ(data.problems.size(), 1u);
   EXPECT_EQ(data.problems[0].line, 4u);
   EXPECT_NE(data.problems[0].reason.find("scan.pdf"), std::string::npos);
+}
+
+TEST(KeePassXml, AValueEncryptedWithTheDatabasesStreamKeyIsReportedNotTakenAsText) {
+  const std::string text =
+      kHead + std::string("<Group><Name>R</Name>") +
+      Entry("T", "<String><Key>Password</Key><Value Protected=\"True\">q83v</Value></String>") +
+      "</Group></Root></KeePassFile>";
+  const tn::ExchangeData data = tn::ReadKeePassXml(text);
+  ASSERT_EQ(data.EntryCount(), 1u);
+  EXPECT_EQ(data.pages[0].entries[0].password, "");
+  ASSERT_EQ(data.problems.size(), 1u);
+  EXPECT_NE(data.problems[0].reason.find("\"Password\""), std::string::npos);
 }
 
 TEST(KeePassXml, WhatIsNoKeePassFileGivesAProblemAndNoEntries) {

@@ -12,8 +12,9 @@ namespace {
 // Texts that trouble a CSV or an XML writer: quotes, commas, line ends of both kinds,
 // markup characters, spaces alone, letters outside ASCII.
 const std::vector<std::string> kTexts = {
-    "plain", "with, comma", "say \"hi\"", "line one\nline two", "crlf\r\nend", "<tag> & 'apos'",
-    "   ", "Grüße ß", "пароль", "密码🔑", "=1+2", "trailing ",
+    "plain",       "with, comma",    "say \"hi\"", "line one\nline two",
+    "crlf\r\nend", "<tag> & 'apos'", "   ",        "Grüße ß",
+    "пароль",      "密码🔑",          "=1+2",       "trailing ",
 };
 
 std::unique_ptr<tn::TXMLDocument> KeyRing(std::size_t records) {
@@ -33,11 +34,15 @@ std::unique_ptr<tn::TXMLDocument> KeyRing(std::size_t records) {
     for (std::int32_t field = tn::FieldIcon; field <= tn::FieldMemo; ++field) {
       // Every seventh field left out, the rest from the table in turn.
       if ((i + static_cast<std::size_t>(field)) % 7 == 0) continue;
-      item->SetAttribute(tn::FieldAttributeName(field), kTexts[(i * 3 + static_cast<std::size_t>(field)) % kTexts.size()] +
-                                                             std::to_string(i));
+      item->SetAttribute(
+          tn::FieldAttributeName(field),
+          kTexts[(i * 3 + static_cast<std::size_t>(field)) % kTexts.size()] + std::to_string(i));
     }
-    item->SetAttribute(tn::FieldAttributeName(tn::FieldLastUpdate), "2024/0" + std::to_string(1 + i % 9) + "/15");
-    if (i % 3 != 0) item->SetAttribute(tn::FieldAttributeName(tn::FieldExpiryDate), "2031/12/0" + std::to_string(1 + i % 9));
+    item->SetAttribute(tn::FieldAttributeName(tn::FieldLastUpdate),
+                       "2024/0" + std::to_string(1 + i % 9) + "/15");
+    if (i % 3 != 0)
+      item->SetAttribute(tn::FieldAttributeName(tn::FieldExpiryDate),
+                         "2031/12/0" + std::to_string(1 + i % 9));
     if (i % 3 == 2) item->SetAttribute(tn::schema::AttrExpireCheck, tn::schema::ValueFalse);
     pageElements[i % pageElements.size()]->AppendChild(item.release());
   }

@@ -59,7 +59,7 @@ TEST_F(MainWindowResources, MenuBarHoldsEveryCommandWithItsMnemonic) {
       "  502 En~crypt...",
       "  500 Loc~k",
       "  -",
-      "  264 E~xit...",
+      "  560 Se~ttings...", "  -", "  264 E~xit...",
       "280 ~Page",
       "  281 ~New",
       "  282 ~Delete",

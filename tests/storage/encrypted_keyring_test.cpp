@@ -7,7 +7,7 @@
 #include "crypto/cipher.h"
 #include "reference_container.h"
 #include "runtime/error.h"
-#include "storage/container.h"
+#include "storage/encrypted_container.h"
 #include "storage/encrypted_keyring.h"
 #include "xml/xml_read.h"
 #include "xml/xml_write.h"

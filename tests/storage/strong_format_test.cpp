@@ -66,7 +66,9 @@ class Oracle : public testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Path(const char* name) const { return (dir_ / name).string(); }
-  void Put(const char* name, const std::string& bytes) { std::ofstream(Path(name), std::ios::binary) << bytes; }
+  void Put(const char* name, const std::string& bytes) {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
   std::string Get(const char* name) {
     std::ostringstream bytes;
     bytes << std::ifstream(Path(name), std::ios::binary).rdbuf();
@@ -74,8 +76,8 @@ class Oracle : public testing::Test {
   }
   int Run(const std::string& arguments) {
     const char* source = std::getenv("TN_SOURCE_DIR");
-    const std::string command =
-        "/usr/bin/python3 " + std::string(source ? source : ".") + "/tests/storage/strong_oracle.py " + arguments;
+    const std::string command = "/usr/bin/python3 " + std::string(source ? source : ".") +
+                                "/tests/storage/strong_oracle.py " + arguments;
     return std::system(command.c_str());
   }
   std::filesystem::path dir_;
@@ -85,8 +87,8 @@ TEST_F(Oracle, ReadsWhatTheOtherWritesBothWays) {
   const std::string passphrase = "k\xc3\xa4se & \"quotes\"";
   Put("pass", passphrase);
   Put("text", kText);
-  ASSERT_EQ(Run("seal " + Path("pass") + " " + Path("text") + " 2 " + std::to_string(kStrongMinMemoryKiB + 1024) +
-                " " + Path("theirs")),
+  ASSERT_EQ(Run("seal " + Path("pass") + " " + Path("text") + " 2 " +
+                std::to_string(kStrongMinMemoryKiB + 1024) + " " + Path("theirs")),
             0);
   auto keys = CheapKeys(passphrase);
   EXPECT_EQ(Open(*keys, Get("theirs")), kText);
@@ -111,6 +113,7 @@ TEST(StrongFormat, SavesOfOneRunShareSaltAndKeyButNotNonce) {
   EXPECT_EQ(a[10], 1);
   EXPECT_EQ(static_cast<unsigned char>(a[15]), kStrongMinMemoryKiB >> 8);
   EXPECT_EQ(Open(*keys, a), kText);
+  EXPECT_EQ(keys->Derivations(), 1u);  // two saves and a read of their own file
   EXPECT_EQ(Open(*CheapKeys("pw"), b), kText);
 
   keys->SetPassphrase("new");  // a new passphrase gets a new salt
@@ -118,6 +121,7 @@ TEST(StrongFormat, SavesOfOneRunShareSaltAndKeyButNotNonce) {
   EXPECT_NE(a.substr(18, 16), c.substr(18, 16));
   EXPECT_EQ(Refusal(*CheapKeys("pw"), c), tn::kStrongDamagedText);
   EXPECT_EQ(Open(*CheapKeys("new"), c), kText);
+  EXPECT_EQ(keys->Derivations(), 2u);
 }
 
 TEST(StrongFormat, DefaultsAreModerateArgon2id) {
@@ -179,12 +183,15 @@ TEST(StrongFormat, ParametersOutOfBoundsAreRefusedBeforeAnyDerivation) {
   }
   std::string otherKdf = file;
   otherKdf[9] = 2;
-  EXPECT_NE(Refusal(*CheapKeys("pw"), otherKdf).find("key derivation this program does not know"), std::string::npos);
+  EXPECT_NE(Refusal(*CheapKeys("pw"), otherKdf).find("key derivation this program does not know"),
+            std::string::npos);
   std::string otherVersion = file;
   otherVersion[8] = 2;
   EXPECT_NE(Refusal(*CheapKeys("pw"), otherVersion).find("format version 2"), std::string::npos);
-  // A writer cannot be set outside the bounds either.
+  // A writer cannot be set outside the bounds either, nor write without a passphrase.
   tn::TKeyCache keys;
+  tn::TMemoryStream out;
+  EXPECT_THROW(tn::WriteStrongContainer(keys, out, kText.data(), kText.size()), tn::EConvertError);
   EXPECT_THROW(keys.SetDefaultCost(65, kStrongMinMemoryKiB), tn::EStrongFormatError);
   EXPECT_THROW(keys.SetDefaultCost(1, kStrongMinMemoryKiB - 1), tn::EStrongFormatError);
 }
@@ -210,9 +217,12 @@ TEST(StrongFormat, FormatOfTheFirstBytes) {
     std::string head;
     tn::KeyRingFormat format;
   } const cases[] = {
-      {magic + "rest", tn::KeyRingFormat::Strong},   {magic, tn::KeyRingFormat::Strong},
-      {magic.substr(0, 7), tn::KeyRingFormat::Legacy}, {"<?xml version", tn::KeyRingFormat::Plain},
-      {"<?xm", tn::KeyRingFormat::Legacy},           {"", tn::KeyRingFormat::Legacy},
+      {magic + "rest", tn::KeyRingFormat::Strong},
+      {magic, tn::KeyRingFormat::Strong},
+      {magic.substr(0, 7), tn::KeyRingFormat::Legacy},
+      {"<?xml version", tn::KeyRingFormat::Plain},
+      {"<?xm", tn::KeyRingFormat::Legacy},
+      {"", tn::KeyRingFormat::Legacy},
       {"\x89TNPAD\r\r", tn::KeyRingFormat::Legacy},
   };
   for (const Case& c : cases) {
@@ -252,17 +262,27 @@ TEST(KeyCache, SecretsAreLockedAndNotDumped) {
 #endif
 }
 
-TEST(KeyCache, ForgetWipesAndTakesBackWithTheSameSalt) {
+TEST(KeyCache, ForgetWipesAndTakesBackOnlyTheSamePassphrase) {
   auto keys = CheapKeys("pw");
   const std::string a = Seal(*keys, kText);
   keys->Forget();
   EXPECT_FALSE(keys->HasPassphrase());
   EXPECT_FALSE(keys->HasKey());
   EXPECT_EQ(keys->Passphrase(), "");
-  keys->SetPassphraseKeepingSalt("pw");
+  EXPECT_FALSE(keys->TakeBack("pW"));
+  EXPECT_FALSE(keys->HasPassphrase());
+  EXPECT_FALSE(keys->HasKey());
+  EXPECT_TRUE(keys->TakeBack("pw"));
+  EXPECT_EQ(keys->Passphrase(), "pw");
   const std::string b = Seal(*keys, kText);
-  EXPECT_EQ(a.substr(18, 16), b.substr(18, 16));
+  EXPECT_EQ(a.substr(18, 16), b.substr(18, 16));  // the same salt, and so the same key
   EXPECT_EQ(Open(*CheapKeys("pw"), b), kText);
+  EXPECT_EQ(keys->Derivations(), 3u);  // the first, the wrong one, the right one
+  // A cache that had no key yet derives one as it forgets, to check against.
+  auto fresh = CheapKeys("pw");
+  fresh->Forget();
+  EXPECT_FALSE(fresh->TakeBack("other"));
+  EXPECT_TRUE(fresh->TakeBack("pw"));
 }
 
 TEST_F(Oracle, KeyRingDocumentIsTheWritersTextAndLoadsBack) {
@@ -270,18 +290,21 @@ TEST_F(Oracle, KeyRingDocumentIsTheWritersTextAndLoadsBack) {
   auto keys = CheapKeys("pw");
   tn::SaveStrong(std::make_unique<tn::TFileStream>(Path("k.crp"), tn::FileMode::Create), *keys, *document);
   EXPECT_EQ(Open(*CheapKeys("pw"), Get("k.crp")), tn::WriteXmlText(*document));
-  const auto loaded = tn::LoadStrong(std::make_unique<tn::TFileStream>(Path("k.crp"), tn::FileMode::OpenRead), *keys);
+  const auto loaded =
+      tn::LoadStrong(std::make_unique<tn::TFileStream>(Path("k.crp"), tn::FileMode::OpenRead), *keys);
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(tn::WriteXmlText(*loaded), tn::WriteXmlText(*document));
   // An authentic but empty text is no key ring.
   Put("e.crp", Seal(*keys, ""));
-  EXPECT_THROW(tn::LoadStrong(std::make_unique<tn::TFileStream>(Path("e.crp"), tn::FileMode::OpenRead), *keys),
-               tn::EReadError);
+  EXPECT_THROW(
+      tn::LoadStrong(std::make_unique<tn::TFileStream>(Path("e.crp"), tn::FileMode::OpenRead), *keys),
+      tn::EReadError);
   std::string damaged = Get("k.crp");
   damaged.back() ^= 1;
   Put("d.crp", damaged);
-  EXPECT_THROW(tn::LoadStrong(std::make_unique<tn::TFileStream>(Path("d.crp"), tn::FileMode::OpenRead), *keys),
-               tn::EStrongFormatError);
+  EXPECT_THROW(
+      tn::LoadStrong(std::make_unique<tn::TFileStream>(Path("d.crp"), tn::FileMode::OpenRead), *keys),
+      tn::EStrongFormatError);
 }
 
 }  // namespace

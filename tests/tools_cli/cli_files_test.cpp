@@ -12,8 +12,8 @@
 namespace {
 
 using tn::testing_cli::Cli;
-using tn::testing_cli::FileText;
 using tn::testing_cli::CliResult;
+using tn::testing_cli::FileText;
 
 const char kKeyRing[] =
     "<?xml version=\"1.0\"?>\n"
@@ -42,9 +42,9 @@ class CliWrite : public testing::Test {
 };
 
 TEST_F(CliWrite, AddEditMoveAndRemoveKeepTheFormatAndABackupOfEachVersion) {
-  CliResult run = WithPassphrase({"add", file_, "Mail", "--description", "Gmail", "--user", "me", "--url", "https://m.example",
-                            "--memo", "two\nlines", "--password-prompt"},
-                           "typed secret\n");
+  CliResult run = WithPassphrase({"add", file_, "Mail", "--description", "Gmail", "--user", "me", "--url",
+                                  "https://m.example", "--memo", "two\nlines", "--password-prompt"},
+                                 "typed secret\n");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Attr("Mail/Gmail", "password"), "typed secret\n");
   EXPECT_EQ(Attr("Gmail", "memo"), "two\nlines\n");
@@ -53,7 +53,8 @@ TEST_F(CliWrite, AddEditMoveAndRemoveKeepTheFormatAndABackupOfEachVersion) {
   EXPECT_TRUE(std::filesystem::exists(dir_ / "keys.BK1"));
 
   ASSERT_EQ(WithPassphrase({"edit", file_, "Gmail", "--user", "you", "--expires", "2030/02/28", "--generate",
-                            "--length", "30"}).status,
+                            "--length", "30"})
+                .status,
             0);
   EXPECT_EQ(Attr("Gmail", "user"), "you\n");
   EXPECT_EQ(Attr("Gmail", "expires"), "2030/02/28\n");
@@ -105,7 +106,8 @@ TEST_F(CliWrite, PasswdMovesAnOldFileToTheStrongFormatUnderTheNewPassphrase) {
   const CliResult info = Cli({"info", file_}, "new passphrase\n");
   EXPECT_EQ(info.status, 0) << info.err;
   EXPECT_NE(info.out.find("Format: strong (Argon2id"), std::string::npos);
-  EXPECT_EQ(Cli({"show", file_, "Bank/Online banking", "--attr", "password"}, "new passphrase\n").out, "old\n");
+  EXPECT_EQ(Cli({"show", file_, "Bank/Online banking", "--attr", "password"}, "new passphrase\n").out,
+            "old\n");
   // A strong file stays strong when it is changed.
   ASSERT_EQ(Cli({"rm", file_, "Online banking"}, "new passphrase\n").status, 0);
   EXPECT_NE(Cli({"info", file_}, "new passphrase\n").out.find("0 records"), std::string::npos);

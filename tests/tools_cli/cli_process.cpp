@@ -11,8 +11,8 @@
 
 namespace tn::testing_cli {
 
-CliResult RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input,
-               const std::vector<std::string>& env) {
+CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& input, const std::vector<std::string>& env) {
   signal(SIGPIPE, SIG_IGN);  // a child that leaves its input unread must not end the test
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
@@ -78,7 +78,8 @@ CliResult RunProgram(const std::string& program, const std::vector<std::string>&
   return run;
 }
 
-CliResult Cli(const std::vector<std::string>& args, const std::string& input, const std::vector<std::string>& env) {
+CliResult Cli(const std::vector<std::string>& args, const std::string& input,
+              const std::vector<std::string>& env) {
   return RunProgram(TN_CLI_TOOL, args, input, env);
 }
 

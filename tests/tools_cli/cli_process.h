@@ -13,10 +13,11 @@ struct CliResult {
 };
 
 // env: "NAME=value" sets, "-NAME" removes; TNPAD_PASSPHRASE is removed unless set there.
-CliResult RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input = "",
-               const std::vector<std::string>& env = {});
+CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& input = "", const std::vector<std::string>& env = {});
 // tnpad-cli itself.
-CliResult Cli(const std::vector<std::string>& args, const std::string& input = "", const std::vector<std::string>& env = {});
+CliResult Cli(const std::vector<std::string>& args, const std::string& input = "",
+              const std::vector<std::string>& env = {});
 
 // Whether the program is found on PATH.
 bool Installed(const std::string& program);

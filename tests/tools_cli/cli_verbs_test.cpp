@@ -13,8 +13,10 @@ const char kKeyRing[] =
     "<?xml version=\"1.0\"?>\n"
     "<TresnikData>\n"
     "  <Page name=\"Bank\" info=\"accounts\">\n"
-    "    <Item description=\"Online banking\" user=\"jan\" password=\"p&amp;ss&lt;1\" URL=\"https://bank.example\" "
-    "serial_number=\"77\" memo=\"first line\nSecond LINE\" last_update=\"2026/11/30\" expiry_date=\"2027/01/31\"/>\n"
+    "    <Item description=\"Online banking\" user=\"jan\" password=\"p&amp;ss&lt;1\" "
+    "URL=\"https://bank.example\" "
+    "serial_number=\"77\" memo=\"first line\nSecond LINE\" last_update=\"2026/11/30\" "
+    "expiry_date=\"2027/01/31\"/>\n"
     "    <Item description=\"Card\" user=\"----\" password=\"1234\" ExpireCheck=\"FALSE\"/>\n"
     "  </Page>\n"
     "  <Page name=\"Mail\" info=\"\">\n"
@@ -48,11 +50,16 @@ TEST_F(CliRead, ShowMasksThePasswordUnlessAskedAndAttrPrintsOneFieldAlone) {
   EXPECT_NE(Cli({"show", file_, "Online banking", "--show-password"}).out.find("Password: p&ss<1\n"),
             std::string::npos);
   const std::pair<const char*, const char*> attrs[] = {
-      {"password", "p&ss<1\n"}, {"user", "jan\n"},          {"url", "https://bank.example\n"},
-      {"serial", "77\n"},       {"updated", "2026/11/30\n"}, {"expires", "2027/01/31\n"},
+      {"password", "p&ss<1\n"},
+      {"user", "jan\n"},
+      {"url", "https://bank.example\n"},
+      {"serial", "77\n"},
+      {"updated", "2026/11/30\n"},
+      {"expires", "2027/01/31\n"},
       {"memo", "first line\nSecond LINE\n"},
   };
-  for (const auto& [name, value] : attrs) EXPECT_EQ(Cli({"show", file_, "Online banking", "--attr", name}).out, value) << name;
+  for (const auto& [name, value] : attrs)
+    EXPECT_EQ(Cli({"show", file_, "Online banking", "--attr", name}).out, value) << name;
   // The program's blank and a record that never expires print as empty fields.
   EXPECT_EQ(Cli({"show", file_, "Bank/Card", "--attr=user"}).out, "\n");
   EXPECT_EQ(Cli({"show", file_, "Bank/Card", "--attr=expires"}).out, "\n");
@@ -91,8 +98,10 @@ TEST_F(CliRead, SearchLetsAccentsGoAndCapitalsOfOtherAlphabetsToo) {
                              "<Item description=\"ПОЧТА\" memo=\"ΑΘΗΝΑ Straße\"/>"
                              "<Item description=\"Łódź\" password=\"credit\"/></Page></TresnikData>\n");
   const std::pair<const char*, const char*> cases[] = {
-      {"CREDIT", "P/Crédit Agricole\tJürgen\n"}, {"jurgen", "P/Crédit Agricole\tJürgen\n"},
-      {"почта", "P/ПОЧТА\t\n"},                  {"αθηνα strasse", "P/ПОЧТА\t\n"},
+      {"CREDIT", "P/Crédit Agricole\tJürgen\n"},
+      {"jurgen", "P/Crédit Agricole\tJürgen\n"},
+      {"почта", "P/ПОЧТА\t\n"},
+      {"αθηνα strasse", "P/ПОЧТА\t\n"},
       {"LODZ", "P/Łódź\t\n"},
   };
   for (const auto& [text, found] : cases) EXPECT_EQ(Cli({"search", file, text}).out, found) << text;
@@ -107,7 +116,8 @@ TEST_F(CliRead, InfoTellsTheFormatPagesAndCounts) {
 
 TEST_F(CliRead, WhatIsNoKeyRingIsAnErrorNamingTheFile) {
   tn::testing_cli::WriteFile(dir_ / "other.xml", "<?xml version=\"1.0\"?><html/>");
-  for (const std::string& name : {(dir_ / "missing.xml").string(), (dir_ / "other.xml").string(), dir_.Path().string()}) {
+  for (const std::string& name :
+       {(dir_ / "missing.xml").string(), (dir_ / "other.xml").string(), dir_.Path().string()}) {
     const CliResult run = Cli({"ls", name});
     EXPECT_EQ(run.status, 1) << name;
     EXPECT_EQ(run.err.rfind("tnpad-cli: " + name + ": ", 0), 0u) << run.err;
@@ -116,9 +126,17 @@ TEST_F(CliRead, WhatIsNoKeyRingIsAnErrorNamingTheFile) {
 }
 
 TEST(CliUsage, WrongCommandLinesExitWithTwoAndTheUsage) {
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {}, {"frobnicate"}, {"ls"}, {"ls", "a", "b", "c"}, {"show", "f", "r", "--bogus"}, {"show", "f", "r", "--attr"},
-           {"generate", "--length", "3"}, {"generate", "--length", "x"}, {"export", "f", "t"}, {"clip", "f", "r", "soon"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{},
+                                             {"frobnicate"},
+                                             {"ls"},
+                                             {"ls", "a", "b", "c"},
+                                             {"show", "f", "r", "--bogus"},
+                                             {"show", "f", "r", "--attr"},
+                                             {"generate", "--length", "3"},
+                                             {"generate", "--length", "x"},
+                                             {"export", "f", "t"},
+                                             {"clip", "f", "r", "soon"}}) {
     const CliResult run = Cli(args);
     EXPECT_EQ(run.status, 2) << testing::PrintToString(args);
     EXPECT_NE(run.err.find("usage: tnpad-cli"), std::string::npos) << testing::PrintToString(args);
@@ -128,8 +146,8 @@ TEST(CliUsage, WrongCommandLinesExitWithTwoAndTheUsage) {
 TEST(CliUsage, EveryVerbHasHelp) {
   const CliResult help = Cli({"--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* verb : {"ls", "show", "search", "clip", "add", "edit", "rm", "mv", "generate", "import", "export",
-                           "passwd", "info"}) {
+  for (const char* verb : {"ls", "show", "search", "clip", "add", "edit", "rm", "mv", "generate", "import",
+                           "export", "passwd", "info"}) {
     EXPECT_NE(help.out.find(std::string("  ") + verb + " "), std::string::npos) << verb;
     const CliResult run = Cli({verb, "--help"});
     EXPECT_EQ(run.status, 0) << verb;
@@ -155,11 +173,12 @@ TEST_F(CliRead, ClipCopiesThePasswordAndClearsItAfterTheSeconds) {
   // A stand-in xclip keeps the clipboard in a file and logs what it was given.
   const std::string clip = (dir_ / "clipboard").string();
   tn::testing_cli::WriteFile(dir_ / "xclip", "#!/bin/sh\ncase \"$*\" in *-out*) cat '" + clip +
-                                                 "' ;; *) cat > '" + clip + "'; cat '" + clip + "' >> '" + clip +
-                                                 ".log'; echo >> '" + clip + ".log' ;; esac\n");
+                                                 "' ;; *) cat > '" + clip + "'; cat '" + clip + "' >> '" +
+                                                 clip + ".log'; echo >> '" + clip + ".log' ;; esac\n");
   chmod((dir_ / "xclip").c_str(), 0700);
-  const CliResult run = Cli({"clip", file_, "Mail/Card", "1"}, "",
-                      {"DISPLAY=:99", "-WAYLAND_DISPLAY", "PATH=" + dir_.Path().string() + ":/usr/bin:/bin"});
+  const CliResult run =
+      Cli({"clip", file_, "Mail/Card", "1"}, "",
+          {"DISPLAY=:99", "-WAYLAND_DISPLAY", "PATH=" + dir_.Path().string() + ":/usr/bin:/bin"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(tn::testing_cli::FileText(clip + ".log"), "zzz\n\n");

@@ -18,7 +18,8 @@ class KeePassXC : public testing::Test {
  protected:
   void SetUp() override {
     if (!tn::testing_cli::Installed("keepassxc-cli"))
-      GTEST_SKIP() << "keepassxc-cli is not installed (Debian package keepassxc): the KeePassXC files are not checked";
+      GTEST_SKIP()
+          << "keepassxc-cli is not installed (Debian package keepassxc): the KeePassXC files are not checked";
   }
   CliResult Keepass(std::vector<std::string> args, const std::string& input) {
     return RunProgram("keepassxc-cli", args, input);
@@ -35,9 +36,9 @@ TEST_F(KeePassXC, ItsCsvAndXmlExportsComeIntoTnpadWithEveryField) {
   ASSERT_EQ(Keepass({"db-create", "-p", "-t", "100", db_}, pass + pass).status, 0);
   ASSERT_EQ(Keepass({"mkdir", db_, "Bank"}, pass).status, 0);
   ASSERT_EQ(Keepass({"mkdir", db_, "Bank/Cards"}, pass).status, 0);
-  const CliResult added = Keepass({"add", "-u", "jan", "--url", "https://bank.example", "--notes", kNotes, "-p", db_,
-                                   "Bank/Cards/Visa"},
-                                  pass + Line(kPassword));
+  const CliResult added = Keepass(
+      {"add", "-u", "jan", "--url", "https://bank.example", "--notes", kNotes, "-p", db_, "Bank/Cards/Visa"},
+      pass + Line(kPassword));
   ASSERT_EQ(added.status, 0) << added.err;
   for (const char* format : {"csv", "xml"}) {
     const CliResult exported = Keepass({"export", "-f", format, db_}, pass);
@@ -60,18 +61,19 @@ TEST_F(KeePassXC, ItsCsvAndXmlExportsComeIntoTnpadWithEveryField) {
 }
 
 TEST_F(KeePassXC, TnpadsKeePassXmlIsImportedByKeePassXC) {
-  tn::testing_cli::WriteFile(keyring_,
-                             "<?xml version=\"1.0\"?>\n<TresnikData>\n  <Page name=\"Work/VPN\" info=\"\">\n"
-                             "    <Item description=\"Gateway\" user=\"ann\" password=\"&lt;p&amp;w&gt; &quot;q&quot;\" "
-                             "URL=\"https://vpn.example\" serial_number=\"SN-9\" memo=\"two\nlines ü\"/>\n"
-                             "  </Page>\n</TresnikData>\n");
+  tn::testing_cli::WriteFile(
+      keyring_,
+      "<?xml version=\"1.0\"?>\n<TresnikData>\n  <Page name=\"Work/VPN\" info=\"\">\n"
+      "    <Item description=\"Gateway\" user=\"ann\" password=\"&lt;p&amp;w&gt; &quot;q&quot;\" "
+      "URL=\"https://vpn.example\" serial_number=\"SN-9\" memo=\"two\nlines ü\"/>\n"
+      "  </Page>\n</TresnikData>\n");
   const std::string xml = (dir_ / "out.xml").string();
   ASSERT_EQ(Cli({"export", keyring_, xml, "--format", "keepass-xml"}).status, 0);
   const std::string pass = Line(kDbPassword);
   const CliResult imported = Keepass({"import", "-p", xml, db_}, pass + pass);
   ASSERT_EQ(imported.status, 0) << imported.err;
-  const CliResult shown = Keepass({"show", "-s", "-a", "UserName", "-a", "Password", "-a", "URL", "-a", "Notes", "-a",
-                                   "Serial Number", db_, "Work/VPN/Gateway"},
+  const CliResult shown = Keepass({"show", "-s", "-a", "UserName", "-a", "Password", "-a", "URL", "-a",
+                                   "Notes", "-a", "Serial Number", db_, "Work/VPN/Gateway"},
                                   pass);
   ASSERT_EQ(shown.status, 0) << shown.err;
   EXPECT_EQ(shown.out, "ann\n<p&w> \"q\"\nhttps://vpn.example\ntwo\nlines ü\nSN-9\n");

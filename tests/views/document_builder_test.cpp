@@ -4,7 +4,7 @@
 #include "storage/keyring_files.h"
 #include "storage/schema.h"
 #include "runtime/stream.h"
-#include "storage/container.h"
+#include "storage/encrypted_container.h"
 #include "storage/encrypted_keyring.h"
 #include "views_fixture.h"
 #include "wipe_watch.h"

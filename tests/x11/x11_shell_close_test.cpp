@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "../document/full_disk.h"
+#include "dialogs/dialog_ids.h"
 #include "pm/testing.h"
 #include "shell/tnpad.h"
 #include "views/page_manager.h"
@@ -55,6 +56,10 @@ TEST(X11ShellClose, OnAFullDiskTheWindowManagersCloseKeepsTheProgramOpen) {
   bool quitWhileFull = true;
   const int rc = PmTestRunMain([&] { return tn::TnpadMain(2, argv); },
                                [&] {
+                                 // "New" opens Record Configuration: OK keeps the record.
+                                 PmTestAnswerNextDialog(tn::RecordDialogId, [](HWND dlg) {
+                                   PmTestPressButton(WinWindowFromID(dlg, DID_OK));
+                                 });
                                  ASSERT_TRUE(PmTestChooseMenuItem(tn::PageManager->Frame, 291));  // new record
                                  tn::testing_support::FailSavesOf({"family.xml", "NOW-WORK"}, 10);
                                  CloseByTheWindowManager();

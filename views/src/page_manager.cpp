@@ -48,7 +48,7 @@ ContainerClass* TnPageManegerClass::AddBlankPage(const CellDef& pageTemplate) {
   WinSendMsg(Notebook, BKM_SETTABTEXT, MPFROMLONG(pageId), MPFROMP(page->PageName.c_str()));
   WinSendMsg(Notebook, BKM_SETSTATUSLINETEXT, MPFROMLONG(pageId), MPFROMP(page->PageInfo.c_str()));
   FieldCount = Document.FieldCount();
-  page->SetView(CV_DETAIL | CV_MINI | CA_DETAILSVIEWTITLES);
+  page->SetView(NewPageView);
   LastPage = page.get();
   Pages.push_back(std::move(page));
   WinSendMsg(Notebook, BKM_SETPAGEWINDOWHWND, MPFROMLONG(pageId), MPFROMHWND(cell));
@@ -68,7 +68,7 @@ TDOMNode* TnPageManegerClass::FillPageFromElement(TDOMElement* pageElement) {
   WinSendMsg(Notebook, BKM_SETSTATUSLINETEXT, MPFROMLONG(page.PageId), MPFROMP(status.c_str()));
   page.SetupDetailView();
   FieldCount = Document.FieldCount();
-  page.SetView(CV_DETAIL | CV_MINI | CA_DETAILSVIEWTITLES);
+  page.SetView(NewPageView);
   const std::ptrdiff_t position = PagePosition(&page);
   if (position >= 0) SetPageMenuText(page.PageName, static_cast<std::size_t>(position));
   return pageElement->NextSibling();

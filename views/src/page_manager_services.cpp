@@ -49,7 +49,7 @@ class DirectoryKeeper {
 
 void TnPageManegerClass::SetFileName(const std::string& name) {
   Document.AssignFileName(name);
-  WinSetWindowText(Frame, (kTitlePrefix + name).c_str());
+  WinSetWindowText(Frame, (kTitlePrefix + name + (Document.ReadOnly ? " (read-only)" : "")).c_str());
 }
 
 void TnPageManegerClass::LoadMessageTexts() {

@@ -26,6 +26,8 @@ class TnXMLDocClass {
 
   bool Encrypted = false;              // the file is an encrypted container, not plain XML
   std::string FileName;                // empty: no file
+  // Another program holds the key ring file: nothing is written, not even "NOW-WORK".
+  bool ReadOnly = false;
   std::unique_ptr<TXMLDocument> Tree;  // only while a load or a save is in progress
   // Which encrypted format a save writes (Strong or Legacy): that of the file last
   // loaded in an encrypted run, Strong for a new key ring and after a passphrase change.
@@ -39,10 +41,11 @@ class TnXMLDocClass {
   void ChangePassphrase(std::string_view passphrase);
   // Whether passphrase is the one the run holds (compared in constant time).
   bool IsPassphrase(std::string_view passphrase) const;
-  // Wipes the passphrase and the key, for a locked window; TakeBackPassphrase returns
-  // them without a new salt, so that the next save derives the key for the same salt.
+  // For a locked program: ForgetPassphrase wipes the passphrase and the key (deriving
+  // the key first when the run has none yet, so that a passphrase can be checked);
+  // TakeBackPassphrase brings them back and is true only for the same passphrase.
   void ForgetPassphrase() { keys_.Forget(); }
-  void TakeBackPassphrase(std::string_view passphrase) { keys_.SetPassphraseKeepingSalt(passphrase); }
+  bool TakeBackPassphrase(std::string_view passphrase) { return keys_.TakeBack(passphrase); }
   TKeyCache& Keys() { return keys_; }
   const TKeyCache& Keys() const { return keys_; }
 
@@ -66,7 +69,8 @@ class TnXMLDocClass {
   // Tree becomes a new document with an empty TresnikData root (a previous one goes).
   void NewTree();
   void FreeTree();
-  // False, and nothing else, without a file name; otherwise makes sure there is a tree.
+  // False, and nothing else, without a file name or when read-only; otherwise makes sure
+  // there is a tree.
   bool PrepareSave();
 
   // The first Page of the document element, or none (also without a tree).

@@ -27,7 +27,8 @@ std::set<std::string> PageNamesOf(const TXMLDocument& keyring);
 // Adds data's pages after the key ring's own (making its root element when there is
 // none), each under a name no page of the key ring, nor taken, has yet. Nothing of the
 // key ring is changed or replaced. The extras of an entry go into its record's memo.
-ImportCount AddEntriesToKeyRing(TXMLDocument& keyring, const ExchangeData& data, std::set<std::string> taken = {});
+ImportCount AddEntriesToKeyRing(TXMLDocument& keyring, const ExchangeData& data,
+                                std::set<std::string> taken = {});
 // The same for the pages of another key ring, copied whole (their styles too).
 ImportCount AddKeyRingPages(TXMLDocument& keyring, TXMLDocument& source, std::set<std::string> taken = {});
 

@@ -15,6 +15,8 @@ struct GeneratorOptions {
   bool lower = true, upper = true, digits = true, symbols = true;
   bool avoidLookAlikes = false;  // leaves out 0 O 1 l I
   int words = DefaultWords;
+
+  bool operator==(const GeneratorOptions&) const = default;
 };
 
 // Out-of-range lengths and word counts brought into range. A password needs one class at

@@ -6,6 +6,7 @@
 
 #define TB_HINTS 0x1
 #define TB_VERTICAL 0x2
+#define TB_TEXTS 0x4  // button n shows string resource TBSTR_TEXT + n under its bitmap
 #define TB_LEFT 0x10
 #define TB_TOP 0x20
 #define TB_RIGHT 0x40
@@ -14,6 +15,7 @@
 
 #define TBID_SEPARATOR 28673  // in a button list: a separator
 #define TBID_HINT 28674       // the bubble window
+#define TBSTR_TEXT 16384      // string resources TBSTR_TEXT + n: the texts under the buttons
 
 // A toolbar: flags, frame id and the button identifiers, ended by 0. Button n shows
 // bitmap resource n and has string resource n as its hint.
@@ -46,6 +48,9 @@ struct ToolbarData {
 void AttachToolbar(HWND cellFrame, const ToolbarDef* def);
 // The toolbar frame, its buttons owned by owner; docked in parent or floating. 0 on failure.
 HWND CreateToolbar(HWND owner, HWND parent, const ToolbarDef* def);
+// Shows or takes away the texts under the buttons (TB_TEXTS) of a toolbar made by
+// CreateToolbar; the toolbar takes its new natural size, and its cell lays itself out again.
+void SetToolbarTexts(HWND toolbarFrame, bool on);
 // Fills size with the toolbar's natural size or, given none, resizes the toolbar to it.
 void QueryToolbarSize(PSIZEL size, HWND toolbarFrame);
 

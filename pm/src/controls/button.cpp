@@ -1,6 +1,8 @@
 // WC_BUTTON: push buttons (text or bitmap) and auto check boxes. A push button's
 // click is posted to the owner as WM_COMMAND; a check box's as WM_CONTROL BN_CLICKED.
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -44,6 +46,7 @@ class ButtonControl : public Control {
     if (cs.flStyle & BS_NOPOINTERFOCUS)
       push_->setFocusPolicy((cs.flStyle & WS_TABSTOP) ? Qt::TabFocus : Qt::NoFocus);
     bitmap_ = (cs.flStyle & BS_BITMAP) != 0;
+    autosize_ = (cs.flStyle & BS_AUTOSIZE) != 0;
     ShowText(w);
     if (bitmap_ && (cs.flStyle & BS_AUTOSIZE) && (w.cx <= 0 || w.cy <= 0)) {
       const QSize natural = push_->sizeHint();
@@ -57,10 +60,18 @@ class ButtonControl : public Control {
   QWidget* Widget() override { return box_ ? static_cast<QWidget*>(box_) : push_; }
 
   void TextChanged(Window& w) override {
-    if (box_)
+    if (box_) {
       box_->setText(MnemonicText(w.text));
-    else
-      ShowText(w);
+      return;
+    }
+    // A bitmap button that took its size from its picture takes the new one's.
+    const bool resize = bitmap_ && autosize_;
+    ShowText(w, !resize);
+    if (resize) {
+      const QSize natural = push_->sizeHint();
+      if (natural.width() != w.cx || natural.height() != w.cy)
+        WinSetWindowPos(hwnd_, 0, 0, 0, natural.width(), natural.height(), SWP_SIZE);
+    }
   }
 
   bool IsCheckBox() const { return box_ != nullptr; }
@@ -80,15 +91,18 @@ class ButtonControl : public Control {
 
  private:
   // A bitmap button shows bitmap n for the text "#n", fitted inside the button
-  // when the button is smaller than the bitmap.
-  void ShowText(Window& w) {
+  // when the button is smaller than the bitmap; "#n\tText" shows the text under it.
+  void ShowText(Window& w, bool fit = true) {
     ULONG id = 0;
-    if (bitmap_ && BitmapName(w.text, id)) {
+    const std::size_t tab = w.text.find('\t');
+    const std::string name = w.text.substr(0, tab);
+    if (bitmap_ && BitmapName(name, id)) {
       QPixmap pix = pm::internal::BitmapResource(id);
+      if (tab != std::string::npos) pix = WithTextUnder(pix, pm::internal::ToQt(w.text.substr(tab + 1)));
       push_->setText(QString());
       push_->setIcon(QIcon(pix));
       QSize size = pix.size();
-      if (w.cx > 0 && w.cy > 0) {
+      if (fit && w.cx > 0 && w.cy > 0) {
         const QSize room(std::max(8, static_cast<int>(w.cx) - 8), std::max(8, static_cast<int>(w.cy) - 8));
         if (size.width() > room.width() || size.height() > room.height())
           size.scale(room, Qt::KeepAspectRatio);
@@ -100,10 +114,28 @@ class ButtonControl : public Control {
     push_->setText(MnemonicText(w.text));
   }
 
+  QPixmap WithTextUnder(const QPixmap& picture, const QString& text) const {
+    const QFontMetrics metrics(push_->font());
+    const qreal ratio = picture.devicePixelRatio();
+    const QSize logical = picture.deviceIndependentSize().toSize();
+    const int width = std::max(logical.width(), metrics.horizontalAdvance(text));
+    const int height = logical.height() + 2 + metrics.height();
+    QPixmap both(QSize(width, height) * ratio);
+    both.setDevicePixelRatio(ratio);
+    both.fill(Qt::transparent);
+    QPainter p(&both);
+    p.drawPixmap((width - logical.width()) / 2, 0, picture);
+    p.setFont(push_->font());
+    p.setPen(push_->palette().color(QPalette::ButtonText));
+    p.drawText(QRect(0, logical.height() + 2, width, metrics.height()), Qt::AlignHCenter | Qt::AlignTop, text);
+    return both;
+  }
+
   HWND hwnd_;
   QPushButton* push_ = nullptr;
   QCheckBox* box_ = nullptr;
   bool bitmap_ = false;
+  bool autosize_ = false;
 };
 
 MRESULT EXPENTRY ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

@@ -33,6 +33,33 @@ inline constexpr std::uint16_t LockProblem = 1415;         // why the last try d
 
 // Password generator and settings: commands 560-579, dialogs 1500-1549.
 inline constexpr std::uint16_t Settings = 560;  // File / Settings...
+// The Generator dialog and its controls.
+inline constexpr std::uint16_t GeneratorDialog = 1500;
+inline constexpr std::uint16_t GenLengthSpin = 1501;
+inline constexpr std::uint16_t GenLowerCheck = 1502;
+inline constexpr std::uint16_t GenUpperCheck = 1503;
+inline constexpr std::uint16_t GenDigitsCheck = 1504;
+inline constexpr std::uint16_t GenSymbolsCheck = 1505;
+inline constexpr std::uint16_t GenAvoidCheck = 1506;
+inline constexpr std::uint16_t GenPassphraseCheck = 1507;
+inline constexpr std::uint16_t GenWordsSpin = 1508;
+inline constexpr std::uint16_t GenResult = 1509;
+inline constexpr std::uint16_t GenStrengthText = 1510;
+inline constexpr std::uint16_t GenAgainButton = 1511;
+// The Settings dialog and its controls.
+inline constexpr std::uint16_t SettingsDialog = 1520;
+inline constexpr std::uint16_t SetLockSpin = 1521;
+inline constexpr std::uint16_t SetClipboardSpin = 1522;
+inline constexpr std::uint16_t SetAutoSaveCheck = 1523;
+inline constexpr std::uint16_t SetToolbarTextsCheck = 1524;
+inline constexpr std::uint16_t SetMaskCheck = 1525;
+inline constexpr std::uint16_t SetIconViewCheck = 1526;
+inline constexpr std::uint16_t SetGeneratorButton = 1527;
+inline constexpr std::uint16_t SetGeneratorText = 1528;
+// Record Configuration's Generate button and the strength of its password.
+inline constexpr std::uint16_t RecGenerateButton = 1540;
+inline constexpr std::uint16_t RecStrengthBar = 1541;
+inline constexpr std::uint16_t RecStrengthWord = 1542;
 
 // Import and export in other formats: commands 580-589, dialogs 1600-1649.
 inline constexpr std::uint16_t ImportFrom = 580;        // File / Import from (submenu)

@@ -18,6 +18,10 @@ void RegisterPageDialog();
 void RegisterPasswordDialog();
 void RegisterRecordDialog();
 void RegisterPassphraseChangeDialog();
+// The texts under the toolbar's buttons; dialogs 1500 (Generator) and 1520 (Settings).
+void RegisterToolbarTexts();
+void RegisterGeneratorDialog();
+void RegisterSettingsDialog();
 void RegisterLockPanel();
 
 }  // namespace tn

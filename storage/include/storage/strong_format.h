@@ -64,7 +64,7 @@ void CheckStrongKdfParams(const StrongKdfParams& params);
 
 enum class KeyRingFormat {
   Plain,   // begins with "<?xml"
-  Legacy,  // anything else: salt, vector, Blowfish-CBC (storage/container.h)
+  Legacy,  // anything else: salt, vector, Blowfish-CBC (storage/encrypted_container.h)
   Strong,  // begins with kStrongMagic
 };
 

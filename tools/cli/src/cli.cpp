@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/system.h"
-#include "storage/container.h"
+#include "storage/encrypted_container.h"
 #include "usage.h"
 #include "verbs.h"
 
@@ -35,7 +35,8 @@ const std::vector<Verb>& Verbs() {
       {"passwd", {1, 1, {}, {}}, RunPasswd},
       {"import", {2, 2, {"format"}, {}}, RunImport},
       {"export", {2, 2, {"format"}, {}}, RunExport},
-      {"generate", {0, 0, {"length", "words"}, {"lower", "upper", "digits", "symbols", "avoid-look-alikes"}},
+      {"generate",
+       {0, 0, {"length", "words"}, {"lower", "upper", "digits", "symbols", "avoid-look-alikes"}},
        RunGenerate},
   };
   return verbs;

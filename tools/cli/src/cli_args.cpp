@@ -47,7 +47,8 @@ int CliArgs::Number(const std::string& text, const std::string& what, int min, i
   errno = 0;
   const long value = std::strtol(text.c_str(), &end, 10);
   if (text.empty() || *end != '\0' || errno != 0 || value < min || value > max)
-    throw EUsageError(what + " must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+    throw EUsageError(what + " must be a whole number from " + std::to_string(min) + " to " +
+                      std::to_string(max));
   return static_cast<int>(value);
 }
 

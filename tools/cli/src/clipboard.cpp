@@ -111,7 +111,8 @@ bool RunTool(const std::vector<std::string>& command, const std::string& input, 
 }  // namespace
 
 int RunClip(const CliArgs& args) {
-  const int seconds = args.Positional().size() > 2 ? CliArgs::Number(args.At(2), "SECONDS", 0, 86400) : kDefaultSeconds;
+  const int seconds =
+      args.Positional().size() > 2 ? CliArgs::Number(args.At(2), "SECONDS", 0, 86400) : kDefaultSeconds;
   const ClipboardTool tool = ChooseTool();
   std::string password;
   {

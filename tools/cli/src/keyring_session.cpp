@@ -13,20 +13,9 @@
 namespace tn {
 namespace {
 
-// Holds a passphrase and wipes it on every way out.
-class Secret {
- public:
-  explicit Secret(std::string text) : text_(std::move(text)) {}
-  ~Secret() { WipeBeforeRelease(text_); }
-  Secret(const Secret&) = delete;
-  Secret& operator=(const Secret&) = delete;
-  const std::string& Text() const { return text_; }
-
- private:
-  std::string text_;
-};
-
-ECliError FileError(const std::string& fileName, const std::string& what) { return ECliError(fileName + ": " + what); }
+ECliError FileError(const std::string& fileName, const std::string& what) {
+  return ECliError(fileName + ": " + what);
+}
 
 }  // namespace
 
@@ -55,7 +44,7 @@ KeyRingSession::KeyRingSession(const std::string& fileName, SessionMode mode) : 
         strongParams_ = ReadStrongHeader(*file).params;
         file->SetPosition(0);
         keys_ = std::make_unique<TKeyCache>();
-        const Secret passphrase(ReadPassphrase());
+        const TSecretText passphrase(ReadPassphrase());
         keys_->SetPassphrase(passphrase.Text());
         secret_.keys = keys_.get();
         tree_ = LoadStrong(std::move(file), *keys_);
@@ -79,7 +68,7 @@ std::unique_ptr<KeyRingSession> KeyRingSession::Create(const std::string& fileNa
   session->tree_->AppendChild(session->tree_->CreateElement(schema::TresnikData));
   const std::string name = ExtractFileName(fileName);
   if (name.size() > 4 && SameText(name.substr(name.size() - 4), ".crp")) {
-    const Secret passphrase(ReadNewPassphrase(fileName));
+    const TSecretText passphrase(ReadNewPassphrase(fileName));
     session->ChangePassphrase(passphrase.Text());
   }
   return session;
@@ -113,10 +102,10 @@ void KeyRingSession::ChangePassphrase(const std::string& passphrase) {
 }
 
 std::string ReadNewPassphrase(const std::string& fileName) {
-  Secret first(ReadSecretLine("New passphrase: "));
+  TSecretText first(ReadSecretLine("New passphrase: "));
   if (first.Text().empty()) throw FileError(fileName, "the new passphrase is empty");
   if (InputIsTerminal()) {
-    const Secret again(ReadSecretLine("Repeat the new passphrase: "));
+    const TSecretText again(ReadSecretLine("Repeat the new passphrase: "));
     if (again.Text() != first.Text()) throw FileError(fileName, "the two new passphrases differ");
   }
   return first.Text();

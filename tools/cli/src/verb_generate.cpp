@@ -10,13 +10,16 @@ namespace tn {
 GeneratorOptions GeneratorOptionsOf(const CliArgs& args) {
   GeneratorOptions options;
   if (const std::optional<std::string> length = args.Option("length"))
-    options.length = CliArgs::Number(*length, "--length", GeneratorOptions::MinLength, GeneratorOptions::MaxLength);
+    options.length =
+        CliArgs::Number(*length, "--length", GeneratorOptions::MinLength, GeneratorOptions::MaxLength);
   if (const std::optional<std::string> words = args.Option("words")) {
     if (args.Option("length")) throw EUsageError("--length and --words exclude each other");
     options.passphrase = true;
-    options.words = CliArgs::Number(*words, "--words", GeneratorOptions::MinWords, GeneratorOptions::MaxWords);
+    options.words =
+        CliArgs::Number(*words, "--words", GeneratorOptions::MinWords, GeneratorOptions::MaxWords);
   }
-  const bool classesNamed = args.Flag("lower") || args.Flag("upper") || args.Flag("digits") || args.Flag("symbols");
+  const bool classesNamed =
+      args.Flag("lower") || args.Flag("upper") || args.Flag("digits") || args.Flag("symbols");
   if (classesNamed) {
     options.lower = args.Flag("lower");
     options.upper = args.Flag("upper");

@@ -22,7 +22,8 @@ constexpr std::int64_t kMaxSourceSize = std::int64_t{256} << 20;
 std::string ReadSource(const std::string& fileName) {
   try {
     TFileStream file(fileName, FileMode::OpenRead);
-    if (file.Size() > kMaxSourceSize) throw ECliError(fileName + ": too large for an export of a password manager");
+    if (file.Size() > kMaxSourceSize)
+      throw ECliError(fileName + ": too large for an export of a password manager");
     std::string text(static_cast<std::size_t>(file.Size()), '\0');
     file.ReadBuffer(text.data(), text.size());
     return text;
@@ -62,13 +63,14 @@ int RunImport(const CliArgs& args) {
   } else {
     const std::optional<ExchangeFormat> detected = DetectExchangeFormat(text.text);
     if (!detected)
-      throw ECliError(source + ": not an export tnpad-cli knows (KeePassXC, Bitwarden or browser CSV, "
-                               "KeePass 2 XML, a tnpad key ring); name it with --format");
+      throw ECliError(source +
+                      ": not an export tnpad-cli knows (KeePassXC, Bitwarden or browser CSV, "
+                      "KeePass 2 XML, a tnpad key ring); name it with --format");
     format = *detected;
   }
-  std::unique_ptr<KeyRingSession> session = Exists(args.At(0))
-                                                ? std::make_unique<KeyRingSession>(args.At(0), SessionMode::Write)
-                                                : KeyRingSession::Create(args.At(0));
+  std::unique_ptr<KeyRingSession> session =
+      Exists(args.At(0)) ? std::make_unique<KeyRingSession>(args.At(0), SessionMode::Write)
+                         : KeyRingSession::Create(args.At(0));
   const ImportReport report = ImportInto(session->Tree(), text.text, format);
   for (const ExchangeProblem& problem : report.problems) {
     if (problem.line > 0)
@@ -76,10 +78,13 @@ int RunImport(const CliArgs& args) {
     else
       std::fprintf(stderr, "tnpad-cli: %s: %s\n", source.c_str(), problem.reason.c_str());
   }
-  if (report.count.pages == 0) throw ECliError(source + ": nothing to import; " + args.At(0) + " is as it was");
+  if (report.count.pages == 0)
+    throw ECliError(source + ": nothing to import; " + args.At(0) + " is as it was");
   session->Save();
-  Print("Imported " + ImportSummary(report.count) + " from " + source + " (" + std::string(ExchangeFormatName(format)) + ")" +
-        (report.problems.empty() ? "" : "; " + std::to_string(report.problems.size()) + " not read, see above") +
+  Print("Imported " + ImportSummary(report.count) + " from " + source + " (" +
+        std::string(ExchangeFormatName(format)) + ")" +
+        (report.problems.empty() ? ""
+                                 : "; " + std::to_string(report.problems.size()) + " not read, see above") +
         ".\n");
   return 0;
 }

@@ -102,7 +102,8 @@ int RunShow(const CliArgs& args) {
   std::string out = "Page: " + PageName(*record.page) + "\n";
   for (const NamedField& named : kShownFields) {
     std::string value = ShownValue(*record.item, named.field);
-    if (named.field == FieldPassword && !args.Flag("show-password") && !value.empty()) value = kMaskedPassword;
+    if (named.field == FieldPassword && !args.Flag("show-password") && !value.empty())
+      value = kMaskedPassword;
     if (named.field == FieldExpiryDate && !Expires(*record.item)) value = "never";
     const std::string label = std::string(named.title) + ": ";
     out += label + Indented(value, label.size()) + "\n";
@@ -138,8 +139,8 @@ int RunInfo(const CliArgs& args) {
     records += count;
     lines += "  " + PageName(*page) + ": " + Plural(count, "record") + "\n";
   }
-  Print("File: " + session.FileName() + "\nFormat: " + FormatText(session) + "\n" + Plural(pages.size(), "page") +
-        ", " + Plural(records, "record") + "\n" + lines);
+  Print("File: " + session.FileName() + "\nFormat: " + FormatText(session) + "\n" +
+        Plural(pages.size(), "page") + ", " + Plural(records, "record") + "\n" + lines);
   return 0;
 }
 

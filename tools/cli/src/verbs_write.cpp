@@ -35,7 +35,8 @@ std::optional<std::string> NewPassword(const CliArgs& args) {
     throw EUsageError("--generate and --password-prompt exclude each other");
   if (args.Flag("generate")) return GeneratePassword(GeneratorOptionsOf(args));
   if (args.Flag("password-prompt")) return ReadSecretLine("Password: ");
-  if (args.Option("length") || args.Option("words")) throw EUsageError("--length and --words go with --generate");
+  if (args.Option("length") || args.Option("words"))
+    throw EUsageError("--length and --words go with --generate");
   return std::nullopt;
 }
 
@@ -53,7 +54,8 @@ void ApplyExpiry(TDOMElement& item, const std::string& expires) {
 // The fields the options name, the password, and today as the last update.
 void ApplyOptions(TDOMElement& item, const CliArgs& args) {
   for (const OptionField& option : kTextOptions)
-    if (const std::optional<std::string> value = args.Option(option.option)) SetField(item, option.field, *value);
+    if (const std::optional<std::string> value = args.Option(option.option))
+      SetField(item, option.field, *value);
   if (const std::optional<std::string> expires = args.Option("expires")) ApplyExpiry(item, *expires);
   if (std::optional<std::string> password = NewPassword(args)) {
     SetField(item, FieldPassword, *password);
@@ -84,7 +86,8 @@ int RunAdd(const CliArgs& args) {
 int RunEdit(const CliArgs& args) {
   KeyRingSession session(args.At(0), SessionMode::Write);
   const RecordRef record = FindRecord(session.Tree(), args.At(1), args.At(0));
-  if (const std::optional<std::string> description = args.Option("description"); description && description->empty())
+  if (const std::optional<std::string> description = args.Option("description");
+      description && description->empty())
     throw EUsageError("--description cannot be empty");
   ApplyOptions(*record.item, args);
   session.Save();

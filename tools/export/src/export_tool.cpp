@@ -8,7 +8,7 @@
 #include "runtime/stream.h"
 #include "runtime/system.h"
 #include "safe_replace.h"
-#include "storage/container.h"
+#include "storage/encrypted_container.h"
 #include "storage/key_cache.h"
 #include "storage/strong_format.h"
 #include "xml/xml_read.h"
@@ -20,25 +20,12 @@ namespace {
 const char* const kContainerFile = "test1.crp";
 const char* const kKeyRingFile = "test1.xml";
 
-// Holds the passphrase and wipes it on every way out.
-class Secret {
- public:
-  explicit Secret(std::string text) : text_(std::move(text)) {}
-  ~Secret() { WipeBeforeRelease(text_); }
-  Secret(const Secret&) = delete;
-  Secret& operator=(const Secret&) = delete;
-  const std::string& Text() const { return text_; }
-
- private:
-  std::string text_;
-};
-
 void Export() {
   // A run killed while it wrote left test1.xml's text, in the clear, in a hidden file.
   RemoveStaleHiddenFiles(kKeyRingFile);
   std::unique_ptr<TXMLDocument> document;
   {
-    const Secret passphrase(ReadPassphrase());  // gone before the text is written out
+    const TSecretText passphrase(ReadPassphrase());  // gone before the text is written out
     document = DecryptContainerFile(kContainerFile, passphrase.Text());
   }
   // Straight into the file: the writer's own buffer is the only copy of the text.

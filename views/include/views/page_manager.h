@@ -34,6 +34,7 @@ class TnPageManegerClass {
   CellDef PageClientTemplate{};        // the definition the last page's cell was made from
   ContainerClass* LastPage = nullptr;  // the page made most recently
   HAB AnchorBlock = NULLHANDLE;
+  ULONG NewPageView = CV_DETAIL | CV_MINI | CA_DETAILSVIEWTITLES;  // the view a page starts in
 
   // Appends a page "Blank" made from the page cell definition; the new page view, or
   // none when its windows could not be made.

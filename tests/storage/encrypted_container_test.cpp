@@ -6,7 +6,7 @@
 #include "crypto/blowfish.h"
 #include "reference_container.h"
 #include "runtime/error.h"
-#include "storage/container.h"
+#include "storage/encrypted_container.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "storage/container.h"
+#include "storage/encrypted_container.h"
 
 #include <algorithm>
 #include <cstdint>
