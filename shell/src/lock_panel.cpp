@@ -42,8 +42,9 @@ void TryUnlock(HWND panel) {
   std::string passphrase = TakePassphrase(panel);
   WinSetDlgItemText(panel, ids::LockProblem, "");
   // On success the panel is gone once Unlock returns.
-  if (Unlock(passphrase)) return;
-  WinSetDlgItemText(panel, ids::LockProblem, "The passphrase is not right: the key ring stays locked.");
+  const char* problem = Unlock(passphrase);
+  if (!problem) return;
+  WinSetDlgItemText(panel, ids::LockProblem, problem);
   WinSetFocus(HWND_DESKTOP, WinWindowFromID(panel, ids::LockPassphraseField));
 }
 

@@ -169,27 +169,31 @@ bool LockTimer(HWND client, ULONG timerId) {
   return true;
 }
 
-bool Unlock(std::string& passphrase) {
+const char* Unlock(std::string& passphrase) {
   TnXMLDocClass& document = PageManager->Document;
   // The key's derivation takes its time.
   WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE));
-  document.TakeBackPassphrase(passphrase);
+  const bool right = document.TakeBackPassphrase(passphrase);
   SecureWipe(passphrase);
   bool loaded = false;
-  try {
-    loaded = PageManager->LoadPages(PageCellDef, document.FileName);
-  } catch (const std::exception& e) {
-    ShowCommandError(e.what());
+  // The file, saved at the lock, is what comes back: never an empty key ring.
+  if (right) {
+    try {
+      loaded = PageManager->LoadPages(PageCellDef, document.FileName);
+    } catch (const std::exception& e) {
+      ShowCommandError(e.what());
+    }
   }
   WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
+  if (!right) return "The passphrase is not right: the key ring stays locked.";
   if (!loaded) {
     document.ForgetPassphrase();
-    return false;
+    return "The key ring could not be read back: it stays locked.";
   }
   HidePanel();
   RestoreViews();
   FocusRecords();
-  return true;
+  return nullptr;
 }
 
 void WatchForLock(HWND client) {

@@ -56,9 +56,9 @@ bool AsksForEncryption(const std::string& commandLineFile);
 bool LockCommand(HWND client, USHORT id);
 bool LockTimer(HWND client, ULONG timerId);
 bool IsLocked();
-// Reads the key ring back with passphrase, which is wiped; false, and still locked, when
-// the passphrase is wrong or the file cannot be read.
-bool Unlock(std::string& passphrase);
+// Reads the key ring back with passphrase, which is wiped; none, or why it stays locked
+// (a wrong passphrase, a file that cannot be read).
+const char* Unlock(std::string& passphrase);
 MRESULT EXPENTRY LockPanelProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // The lock panel takes the main window's new size.
 void FitLockPanel();

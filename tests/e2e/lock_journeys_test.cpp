@@ -103,7 +103,6 @@ TEST_F(LockJourney, LockHidesEverythingAndOnlyTheRightPassphraseBringsThePagesBa
     EXPECT_TRUE(PmTestDialogsShown().empty() ||
                 PmTestDialogsShown().back() == PasswordDialogId);
 
-    PmTestAnswerNextMessageBox(MBID_OK);  // the file does not open with it
     TypeAndUnlock("lantern orchard 43");
     EXPECT_TRUE(Locked());
     EXPECT_EQ(RecordCount(), 0u);
@@ -129,8 +128,7 @@ TEST_F(LockJourney, LockHidesEverythingAndOnlyTheRightPassphraseBringsThePagesBa
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));
   });
   EXPECT_EQ(rc, 0);
-  ASSERT_EQ(PmTestMessageBoxes().size(), 1u);
-  EXPECT_NE(PmTestMessageBoxes()[0].text.find("Wrong passphrase"), std::string::npos) << PmTestMessageBoxes()[0].text;
+  EXPECT_TRUE(PmTestMessageBoxes().empty());
   // The key ring saved on the way out opens with the passphrase and has the new record.
   TnXMLDocClass reread;
   reread.Encrypted = true;
@@ -193,6 +191,47 @@ TEST_F(LockJourney, TheQuietTimeClosesAnOpenRecordDialogAndLocks) {
   });
   EXPECT_EQ(rc, 0);
   EXPECT_FALSE(lockedWhileOpen);
+}
+
+TEST_F(LockJourney, AFileGoneWhileLockedKeepsItLockedAndSaysSo) {
+  AnswerPassphrase(kPassphrase);
+  const int rc = Run({Path("family.crp")}, [&] {
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), ids::Lock));
+    ASSERT_TRUE(Locked());
+    fs::rename(Path("family.crp"), Path("moved.crp"));
+    PmTestAnswerNextMessageBox(MBID_OK);
+    TypeAndUnlock(kPassphrase);
+    EXPECT_TRUE(Locked());
+    EXPECT_EQ(PanelText(ids::LockProblem), "The key ring could not be read back: it stays locked.");
+    EXPECT_FALSE(PageManager->Document.Keys().HasPassphrase());
+    // Back in its place, the same passphrase opens it.
+    fs::rename(Path("moved.crp"), Path("family.crp"));
+    TypeAndUnlock(kPassphrase);
+    ASSERT_FALSE(Locked());
+    EXPECT_EQ(RecordCount(), 5u);
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(PmTestMessageBoxes().size(), 1u);
+}
+
+TEST_F(LockJourney, TheSettingsDialogSetsTheQuietTime) {
+  AnswerPassphrase(kPassphrase);
+  const int rc = Run({Path("family.crp")}, [&] {
+    EXPECT_EQ(IdleLockTime(), std::chrono::minutes(5));
+    PmTestAnswerNextDialog(ids::SettingsDialog, [](HWND dlg) {
+      PmTestSetText(WinWindowFromID(dlg, ids::SetLockSpin), "12");
+      PmTestPressButton(WinWindowFromID(dlg, DID_OK));
+    });
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), ids::Settings));
+    EXPECT_EQ(IdleLockTime(), std::chrono::minutes(12));
+    PmTestAnswerNextDialog(ids::SettingsDialog, [](HWND dlg) {
+      PmTestSetText(WinWindowFromID(dlg, ids::SetLockSpin), "0");
+      PmTestPressButton(WinWindowFromID(dlg, DID_OK));
+    });
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), ids::Settings));
+    EXPECT_EQ(IdleLockTime(), milliseconds(0));
+  });
+  EXPECT_EQ(rc, 0);
 }
 
 TEST_F(LockJourney, APlainRunHasNoLock) {
