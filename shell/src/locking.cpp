@@ -26,6 +26,7 @@ std::chrono::milliseconds g_idleTime = std::chrono::minutes(5);
 HWND g_client = NULLHANDLE;
 HWND g_panel = NULLHANDLE;
 bool g_retrying = false;
+bool g_reload = false;  // whether unlocking reads the file
 
 // What a page showed, for the same page when the file brings it back.
 struct PageView {
@@ -100,7 +101,9 @@ void ShowPanel() {
   WinShowWindow(PageManager->Notebook, FALSE);
   WinEnableWindow(WinWindowFromID(MainFrame, FID_MENU), FALSE);
   if (g_panel) {
-    WinSetDlgItemText(g_panel, ids::LockFileName, ExpandFileName(PageManager->Document.FileName).c_str());
+    const std::string& name = PageManager->Document.FileName;
+    WinSetDlgItemText(g_panel, ids::LockFileName,
+                      name.empty() ? "(a new key ring, not saved yet)" : ExpandFileName(name).c_str());
     FitLockPanel();
     WinShowWindow(g_panel, TRUE);
     WinSetFocus(HWND_DESKTOP, WinWindowFromID(g_panel, ids::LockPassphraseField));
@@ -127,13 +130,15 @@ void Lock() {
   }
   // Unlocking reads the file back: a key ring that is not in its file cannot be locked
   // without losing what is not there.
-  if (document.FileName.empty()) {
-    if (!PageManager->AnyPagePopulated()) return;  // nothing to lock yet
+  if (document.FileName.empty() && PageManager->AnyPagePopulated()) {
     ShowCommandError("The key ring cannot be locked: it has no file to be saved in.");
     return;
   }
   if (!PageManager->SaveDocument()) return;  // the user has been told; it stays open
-  if (PageManager->AnyPagePopulated() && !FileExists(document.FileName)) return;
+  // Without a record there is nothing to read back: the key cache alone checks the
+  // passphrase then.
+  g_reload = PageManager->AnyPagePopulated();
+  if (g_reload && !FileExists(document.FileName)) return;
   RememberViews();
   ClearPasswordFromClipboard();
   PageManager->CloseAllPages();
@@ -177,7 +182,8 @@ const char* Unlock(std::string& passphrase) {
   SecureWipe(passphrase);
   bool loaded = false;
   // The file, saved at the lock, is what comes back: never an empty key ring.
-  if (right) {
+  if (right && !g_reload) loaded = true;
+  if (right && g_reload) {
     try {
       loaded = PageManager->LoadPages(PageCellDef, document.FileName);
     } catch (const std::exception& e) {

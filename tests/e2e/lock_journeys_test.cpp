@@ -234,6 +234,26 @@ TEST_F(LockJourney, TheSettingsDialogSetsTheQuietTime) {
   EXPECT_EQ(rc, 0);
 }
 
+// Nothing is saved yet: the key cache's check of the passphrase alone decides.
+TEST_F(LockJourney, ANewKeyRingWithoutAFileLocksToo) {
+  AnswerPassphrase(kPassphrase);
+  const int rc = Run({}, [&] {
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), ids::Lock));
+    ASSERT_TRUE(Locked());
+    EXPECT_EQ(PanelText(ids::LockFileName), "(a new key ring, not saved yet)");
+    EXPECT_FALSE(PageManager->Document.Keys().HasPassphrase());
+    TypeAndUnlock("not it");
+    EXPECT_TRUE(Locked());
+    TypeAndUnlock(kPassphrase);
+    ASSERT_FALSE(Locked());
+    EXPECT_TRUE(PageManager->Document.IsPassphrase(kPassphrase));
+    EXPECT_EQ(PageNames(), Strings{"Blank"});
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(PmTestMessageBoxes().empty());
+  EXPECT_FALSE(fs::exists(Path("new.crp")));
+}
+
 TEST_F(LockJourney, APlainRunHasNoLock) {
   WriteFile(Path("family.xml"), FamilyKeyRing());
   const int rc = Run({Path("family.xml")}, [&] {
