@@ -234,6 +234,31 @@ TEST_F(LockJourney, TheSettingsDialogSetsTheQuietTime) {
   EXPECT_EQ(rc, 0);
 }
 
+// The window closed while locked ends the program; the blank page left is not saved over
+// the key ring.
+TEST_F(LockJourney, ClosingTheLockedWindowEndsWithTheFileAsTheLockSavedIt) {
+  AnswerPassphrase(kPassphrase);
+  std::string saved;
+  const int rc = Run({Path("family.crp")}, [&] {
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), ids::Lock));
+    ASSERT_TRUE(Locked());
+    saved = FileText(Path("family.crp"));
+    WinPostMsg(Frame(), WM_CLOSE, nullptr, nullptr);  // as the window manager's close
+    PmTestPumpUntilIdle();
+    QMSG quit;
+    EXPECT_TRUE(WinPeekMsg(WinQueryAnchorBlock(Frame()), &quit, NULLHANDLE, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(FileText(Path("family.crp")), saved);
+  TnXMLDocClass reread;
+  reread.Encrypted = true;
+  reread.SetPassphrase(kPassphrase);
+  ASSERT_TRUE(reread.Load(Path("family.crp")));
+  std::size_t pages = 0;
+  for (TDOMNode* page = reread.FirstPage(); page; page = page->NextSibling()) pages += page->NodeName() == "Page";
+  EXPECT_EQ(pages, 3u);
+}
+
 // Nothing is saved yet: the key cache's check of the passphrase alone decides.
 TEST_F(LockJourney, ANewKeyRingWithoutAFileLocksToo) {
   AnswerPassphrase(kPassphrase);
