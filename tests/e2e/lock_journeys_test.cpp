@@ -6,6 +6,8 @@
 #include "runtime/system.h"
 #include "shell/idle_lock.h"
 #include "xml/xml_read.h"
+#include "../pm/private_bus.h"
+#include <QElapsedTimer>
 
 namespace tn::e2e {
 namespace {
@@ -165,6 +167,30 @@ TEST_F(LockJourney, TheQuietTimeLocksAndInputPutsItOff) {
   });
   EXPECT_EQ(rc, 0);
   EXPECT_TRUE(PmTestMessageBoxes().empty());
+}
+
+TEST_F(LockJourney, TheDesktopLockingItsScreenLocksTheKeyRing) {
+  if (!PrivateBus::Installed()) GTEST_SKIP() << PrivateBus::kMissing;
+  PrivateBus bus;
+  ASSERT_TRUE(bus.Up());
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str(), 1);
+  ::setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/system_bus_socket", 1);
+  AnswerPassphrase(kPassphrase);
+  const int rc = Run({Path("family.crp")}, [&] {
+    ASSERT_FALSE(Locked());
+    // Said again until heard: the bus takes the program's interest in it a moment after start.
+    QElapsedTimer clock;
+    clock.start();
+    while (!Locked() && clock.elapsed() < 5000) {
+      ASSERT_TRUE(bus.ScreenSaverSays("true"));
+      PmTestPumpFor(100);
+    }
+    ASSERT_TRUE(Locked());
+    EXPECT_EQ(RecordCount(), 0u);
+  });
+  ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  ::unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+  EXPECT_EQ(rc, 0);
 }
 
 // A dialog left open over the records is cancelled, and the lock follows once it is gone.

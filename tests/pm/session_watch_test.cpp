@@ -1,10 +1,6 @@
 // The quiet-time watch and the desktop's screen lock, each posting its message to the
 // window that asked. The screen lock comes over a private session bus of the test's own,
 // from a stand-in screen saver (dbus-send).
-#include <signal.h>
-#include <stdio.h>
-#include <stdlib.h>
-
 #include <QElapsedTimer>
 #include <Qt>
 #include <string>
@@ -12,6 +8,7 @@
 #include "core_fixture.h"
 #include "pm/idle.h"
 #include "pm/session_lock.h"
+#include "private_bus.h"
 
 namespace {
 
@@ -70,53 +67,32 @@ TEST_F(SessionWatch, TheQuietTimePostsOnceAndInputStartsTheCountAgain) {
   EXPECT_EQ(Count(kQuiet), 2u);
 }
 
-// A private bus, started for the test and stopped after it.
-class PrivateBus {
- public:
-  PrivateBus() {
-    FILE* out = ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
-    if (!out) return;
-    char line[512] = "";
-    if (::fgets(line, sizeof line, out)) address_ = line;
-    if (::fgets(line, sizeof line, out)) pid_ = static_cast<pid_t>(std::atol(line));
-    ::pclose(out);
-    while (!address_.empty() && (address_.back() == '\n')) address_.pop_back();
-  }
-  ~PrivateBus() {
-    if (pid_ > 0) ::kill(pid_, SIGTERM);
-  }
-  const std::string& Address() const { return address_; }
-  bool Up() const { return !address_.empty() && pid_ > 0; }
-
- private:
-  std::string address_;
-  pid_t pid_ = 0;
-};
-
-bool ScreenSaverSays(const std::string& address, const char* active) {
-  const std::string command = "DBUS_SESSION_BUS_ADDRESS='" + address +
-                              "' dbus-send --session --type=signal /org/freedesktop/ScreenSaver "
-                              "org.freedesktop.ScreenSaver.ActiveChanged boolean:" + active;
-  return std::system(command.c_str()) == 0;
-}
-
 TEST_F(SessionWatch, TheScreenSaversLockOnTheSessionBusIsPosted) {
-  if (std::system("command -v dbus-daemon >/dev/null && command -v dbus-send >/dev/null") != 0)
-    GTEST_SKIP() << "dbus-daemon and dbus-send are not installed (Debian: dbus-daemon, dbus-bin)";
+  if (!PrivateBus::Installed()) GTEST_SKIP() << PrivateBus::kMissing;
   PrivateBus bus;
   ASSERT_TRUE(bus.Up());
   ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str(), 1);
   ::setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/system_bus_socket", 1);
   ASSERT_TRUE(PmWatchSessionLock(window_, kLocked, MPFROMSHORT(7)));
-  ASSERT_TRUE(ScreenSaverSays(bus.Address(), "false"));  // the screen saver ends: no lock
-  ASSERT_TRUE(ScreenSaverSays(bus.Address(), "true"));
-  ASSERT_TRUE(Arrives(kLocked, 1));
+  // Said again until heard: the bus takes the watch's interest a moment after it asked.
+  QElapsedTimer clock;
+  clock.start();
+  while (Count(kLocked) == 0 && clock.elapsed() < 3000) {
+    ASSERT_TRUE(bus.ScreenSaverSays("true"));
+    PmTestPumpFor(100);
+  }
   PmTestPumpFor(200);
-  EXPECT_EQ(Count(kLocked), 1u);
-  PmStopWatchingSessionLock();
-  ASSERT_TRUE(ScreenSaverSays(bus.Address(), "true"));
+  const std::size_t heard = Count(kLocked);
+  ASSERT_GE(heard, 1u);
+  ASSERT_TRUE(bus.ScreenSaverSays("false"));  // the screen saver ends: no lock
   PmTestPumpFor(300);
-  EXPECT_EQ(Count(kLocked), 1u);
+  EXPECT_EQ(Count(kLocked), heard);
+  ASSERT_TRUE(bus.ScreenSaverSays("true", "org.gnome.ScreenSaver"));
+  ASSERT_TRUE(Arrives(kLocked, heard + 1));
+  PmStopWatchingSessionLock();
+  ASSERT_TRUE(bus.ScreenSaverSays("true"));
+  PmTestPumpFor(300);
+  EXPECT_EQ(Count(kLocked), heard + 1);
   ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
   ::unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
 }

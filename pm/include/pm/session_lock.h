@@ -1,5 +1,6 @@
 // Not in PM: word that the desktop session has locked its screen, from the freedesktop
-// screen saver (org.freedesktop.ScreenSaver ActiveChanged(true) on the session bus) and
+// screen saver (org.freedesktop.ScreenSaver ActiveChanged(true) on the session bus, or
+// GNOME's org.gnome.ScreenSaver) and
 // from the login manager (org.freedesktop.login1.Session Lock of this process's session
 // on the system bus). One watch for the program.
 #pragma once

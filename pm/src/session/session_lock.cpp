@@ -70,10 +70,15 @@ bool Watch(QDBusConnection::BusType type, const QString& name) {
     QDBusConnection::disconnectFromBus(name);
     return false;
   }
-  if (type == QDBusConnection::SessionBus)
+  if (type == QDBusConnection::SessionBus) {
     // Any sender and path: KDE answers on /ScreenSaver as well as /org/freedesktop/ScreenSaver.
-    return bus.connect(QString(), QString(), QStringLiteral("org.freedesktop.ScreenSaver"),
-                       QStringLiteral("ActiveChanged"), g_receiver.get(), SLOT(ScreenSaverActiveChanged(bool)));
+    // GNOME's screen shield says the same under its own name.
+    bool connected = false;
+    for (const char* interface : {"org.freedesktop.ScreenSaver", "org.gnome.ScreenSaver"})
+      connected |= bus.connect(QString(), QString(), QString::fromLatin1(interface), QStringLiteral("ActiveChanged"),
+                               g_receiver.get(), SLOT(ScreenSaverActiveChanged(bool)));
+    return connected;
+  }
   const QString session = OwnSessionPath(bus);
   if (session.isEmpty()) {
     QDBusConnection::disconnectFromBus(name);
