@@ -96,18 +96,22 @@ void FitLockPanel() {
 
 namespace {
 
-void ShowPanel() {
+// Made before anything is closed: without it the key ring could not be unlocked again.
+bool MakePanel() {
   g_panel = WinLoadDlg(MainFrame, MainFrame, LockPanelProc, NULLHANDLE, ids::LockPanel, nullptr);
+  if (!g_panel) return false;
+  const std::string& name = PageManager->Document.FileName;
+  WinSetDlgItemText(g_panel, ids::LockFileName,
+                    name.empty() ? "(a new key ring, not saved yet)" : ExpandFileName(name).c_str());
+  return true;
+}
+
+void ShowPanel() {
   WinShowWindow(PageManager->Notebook, FALSE);
   WinEnableWindow(WinWindowFromID(MainFrame, FID_MENU), FALSE);
-  if (g_panel) {
-    const std::string& name = PageManager->Document.FileName;
-    WinSetDlgItemText(g_panel, ids::LockFileName,
-                      name.empty() ? "(a new key ring, not saved yet)" : ExpandFileName(name).c_str());
-    FitLockPanel();
-    WinShowWindow(g_panel, TRUE);
-    WinSetFocus(HWND_DESKTOP, WinWindowFromID(g_panel, ids::LockPassphraseField));
-  }
+  FitLockPanel();
+  WinShowWindow(g_panel, TRUE);
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(g_panel, ids::LockPassphraseField));
 }
 
 void HidePanel() {
@@ -139,6 +143,10 @@ void Lock() {
   // passphrase then.
   g_reload = PageManager->AnyPagePopulated();
   if (g_reload && !FileExists(document.FileName)) return;
+  if (!MakePanel()) {
+    ShowCommandError("The key ring cannot be locked: its lock window cannot be made.");
+    return;
+  }
   RememberViews();
   ClearPasswordFromClipboard();
   PageManager->CloseAllPages();
@@ -169,8 +177,9 @@ bool LockTimer(HWND client, ULONG timerId) {
   if (WinIsWindowEnabled(MainFrame)) {
     WinStopTimer(WinQueryAnchorBlock(client), client, kLockRetryTimer);
     g_retrying = false;
-    Lock();
   }
+  // Still covered: the dialog on top now (one opened from another) is asked to close too.
+  Lock();
   return true;
 }
 

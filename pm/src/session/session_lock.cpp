@@ -65,6 +65,9 @@ std::unique_ptr<pm::session::SessionLockReceiver> g_receiver;
 bool Watch(QDBusConnection::BusType type, const QString& name) {
   if (type == QDBusConnection::SessionBus && qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
     return false;
+  if (type == QDBusConnection::SystemBus && qEnvironmentVariableIsEmpty("DBUS_SYSTEM_BUS_ADDRESS") &&
+      ::access("/run/dbus/system_bus_socket", F_OK) != 0 && ::access("/var/run/dbus/system_bus_socket", F_OK) != 0)
+    return false;
   QDBusConnection bus = QDBusConnection::connectToBus(type, name);
   if (!bus.isConnected()) {
     QDBusConnection::disconnectFromBus(name);
