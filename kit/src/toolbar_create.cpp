@@ -88,6 +88,8 @@ HWND CreateToolbar(HWND owner, HWND parent, const ToolbarDef* def) {
   if (!frame) return 0;
   // Floating, it stays above the frame it belongs to.
   WinSetOwner(frame, tb->home);
+  // Its buttons, grip and separators take no focus from where the user works.
+  PmSetClickFocus(frame, FALSE);
   const bool texts = def->flags & TB_TEXTS;
   for (ULONG i = 0; i < count; ++i)
     tb->buttons[i] = CreateEntry(frame, owner, def->buttons[i], texts, tb->hints[i]);

@@ -81,7 +81,10 @@ void Undock(HWND toolbar, ToolbarData& tb) {
 void Dock(HWND toolbar, ToolbarData& tb, ULONG edge) {
   tb.flags |= edge;
   SetBorder(toolbar, FS_BORDER);
-  WinSetFocus(HWND_DESKTOP, tb.home);
+  // A focus inside the toolbar goes to the home frame; one elsewhere (the records) stays,
+  // or the keyboard would reach nothing after the drag.
+  const HWND focus = WinQueryFocus(HWND_DESKTOP);
+  if (focus && (focus == toolbar || WinIsChild(focus, toolbar))) WinSetFocus(HWND_DESKTOP, tb.home);
   WinSetParent(toolbar, tb.home, FALSE);
   const bool column = edge == TB_LEFT || edge == TB_RIGHT;
   if (column != static_cast<bool>(tb.flags & TB_VERTICAL)) tb.flags ^= TB_VERTICAL;

@@ -37,6 +37,10 @@ class WindowWidget : public QWidget {
 // WinDefWindowProc goes on to the widget; what a procedure swallows, the widget never sees.
 void TranslateInput(HWND hwnd, QWidget* widget);
 
+// A click on widget or inside it leaves the keyboard focus where it was (a toolbar's
+// button, PM's BS_NOPOINTERFOCUS).
+void KeepFocusOnClick(QWidget* widget, bool keep = true);
+
 // Whether a key's modifiers let its text be typed: none or Shift, or AltGr's as Qt reports
 // them (Qt::GroupSwitchModifier on X11, Ctrl+Alt elsewhere). With Alt, Ctrl or Meta else,
 // the key is a command (a mnemonic, an accelerator), never text.

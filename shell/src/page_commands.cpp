@@ -82,7 +82,8 @@ bool PageCommand(HWND client, USHORT id) {
       if (page) page->SetView(CV_ICON | CA_DETAILSVIEWTITLES);
       return true;
     case 272:
-      if (page) page->SetView(CV_DETAIL | CA_DETAILSVIEWTITLES);
+      // Back to the detail view every page starts in: its small icons and short rows.
+      if (page) page->SetView(CV_DETAIL | CV_MINI | CA_DETAILSVIEWTITLES);
       return true;
   }
   if (const std::int32_t key = SortKey(id)) {

@@ -290,6 +290,10 @@ HPOINTER WinQueryPointer(HWND hwndDesktop);
 // below and above it, over the windows beside it, which keep their boxes (a thin split bar
 // is hard to hit otherwise). Zero for both takes the margin away.
 BOOL PmSetMouseMargin(HWND hwnd, LONG cx, LONG cy);
+// Not in PM, where a click moves the focus only where a window procedure moves it: with
+// fTakesFocus FALSE a click on hwnd or on a window inside it (a toolbar) leaves the
+// keyboard focus where it was.
+BOOL PmSetClickFocus(HWND hwnd, BOOL fTakesFocus);
 BOOL WinDestroyPointer(HPOINTER hptr);
 
 // Timers: WM_TIMER is posted with the timer's identifier in mp1.

@@ -387,7 +387,6 @@ MRESULT Container::QueryField(const FIELDINFO* base, USHORT command) const {
 void Container::ApplyView() {
   const bool detail = IsDetail();
   const int size = (info_.flWindowAttr & CV_MINI) ? kMiniIcon : kIcon;
-  const bool sizeChanged = model_->IconSize() != size;
   model_->SetIconSize(size);
   const bool titles = info_.flWindowAttr & CA_DETAILSVIEWTITLES;
   left_->header()->setVisible(titles);
@@ -396,8 +395,9 @@ void Container::ApplyView() {
   if (detail) {
     stack_->setCurrentWidget(split_);
     widget_->setFocusProxy(right_);
-    if (sizeChanged) {
-      // Row heights follow the icon size.
+    if (detailIconSize_ != size) {
+      // Row heights follow the icon size, which the icon view may have changed meanwhile.
+      detailIconSize_ = size;
       left_->doItemsLayout();
       right_->doItemsLayout();
     }

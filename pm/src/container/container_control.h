@@ -118,6 +118,7 @@ class Container : public ViewInput {
   bool fitting_ = false;
   bool fittingBars_ = false;
   bool ending_ = false;
+  int detailIconSize_ = 0;  // the icon size the detail view's rows were laid out for
   PFIELDINFO lastField_ = nullptr;  // column of the last click, for F2
   PRECORDCORE slowClickRecord_ = nullptr;
   PFIELDINFO slowClickField_ = nullptr;

@@ -9,6 +9,7 @@
 #include "controls/control_classes.h"
 #include "controls/control_support.h"
 #include "pm/controls.h"
+#include "pm/internal/bridge.h"
 #include "pm/internal/images.h"
 
 namespace pm::controls {
@@ -43,8 +44,10 @@ class ButtonControl : public Control {
     push_->setDefault((cs.flStyle & BS_DEFAULT) != 0);
     // A button a click leaves without the focus (a toolbar's) is reached by Tab only as a
     // tab stop.
-    if (cs.flStyle & BS_NOPOINTERFOCUS)
+    if (cs.flStyle & BS_NOPOINTERFOCUS) {
       push_->setFocusPolicy((cs.flStyle & WS_TABSTOP) ? Qt::TabFocus : Qt::NoFocus);
+      pm::internal::KeepFocusOnClick(push_);
+    }
     bitmap_ = (cs.flStyle & BS_BITMAP) != 0;
     autosize_ = (cs.flStyle & BS_AUTOSIZE) != 0;
     ShowText(w);

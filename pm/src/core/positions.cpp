@@ -65,8 +65,13 @@ void SyncGeometry(Window& w) {
   const int cx = std::max<LONG>(w.cx, 0), cy = std::max<LONG>(w.cy, 0);
   // A dialog border cannot be dragged to another size: the window manager is told so,
   // and offers no resizing or maximising for it.
-  if (w.isFrame && w.widget->isWindow() && (w.style & FS_DLGBORDER) && !(w.style & FS_SIZEBORDER))
+  if (w.isFrame && w.widget->isWindow() && (w.style & FS_DLGBORDER) && !(w.style & FS_SIZEBORDER)) {
     w.widget->setFixedSize(cx, cy);
+  } else if (w.isFrame && w.widget->maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) {
+    // Docked again (a toolbar) or given another border, the frame is sized freely again.
+    w.widget->setMinimumSize(0, 0);
+    w.widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
   w.widget->setGeometry(qx, qy, cx, cy);
   --g_syncing;
   // Children keep their distance from this window's bottom edge.

@@ -388,6 +388,10 @@ BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL) {
   if (IsDesktop(hwndNewParent)) {
     MakeTopLevel(*w);
   } else {
+    // A top-level window's native window goes with it (a floating toolbar docked again):
+    // kept, it would turn every sibling into a native window of its own, stacked and
+    // painted apart from the layer's order.
+    w->widget->setAttribute(Qt::WA_NativeWindow, false);
     w->widget->setParent(np->widget);
     w->widget->raise();
   }
