@@ -12,6 +12,9 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-de
 packages+=(libsodium-dev python3-nacl)
 # The exchange formats are checked against KeePassXC's own command-line tool (tests only).
 packages+=(keepassxc)
+# Locking: a private session bus with a stand-in screen saver, and gcore for the core of a
+# locked tnpad (tests only).
+packages+=(dbus-daemon dbus-bin gdb)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -18,6 +18,7 @@ void RegisterMainMenu() {
                           {MenuItem("~CSV...", ids::ExportCsv), MenuItem("~KeePass XML...", ids::ExportKeePassXml)}),
                  MenuSeparator(),
                  MenuItem("Change ~Passphrase...", ids::ChangePassphrase), MenuItem("En~crypt...", ids::Encrypt),
+                 MenuItem("Loc~k", ids::Lock),
                  MenuSeparator(), MenuItem("Se~ttings...", ids::Settings), MenuSeparator(), MenuItem("E~xit...", 264)}),
        MenuItem("~Page", 280,
                 {MenuItem("~New", 281), MenuItem("~Delete", 282), MenuItem("Show ~Expired", 262),

@@ -16,6 +16,7 @@ void RegisterResources() {
   RegisterToolbarTexts();
   RegisterGeneratorDialog();
   RegisterSettingsDialog();
+  RegisterLockPanel();
 }
 
 }  // namespace tn

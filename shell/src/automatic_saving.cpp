@@ -6,13 +6,14 @@
 
 #include "document/file_messages.h"
 #include "main_window.h"
+#include "timer_ids.h"
 #include "shell/tnpad.h"
 #include "views/page_manager.h"
 
 namespace tn {
 namespace {
 
-constexpr ULONG kAutoSaveTimer = 0x7E02;
+constexpr ULONG kAutoSaveTimer = AutoSaveTimerId;
 constexpr ULONG kQuietMs = 1500;  // after the last change
 
 bool g_enabled = true;

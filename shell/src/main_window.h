@@ -69,6 +69,21 @@ bool LoadAskingPassphrase(const std::string& fileName, PasswordAnswer& answer);
 // in any letter case.
 bool AsksForEncryption(const std::string& commandLineFile);
 
+// Locking (locking.cpp, lock_panel.cpp). While locked, no command but Lock and Exit is
+// carried out; the main window shows the lock panel alone.
+bool LockCommand(HWND client, USHORT id);
+bool LockTimer(HWND client, ULONG timerId);
+bool IsLocked();
+// Reads the key ring back with passphrase, which is wiped; none, or why it stays locked
+// (a wrong passphrase, a file that cannot be read).
+const char* Unlock(std::string& passphrase);
+MRESULT EXPENTRY LockPanelProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// The lock panel takes the main window's new size.
+void FitLockPanel();
+// The idle time and the desktop's screen lock lock the key ring of an encrypted run.
+void WatchForLock(HWND client);
+void StopWatchingForLock();
+
 // The current page's records take the focus, as when a key ring has just been opened.
 void FocusRecords();
 

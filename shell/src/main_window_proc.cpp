@@ -19,6 +19,9 @@ void ShowCommandError(const char* what) {
 namespace {
 
 void Command(HWND hwnd, USHORT id) {
+  if (LockCommand(hwnd, id)) return;
+  // Nothing reaches the records of a locked key ring; Exit ends the program as before.
+  if (IsLocked() && id != 264) return;
   if (FileCommand(hwnd, id) || PageCommand(hwnd, id) || RecordCommand(hwnd, id) || PassphraseCommand(hwnd, id) ||
       ExchangeCommand(hwnd, id) || SettingsCommand(hwnd, id))
     return;
@@ -57,11 +60,13 @@ MRESULT EXPENTRY MainWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       }
       return nullptr;
     case WM_CLOSE: SaveAndQuit(hwnd); return nullptr;
+    case WM_SIZE: FitLockPanel(); break;
     case WM_TIMER:
       if (IsAutoSaveTimer(LONGFROMMP(mp1))) {
         SaveAfterChanges(hwnd);
         return nullptr;
       }
+      if (LockTimer(hwnd, LONGFROMMP(mp1))) return nullptr;
       break;
   }
   return CallPreviousProc(hwnd, msg, mp1, mp2);

@@ -54,6 +54,7 @@ void ShowEncryptionCommands(bool encrypted) {
   EnableMenuItem(MainFrame, 256, 267, encrypted);
   EnableMenuItem(MainFrame, 256, ids::ChangePassphrase, encrypted);
   EnableMenuItem(MainFrame, 256, ids::Encrypt, !encrypted);
+  EnableMenuItem(MainFrame, 256, ids::Lock, encrypted);
 }
 
 bool PassphraseCommand(HWND, USHORT id) {

@@ -7,12 +7,14 @@
 #include "main_window.h"
 #include "resources/command_ids.h"
 #include "settings/settings.h"
+#include "shell/idle_lock.h"
 #include "views/page_manager.h"
 
 namespace tn {
 
 void ApplySettings() {
   const TnSettings& s = TnSettings::Current();
+  SetIdleLockTime(std::chrono::minutes(s.LockIdleMinutes));
   SetToolbarTexts(FindWindowById(MainFrame, MainToolbar.id), s.ToolbarTexts);
   if (PageManager)
     PageManager->NewPageView = s.DefaultView == TnSettings::View::Icon ? CV_ICON | CA_DETAILSVIEWTITLES

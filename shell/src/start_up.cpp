@@ -71,6 +71,7 @@ HWND CreateMainWindow(HAB hab, const std::string& commandLineFile,
   PmCentreFrame(MainFrame);
 
   WatchStopRequests(WinWindowFromID(MainFrame, FID_CLIENT));
+  WatchForLock(WinWindowFromID(MainFrame, FID_CLIENT));
   // Another tnpad holds the file, and the user would rather leave it alone: nothing is asked.
   const bool opens = !commandLineFile.empty() && FileExists(commandLineFile);
   if (opens && !ClaimKeyRing(commandLineFile, KeyRingUse::Open)) {
@@ -127,6 +128,7 @@ int TnpadMain(int argc, char** argv) {
   int exitCode = PmRunProgram([&](HAB hab) { return CreateMainWindow(hab, commandLineFile, manager); },
                                     [&](HWND) {
                                       StopWatchingStopRequests();
+                                      StopWatchingForLock();
                                       ClearPasswordFromClipboard();
                                       // The pages go with their windows still there; the
                                       // records' texts and the passphrase are wiped.

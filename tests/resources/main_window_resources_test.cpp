@@ -57,6 +57,7 @@ TEST_F(MainWindowResources, MenuBarHoldsEveryCommandWithItsMnemonic) {
       "  -",
       "  501 Change ~Passphrase...",
       "  502 En~crypt...",
+      "  500 Loc~k",
       "  -",
       "  560 Se~ttings...", "  -", "  264 E~xit...",
       "280 ~Page",

@@ -21,6 +21,13 @@ inline constexpr std::uint16_t NewPassphraseField = 1404;
 inline constexpr std::uint16_t RepeatPassphraseLabel = 1405;
 inline constexpr std::uint16_t RepeatPassphraseField = 1406;
 inline constexpr std::uint16_t PassphraseChangeProblem = 1407;  // why OK did not close it
+// Locking: the panel that stands in for the pages while the key ring is locked.
+inline constexpr std::uint16_t LockPanel = 1410;
+inline constexpr std::uint16_t LockFileName = 1411;        // which key ring is locked
+inline constexpr std::uint16_t LockPassphraseLabel = 1412;
+inline constexpr std::uint16_t LockPassphraseField = 1413;
+inline constexpr std::uint16_t UnlockButton = 1414;
+inline constexpr std::uint16_t LockProblem = 1415;         // why the last try did not unlock
 
 // Find, undo, open URL, page turning, view and run items: commands 520-559, dialogs 1450-1499.
 

@@ -22,5 +22,6 @@ void RegisterPassphraseChangeDialog();
 void RegisterToolbarTexts();
 void RegisterGeneratorDialog();
 void RegisterSettingsDialog();
+void RegisterLockPanel();
 
 }  // namespace tn
