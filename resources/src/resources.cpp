@@ -12,6 +12,7 @@ void RegisterResources() {
   RegisterPageDialog();
   RegisterPasswordDialog();
   RegisterRecordDialog();
+  RegisterAccelTable();
 }
 
 }  // namespace tn

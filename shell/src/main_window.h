@@ -19,6 +19,8 @@ MRESULT EXPENTRY MainWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 bool FileCommand(HWND client, USHORT id);
 bool PageCommand(HWND client, USHORT id);
 bool RecordCommand(HWND client, USHORT id);
+// Keyboard-era commands: page turning, find, undo, opening a record's URL.
+bool PageTurningCommand(USHORT id);
 
 // A copied password leaves the clipboard after a while, and when the program ends, unless
 // something else was copied since.

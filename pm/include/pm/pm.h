@@ -14,3 +14,4 @@
 #include "pm/drag.h"
 #include "pm/container.h"
 #include "pm/program.h"
+#include "pm/accel.h"

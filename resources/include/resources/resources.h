@@ -17,5 +17,7 @@ void RegisterFrameIcon();
 void RegisterPageDialog();
 void RegisterPasswordDialog();
 void RegisterRecordDialog();
+// Accelerator table 255, the main window's keys.
+void RegisterAccelTable();
 
 }  // namespace tn
