@@ -21,6 +21,7 @@ bool PageCommand(HWND client, USHORT id);
 bool RecordCommand(HWND client, USHORT id);
 // Keyboard-era commands: page turning, find, undo, opening a record's URL.
 bool PageTurningCommand(USHORT id);
+bool UrlCommand(USHORT id);
 
 // A copied password leaves the clipboard after a while, and when the program ends, unless
 // something else was copied since.

@@ -154,6 +154,7 @@ typedef struct _NOTIFYRECORDENTER {
   HWND hwndCnr;
   ULONG fKey;  // TRUE from the keyboard, FALSE from a double click
   PRECORDCORE pRecord;
+  PFIELDINFO pFieldInfo;  // not in PM: the detail view's column double-clicked, or none
 } NOTIFYRECORDENTER, *PNOTIFYRECORDENTER;
 
 typedef struct _NOTIFYRECORDEMPHASIS {

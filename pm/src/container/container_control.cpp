@@ -562,10 +562,10 @@ void Container::Pressed(PRECORDCORE rec, PFIELDINFO field, Qt::MouseButton butto
   }
 }
 
-void Container::DoubleClicked(PRECORDCORE rec, PFIELDINFO) {
+void Container::DoubleClicked(PRECORDCORE rec, PFIELDINFO field) {
   CancelSlowClick();
   if (!rec) return;
-  NOTIFYRECORDENTER note{hwnd_, FALSE, rec};
+  NOTIFYRECORDENTER note{hwnd_, FALSE, rec, IsDetail() ? field : nullptr};
   Notice(CN_ENTER, &note);
 }
 
@@ -580,7 +580,7 @@ bool Container::KeyPressed(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_Enter: {
       CancelSlowClick();
       if (!rec) return true;
-      NOTIFYRECORDENTER note{hwnd_, TRUE, rec};
+      NOTIFYRECORDENTER note{hwnd_, TRUE, rec, nullptr};
       Notice(CN_ENTER, &note);
       return true;
     }
