@@ -15,7 +15,7 @@ void RegisterMainMenu() {
                  MenuItem("E~xit...\tCtrl+Q", 264)}),
        // Undo and find.
        MenuItem("~Edit", ids::EditMenu,
-                {MenuItem("~Undo Delete\tCtrl+Z", ids::UndoDelete), MenuSeparator(),
+                {DisabledMenuItem("~Undo Delete\tCtrl+Z", ids::UndoDelete), MenuSeparator(),
                  MenuItem("~Find\tCtrl+F", ids::Find)}),
        MenuItem("~Page", 280,
                 {MenuItem("~New\tCtrl+Shift+N", 281), MenuItem("~Delete", 282), MenuItem("Show ~Expired", 262),

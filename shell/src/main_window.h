@@ -22,6 +22,7 @@ bool RecordCommand(HWND client, USHORT id);
 // Keyboard-era commands: page turning, find, undo, opening a record's URL.
 bool PageTurningCommand(USHORT id);
 bool UrlCommand(USHORT id);
+bool UndoCommand(USHORT id);
 
 // A copied password leaves the clipboard after a while, and when the program ends, unless
 // something else was copied since.

@@ -19,7 +19,7 @@ namespace {
 
 void Command(HWND hwnd, USHORT id) {
   if (FileCommand(hwnd, id) || PageCommand(hwnd, id) || RecordCommand(hwnd, id)) return;
-  if (PageTurningCommand(id) || UrlCommand(id)) return;
+  if (PageTurningCommand(id) || UrlCommand(id) || UndoCommand(id)) return;
   // Anything else, the empty menu bar item 4 among them, is ignored.
 }
 

@@ -65,7 +65,7 @@ bool PageCommand(HWND client, USHORT id) {
       FocusRecords();
       return true;
     case 282:
-      PageManager->DeleteCurrentPage();
+      PageManager->DeleteCurrentPageForUndo();
       FocusRecords();
       return true;
     case 261: ConfigurePage(client); return true;

@@ -78,9 +78,7 @@ KeyRecord* Selected() {
 bool RecordCommand(HWND client, USHORT id) {
   switch (id) {
     case 291: NewRecord(); return true;
-    case 292:
-      if (ContainerClass* page = PageManager->CurrentPage()) page->RemoveSelectedRecord();
-      return true;
+    case 292: PageManager->DeleteSelectedRecord(); return true;
     case 260: ConfigureRecord(client); return true;
     case 263:
       if (KeyRecord* record = Selected())

@@ -114,3 +114,37 @@ TEST_F(KeyboardJourney, OpenUrlStartsThePagesOwnProgramWhenItHasOne) {
 
 }  // namespace
 }  // namespace tn::e2e
+
+namespace tn::e2e {
+namespace {
+
+TEST_F(KeyboardJourney, DeleteAsksNothingASaveLeavesTheRecordOutAndCtrlZBringsItBack) {
+  WriteFile(Path("family.xml"), FamilyKeyRing());
+  const int rc = Run({"family.xml"}, [&] {
+    Select(0, "Post office");
+    PmTestPressKey(Qt::Key_Delete);
+    EXPECT_EQ(Descriptions(Page(0)), Strings{"Work mail"});
+    EXPECT_TRUE(PmTestMessageBoxes().empty());
+    EXPECT_TRUE(PmTestDialogsShown().empty());
+    PmTestPressKey(Qt::Key_S, Qt::ControlModifier);
+    const std::string saved = FileText(Path("family.xml"));
+    EXPECT_EQ(saved.find("Post office"), std::string::npos);
+    EXPECT_EQ(saved.find("Wint3r-Lake"), std::string::npos);
+
+    // The whole page goes the same way, and comes back first.
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 282));
+    EXPECT_EQ(PageNames(), (Strings{"Bank", "Shopping"}));
+    PmTestPressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(PageNames(), (Strings{"Mail", "Bank", "Shopping"}));
+    PmTestPressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Descriptions(Page(0)), (Strings{"Post office", "Work mail"}));
+    EXPECT_FALSE(MenuItemEnabled(ids::EditMenu, ids::UndoDelete));
+    Screenshot("keyboard_undo_delete");
+    PmTestPressKey(Qt::Key_Q, Qt::ControlModifier);  // saves and ends
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_NE(FileText(Path("family.xml")).find("Wint3r-Lake"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tn::e2e

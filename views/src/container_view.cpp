@@ -2,6 +2,7 @@
 // and the password display.
 #include "views/container_view.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "container_records.h"
@@ -245,6 +246,55 @@ void ContainerClass::InvalidateRecords(ULONG flags) {
 }
 
 std::vector<KeyRecord*> ContainerClass::Records() const { return ContainerRecords(CnrWindow); }
+
+namespace {
+// The record's texts go to into; the record keeps none, so freeing it frees no text.
+void HandOverTexts(KeyRecord& record, KeyRecord& into) {
+  std::memcpy(static_cast<void*>(&into), &record, sizeof(KeyRecord));
+  for (std::int32_t f = FirstField; f <= LastField; ++f) FieldText(record, f) = nullptr;
+}
+}  // namespace
+
+bool ContainerClass::TakeSelectedRecord(KeyRecord& into, std::size_t& position) {
+  KeyRecord* selected = SelectedRecord();
+  if (!selected) return false;
+  const std::vector<KeyRecord*> records = Records();
+  position = static_cast<std::size_t>(std::find(records.begin(), records.end(), selected) - records.begin());
+  PRECORDCORE core = selected->Core();
+  WinSendMsg(CnrWindow, CM_REMOVERECORD, MPFROMP(&core), MPFROM2SHORT(1, CMA_INVALIDATE));
+  HandOverTexts(*selected, into);
+  WinSendMsg(CnrWindow, CM_FREERECORD, MPFROMP(&core), MPFROMSHORT(1));
+  InvalidateRecords(CMA_NOREPOSITION);
+  return true;
+}
+
+std::vector<KeyRecord> ContainerClass::TakeAllRecords() {
+  const std::vector<KeyRecord*> records = Records();
+  std::vector<KeyRecord> taken(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) HandOverTexts(*records[i], taken[i]);
+  WinSendMsg(CnrWindow, CM_REMOVERECORD, nullptr, MPFROM2SHORT(0, CMA_FREE));
+  return taken;
+}
+
+KeyRecord* ContainerClass::PutRecordBack(KeyRecord& from, std::size_t position) {
+  KeyRecord* record = AllocRecord();
+  if (!record) return nullptr;
+  Populated = true;
+  const RECORDCORE fresh = record->core;
+  HandOverTexts(from, *record);
+  record->core.preccNextRecord = fresh.preccNextRecord;
+  record->core.flRecordAttr = fresh.flRecordAttr;
+  record->PasswordMask = PasswordMaskText;
+  const std::vector<KeyRecord*> records = Records();
+  PRECORDCORE after = position == 0               ? reinterpret_cast<PRECORDCORE>(CMA_FIRST)
+                      : position >= records.size() ? reinterpret_cast<PRECORDCORE>(CMA_END)
+                                                   : records[position - 1]->Core();
+  RECORDINSERT insert{sizeof insert, after, nullptr, TRUE, CMA_TOP, 1};
+  WinSendMsg(CnrWindow, CM_INSERTRECORD, MPFROMP(record->Core()), MPFROMP(&insert));
+  WinSendMsg(CnrWindow, CM_SETRECORDEMPHASIS, MPFROMP(record->Core()),
+             MPFROM2SHORT(TRUE, CRA_SELECTED | CRA_CURSORED));
+  return record;
+}
 
 void ContainerClass::SnapshotRecords() { Snapshot = Records(); }
 

@@ -81,6 +81,14 @@ class ContainerClass {
   // The page's records in container order (for tests and the snapshot).
   std::vector<KeyRecord*> Records() const;
 
+  // Undoing deletions. A record taken out of the page leaves its texts to the caller's
+  // KeyRecord, which owns them from then on (ReleaseRecordTexts wipes them); putting it
+  // back hands them to a new record at its old place, selected and cursored, and leaves
+  // none with the caller.
+  bool TakeSelectedRecord(KeyRecord& into, std::size_t& position);
+  std::vector<KeyRecord> TakeAllRecords();
+  KeyRecord* PutRecordBack(KeyRecord& from, std::size_t position);
+
  private:
   void ConfigureColumns(PFIELDINFO column2);
   void SetSplit(PFIELDINFO column2);
