@@ -15,3 +15,4 @@
 #include "pm/container.h"
 #include "pm/program.h"
 #include "pm/accel.h"
+#include "pm/text_fold.h"
