@@ -23,6 +23,19 @@ bool RecordCommand(HWND client, USHORT id);
 bool PageTurningCommand(USHORT id);
 bool UrlCommand(USHORT id);
 bool UndoCommand(USHORT id);
+bool FindCommand(USHORT id);
+
+// The search field and its result list (find_window.cpp), laid out in the frame by
+// find_layout.cpp. A command may change the records the list shows: it is told before and
+// after each one.
+void CreateFindWindows(HWND frame);
+void DestroyFindWindows();
+void AttachFindLayout(HWND frame);
+HWND SearchFieldWindow();
+HWND ResultListWindow();
+bool Searching();
+void FindBeforeCommand();
+void FindAfterCommand();
 
 // A copied password leaves the clipboard after a while, and when the program ends, unless
 // something else was copied since.

@@ -17,10 +17,16 @@ void ShowCommandError(const char* what) {
 
 namespace {
 
-void Command(HWND hwnd, USHORT id) {
+void Dispatch(HWND hwnd, USHORT id) {
   if (FileCommand(hwnd, id) || PageCommand(hwnd, id) || RecordCommand(hwnd, id)) return;
-  if (PageTurningCommand(id) || UrlCommand(id) || UndoCommand(id)) return;
+  if (PageTurningCommand(id) || UrlCommand(id) || UndoCommand(id) || FindCommand(id)) return;
   // Anything else, the empty menu bar item 4 among them, is ignored.
+}
+
+void Command(HWND hwnd, USHORT id) {
+  FindBeforeCommand();
+  Dispatch(hwnd, id);
+  FindAfterCommand();
 }
 
 // The key ring is saved, then the program ends. A save that fails by an error keeps the

@@ -42,6 +42,7 @@ HWND CreateMainWindow(HAB hab, const std::string& commandLineFile,
   }
   AttachToolbar(MainFrame, &MainToolbar);
   WinSetAccelTable(hab, WinLoadAccelTable(hab, NULLHANDLE, ids::MainAccelTable), MainFrame);
+  CreateFindWindows(MainFrame);
   manager = std::make_unique<TnPageManegerClass>(FindWindowById(MainFrame, NotebookId));
   PageManager = manager.get();
   PageManager->AnchorBlock = hab;
