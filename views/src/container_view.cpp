@@ -22,12 +22,16 @@ ExpiryClock g_clock = RealClock;
 
 PVOID Title(std::int32_t field) { return const_cast<char*>(FieldTitle(field).data()); }
 
+// The sort key's field, with this bit for the descending order.
+constexpr std::uintptr_t kDescending = 0x100;
+
 SHORT CompareRecords(PRECORDCORE a, PRECORDCORE b, PVOID key) {
-  const auto field = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(key));
+  const auto bits = reinterpret_cast<std::uintptr_t>(key);
+  const auto field = static_cast<std::int32_t>(bits & ~kDescending);
   PCSZ s = FieldText(*KeyRecord::From(a), field);
   PCSZ t = FieldText(*KeyRecord::From(b), field);
   // Bytes as unsigned values: "Z" before "a", dates in time order.
-  const int r = std::strcmp(s ? s : "", t ? t : "");
+  const int r = std::strcmp(s ? s : "", t ? t : "") * ((bits & kDescending) ? -1 : 1);
   return static_cast<SHORT>(r < 0 ? -1 : r > 0 ? 1 : 0);
 }
 
@@ -51,6 +55,24 @@ bool RecordExpired(const KeyRecord& record, double now) {
   // under the filter rather than being guessed at.
   const std::optional<TDateTime> expiry = TryStrToDate(record.ExpiryDate);
   return expiry && now - *expiry > 0.0;
+}
+
+namespace {
+std::uint8_t g_newPagePasswordMode = PasswordMasked;
+}  // namespace
+
+void SetNewPagePasswordMode(std::uint8_t mode) {
+  if (mode <= PasswordHidden) g_newPagePasswordMode = mode;
+}
+std::uint8_t NewPagePasswordMode() { return g_newPagePasswordMode; }
+
+double ExpiryNow() { return g_clock(); }
+
+std::size_t RecordsExpiringWithin(const ContainerClass& page, double now, int days) {
+  std::size_t count = 0;
+  for (const KeyRecord* record : page.Records())
+    if (RecordExpired(*record, now + days)) ++count;
+  return count;
 }
 
 ContainerClass::ContainerClass(TnXMLDocClass* document, HWND cnrWindow)
@@ -221,10 +243,27 @@ void ContainerClass::MoveRecordInto(KeyRecord* source) {
   InsertAtEnd(record, true);
 }
 
-void ContainerClass::SortRecords(std::int32_t key) {
+void ContainerClass::SortRecords(std::int32_t key, bool descending) {
   if (!IsFieldNumber(key)) return;
-  WinSendMsg(CnrWindow, CM_SORTRECORD, reinterpret_cast<MPARAM>(&CompareRecords),
-             reinterpret_cast<MPARAM>(static_cast<std::uintptr_t>(key)));
+  const std::uintptr_t bits = static_cast<std::uintptr_t>(key) | (descending ? kDescending : 0);
+  WinSendMsg(CnrWindow, CM_SORTRECORD, reinterpret_cast<MPARAM>(&CompareRecords), reinterpret_cast<MPARAM>(bits));
+  SortKey = key;
+  SortDescending = descending;
+  // The arrow goes into the title of the column that shows the key.
+  PFIELDINFO column = static_cast<PFIELDINFO>(
+      WinSendMsg(CnrWindow, CM_QUERYDETAILFIELDINFO, nullptr, MPFROMSHORT(CMA_FIRST)));
+  const ULONG offset = KeyRecordColumnOffsets[key];
+  while (column && column->offStruct != offset) column = column->pNextFieldInfo;
+  WinSendMsg(CnrWindow, CM_SETSORTARROW, MPFROMP(column), MPFROMLONG(descending ? FALSE : TRUE));
+}
+
+void ContainerClass::SortByColumn(const FIELDINFO* column) {
+  if (!column) return;
+  for (std::int32_t key = FirstField; key <= LastField; ++key) {
+    if (key == FieldPassword || column->offStruct != KeyRecordColumnOffsets[key]) continue;
+    SortRecords(key, key == SortKey && !SortDescending);
+    return;
+  }
 }
 
 void ContainerClass::ToggleExpiredFilter() {

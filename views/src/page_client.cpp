@@ -122,6 +122,10 @@ MRESULT EXPENTRY PageClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
           break;
         }
         case CN_ENDEDIT: EndEdit(static_cast<const CNREDITDATA*>(PVOIDFROMMP(mp2))); break;
+        case CN_COLUMNTITLE:
+          if (ContainerClass* page = PageManager ? PageManager->CurrentPage() : nullptr)
+            page->SortByColumn(static_cast<const FIELDINFO*>(PVOIDFROMMP(mp2)));
+          break;
         case CN_CONTEXTMENU: ShowPopup(hwnd, static_cast<PRECORDCORE>(PVOIDFROMMP(mp2))); break;
         case CN_ENTER: {
           // A double click on the URL opens it; anywhere else, or Enter, configures the record.

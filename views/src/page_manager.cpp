@@ -104,6 +104,7 @@ bool TnPageManegerClass::LoadPages(const CellDef& pageTemplate, const std::strin
     node = next;
   }
   Document.FreeTree();
+  NoteExpiringRecords();
   return true;
 }
 

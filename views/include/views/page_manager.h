@@ -86,6 +86,11 @@ class TnPageManegerClass {
   // "Undo Delete" is enabled while there is something to undo.
   void UpdateUndoItem();
 
+  // After a key ring opens: the information line of each page with records that have
+  // expired or expire within ExpiryWarningDays says how many (views/src/expiry_notes.cpp).
+  static constexpr int ExpiryWarningDays = 14;
+  void NoteExpiringRecords();
+
   // The shell's services on the page manager (views/src/page_manager_services.cpp).
   void SetFileName(const std::string& name);
   void LoadMessageTexts();
