@@ -1,5 +1,6 @@
 // Dialog 1300, Record Configuration: one record's icon, texts and expiry date.
 #include "dialog_styles.h"
+#include "resources/command_ids.h"
 #include "pm/pm.h"
 #include "pm/resources.h"
 #include "resources/resources.h"
@@ -14,7 +15,7 @@ void RegisterRecordDialog() {
   t.x = 16, t.y = 10, t.cx = 246, t.cy = 250;
   t.items = {
       {WC_STATIC, "To change icon, drop icon file on box.", 0, WS_VISIBLE | SS_TEXT | DT_WORDBREAK | DT_TOP,
-       10, 178, 159, 48},
+       10, 212, 159, 14},
       {WC_STATIC, "Icon", 1315, Group, 178, 195, 60, 48},
       {WC_STATIC, IconBoxText, 1314, Icon, 200, 210, 55, 40},
       {WC_STATIC, "Description", 0, Label, 10, 180, 50, 9},
@@ -40,6 +41,8 @@ void RegisterRecordDialog() {
       {WC_BUTTON, "Today", 1325, Push, 90, 30, 40, 12},
       {WC_BUTTON, "+30 days", 1326, Push, 140, 30, 40, 12},
       {WC_BUTTON, "-30 days", 1327, Push, 190, 30, 40, 12},
+      // Last in the Tab order, after the fields a person fills.
+      {WC_BUTTON, "~Browse...", ids::BrowseIconButton, Push, 10, 194, 50, 14},
       {WC_BUTTON, "OK", DID_OK, DefaultPush, 11, 6, 40, 14},
       {WC_BUTTON, "Cancel", DID_CANCEL, Push, 69, 6, 40, 14},
   };

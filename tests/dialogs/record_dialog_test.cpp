@@ -6,6 +6,7 @@
 #include <map>
 
 #include "dialogs/dialog_ids.h"
+#include "resources/command_ids.h"
 #include "dialogs/record_dialog.h"
 #include "dialogs_fixture.h"
 #include "document/fields.h"
@@ -434,6 +435,25 @@ TEST_F(RecordDialogTest, CancelAfterADropKeepsTheDroppedPathOnly) {
   auto want = before;
   want[0] = Path("icons/key.ico");
   EXPECT_EQ(Texts(b), want);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordDialogTest, BrowseChoosesTheIconFileAsADropDoes) {
+  RecordDialogBlock b = Mail();
+  PmTestClearFileDialogs();
+  PmTestAnswerNextFileDialog(Path("icons/key.ico"));
+  PmTestAnswerNextDialog(tn::RecordDialogId, [&](HWND dlg) {
+    PmTestPressButton(WinWindowFromID(dlg, tn::ids::BrowseIconButton));
+    EXPECT_TRUE(PmTestGrabPng(dlg, PmTestScreenshotPath("dialogs_record_browsed.png")));
+    PmTestPressButton(WinWindowFromID(dlg, DID_OK));
+  });
+  EXPECT_EQ(Run(b), 1u);
+  EXPECT_EQ(b.IconPath, Path("icons/key.ico"));
+  ASSERT_EQ(PmTestFileDialogs().size(), 1u);
+  EXPECT_EQ(PmTestFileDialogs()[0].title, "Choose the Record's Icon");
 }
 
 }  // namespace

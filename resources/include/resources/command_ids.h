@@ -24,6 +24,8 @@ inline constexpr std::uint16_t FindResults = 526;   // a result of the search li
 inline constexpr std::uint16_t SearchField = 1450;  // the search field beside the toolbar
 inline constexpr std::uint16_t ResultList = 1451;   // the search's result list, in place of the notebook
 inline constexpr std::uint16_t MainAccelTable = 255;  // the main frame's keys (its resource id)
+inline constexpr std::uint16_t BrowseProgramButton = 1452;  // "Browse..." in Page Configuration
+inline constexpr std::uint16_t BrowseIconButton = 1453;     // "Browse..." in Record Configuration
 
 // Password generator and settings: commands 560-579, dialogs 1500-1549.
 inline constexpr std::uint16_t Settings = 560;  // File / Settings...
