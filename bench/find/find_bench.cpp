@@ -53,7 +53,13 @@ void TypeKey(benchmark::State& state, const std::string& before, Qt::Key key) {
     QTest::keyClick(Window(), key);
     PmTestWidgetOf(List())->repaint();
     state.PauseTiming();
+    CNRINFO info{};
+    info.cb = sizeof info;
+    WinSendMsg(List(), CM_QUERYCNRINFO, MPFROMP(&info), MPFROMSHORT(sizeof info));
+    state.counters["shown_at_once"] = static_cast<double>(info.cRecords);
     PmTestPumpUntilIdle();
+    WinSendMsg(List(), CM_QUERYCNRINFO, MPFROMP(&info), MPFROMSHORT(sizeof info));
+    state.counters["found"] = static_cast<double>(info.cRecords);
     state.ResumeTiming();
   }
 }
