@@ -370,7 +370,12 @@ void FindBeforeCommand() {
 
 void FindAfterCommand() {
   FindState* st = State();
-  if (!st || !st->searching) return;
+  if (!st) return;
+  // The index read the records before the command; the next key reads them anew.
+  if (!st->searching) {
+    st->search.Clear();
+    return;
+  }
   st->search.Build(PageManager->Pages);
   RunSearch(*st);
   // A command that gave the records the focus gave it to the hidden notebook.
