@@ -331,6 +331,7 @@ void CreateFindWindows(HWND frame) {
                                 HWND_TOP, ids::ResultList, nullptr, nullptr);
   if (!st->field || !st->results) return;
   WinSendMsg(st->field, EM_SETTEXTLIMIT, MPFROMSHORT(256), nullptr);
+  WinSendMsg(st->field, EM_SETHINTTEXT, MPFROMP("Find in all pages (Ctrl+F)"), nullptr);
   SetupResultColumns(st->results);
   st->fieldProc = WinSubclassWindow(st->field, SearchFieldProc);
   st->resultsProc = WinSubclassWindow(st->results, ResultListProc);

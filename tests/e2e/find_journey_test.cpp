@@ -2,6 +2,7 @@
 #include <Qt>
 
 #include <QAbstractItemModel>
+#include <QLineEdit>
 #include <QTreeView>
 
 #include "e2e_fixture.h"
@@ -54,6 +55,10 @@ TEST_F(FindJourney, TypingListsTheRecordsOfAllPagesAndEnterOpensOneInItsPage) {
   WriteFile(Path("keys.xml"), KeyRing());
   const int rc = Run({"keys.xml"}, [&] {
     Select(1, "Card");
+    // Empty, the field says what it is for.
+    auto* edit = qobject_cast<QLineEdit*>(PmTestWidgetOf(Field()));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->placeholderText().toStdString(), "Find in all pages (Ctrl+F)");
     PmTestPressKey(Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), Field());
     PmTestTypeText("BERG");

@@ -78,6 +78,7 @@ class LineEditField : public EntryField {
   void SetLimit(int bytes) override { limit_->limit = bytes < 0 ? 0 : bytes; }
   void SetReadOnly(bool on) override { edit_->setReadOnly(on); }
   void Select(int first, int last) override { edit_->setSelection(first, last - first); }
+  void SetHint(const std::string& hint) override { edit_->setPlaceholderText(pm::internal::ToQt(hint)); }
 
  private:
   QLineEdit* edit_;
@@ -98,6 +99,9 @@ MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case EM_QUERYCHANGED: return MRFROMLONG(e->TakeChanged() ? TRUE : FALSE);
     case EM_SETREADONLY: e->SetReadOnly(SHORT1FROMMP(mp1) != 0); return MRFROMLONG(TRUE);
     case EM_SETSEL: e->Select(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)); return MRFROMLONG(TRUE);
+    case EM_SETHINTTEXT:
+      e->SetHint(mp1 ? static_cast<PCSZ>(mp1) : "");
+      return MRFROMLONG(TRUE);
     // PM's text fields have no menu of their own: a right click is the program's.
     case WM_CONTEXTMENU: return nullptr;
     case WM_TRANSLATEACCEL:
