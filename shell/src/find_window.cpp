@@ -130,6 +130,7 @@ std::string FieldText(HWND field) {
 }
 
 void RunSearch(FindState& st) {
+  if (!PageManager) return;
   ++st.generation;
   ClearResults(st);
   if (!st.search.Built()) st.search.Build(PageManager->Pages);
@@ -227,7 +228,8 @@ MRESULT EXPENTRY SearchFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
   }
   // The records are read as they are when the search starts, before the first key.
-  if (msg == WM_SETFOCUS && SHORT1FROMMP(mp2) && !st->searching) st->search.Build(PageManager->Pages);
+  if (msg == WM_SETFOCUS && SHORT1FROMMP(mp2) && !st->searching && PageManager)
+    st->search.Build(PageManager->Pages);
   return st->fieldProc(hwnd, msg, mp1, mp2);
 }
 
