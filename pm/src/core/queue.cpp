@@ -35,7 +35,9 @@ std::function<void()>& IdleHookSlot() {
   static std::function<void()> hook;
   return hook;
 }
-std::vector<bool> g_sentStack;
+// Bytes, not a std::vector<bool>: GCC 12's -O2 code for the bit vector left this stack
+// wrong after an exception unwound through Deliver (the last-resort test's Release run).
+std::vector<unsigned char> g_sentStack;
 // The event loop levels at which WinGetMsg waits right now, innermost last.
 std::vector<int> g_waitLevels;
 bool g_drainPosted = false;
