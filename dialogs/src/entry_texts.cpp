@@ -12,7 +12,9 @@ constexpr std::size_t kFieldLimit = 4095;
 constexpr std::size_t kMostALimitSays = 0xFFFF;  // the limit travels as a USHORT
 
 void SetLimit(HWND dlg, ULONG id, std::size_t bytes) {
+  // Each kind of field hears only its own message: the memo is a multi-line one.
   WinSendDlgItemMsg(dlg, id, EM_SETTEXTLIMIT, MPFROMSHORT(std::min(bytes, kMostALimitSays)), nullptr);
+  WinSendDlgItemMsg(dlg, id, MLM_SETTEXTLIMIT, MPFROMLONG(static_cast<LONG>(bytes)), nullptr);
 }
 
 }  // namespace

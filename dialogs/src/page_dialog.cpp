@@ -3,10 +3,12 @@
 #include <memory>
 
 #include "column_list.h"
+#include "dialogs/browse_file.h"
 #include "dialogs/dialog_ids.h"
 #include "dialogs/dropped_file.h"
 #include "drop_areas.h"
 #include "entry_texts.h"
+#include "resources/command_ids.h"
 
 namespace tn {
 namespace {
@@ -14,6 +16,7 @@ namespace {
 struct PageDialogState {
   PageDialogBlock* block = nullptr;
   PFNWP programBoxPrevious = nullptr;
+  PFNWP columnListPrevious = nullptr;
   RECTL dropArea{};
   std::string shownName, shownInfo;
   HPOINTER defaultProgramIcon = NULLHANDLE;
@@ -40,12 +43,31 @@ void ProgramDroppedOnBox(HWND dlg, PageDialogState& s, PDRAGINFO info) {
   }
 }
 
-// Inside the group box a program counts whether or not it has an icon.
-void ProgramDroppedInArea(HWND dlg, PageDialogState& s, PDRAGINFO info) {
-  const std::string path = DroppedFileName(info);
+// Inside the group box, or chosen with "Browse...", a program counts whether or not it has
+// an icon.
+void ProgramChosen(HWND dlg, PageDialogState& s, const std::string& path) {
   if (path.empty()) return;
   s.block->Application = path;
   if (HPOINTER icon = WinLoadFileIcon(path.c_str(), FALSE)) ShowProgramIcon(dlg, s, icon);
+}
+
+void BrowseForProgram(HWND dlg, PageDialogState& s) {
+  std::string path;
+  if (BrowseForFile(dlg, "Choose the Page's Program", s.block->Application, "*", path)) ProgramChosen(dlg, s, path);
+}
+
+// Space alone switches the cursored column on and off, as the cross button does.
+MRESULT EXPENTRY ColumnListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  const HWND dlg = WinQueryWindow(hwnd, QW_PARENT);
+  PageDialogState* s = StateOf(dlg);
+  const USHORT flags = SHORT1FROMMP(mp1);
+  if (s && msg == WM_CHAR && !(flags & (KC_KEYUP | KC_CTRL | KC_ALT | KC_SHIFT)) && (flags & KC_VIRTUALKEY) &&
+      SHORT2FROMMP(mp2) == VK_SPACE) {
+    ToggleColumnItem(dlg, s->block->Columns, SelectedColumnItem(dlg));
+    return MRFROMLONG(TRUE);
+  }
+  return s && s->columnListPrevious ? s->columnListPrevious(hwnd, msg, mp1, mp2)
+                                    : WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
 MRESULT EXPENTRY ProgramBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -67,6 +89,7 @@ void InitDialog(HWND dlg, PageDialogBlock* block) {
   WinSetWindowPtr(dlg, QWL_USER, s);
   s->defaultProgramIcon = WinLoadPointer(HWND_DESKTOP, NULLHANDLE, DefaultProgramIconId);
   s->programBoxPrevious = WinSubclassWindow(WinWindowFromID(dlg, ProgramBox), ProgramBoxProc);
+  s->columnListPrevious = WinSubclassWindow(WinWindowFromID(dlg, ColumnList), ColumnListProc);
   s->dropArea = ControlArea(dlg, ProgramDropGroup);
   s->shownName = SetEntryText(dlg, PageNameField, block->PageName);
   s->shownInfo = SetEntryText(dlg, PageInfoField, block->PageInfo);
@@ -79,6 +102,7 @@ void Release(HWND dlg) {
   if (!s) return;
   WinSetWindowPtr(dlg, QWL_USER, nullptr);
   if (HWND box = WinWindowFromID(dlg, ProgramBox)) WinSubclassWindow(box, s->programBoxPrevious);
+  if (HWND list = WinWindowFromID(dlg, ColumnList)) WinSubclassWindow(list, s->columnListPrevious);
   if (s->defaultProgramIcon) WinDestroyPointer(s->defaultProgramIcon);
 }
 
@@ -105,6 +129,7 @@ MRESULT EXPENTRY PageDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case ColumnUpButton: SwapColumnItems(hwnd, columns, sel, sel - 1); return nullptr;
         case ColumnDownButton: SwapColumnItems(hwnd, columns, sel, sel + 1); return nullptr;
         case ColumnDisplayButton: ToggleColumnItem(hwnd, columns, sel); return nullptr;
+        case ids::BrowseProgramButton: BrowseForProgram(hwnd, *s); return nullptr;
         case DID_OK:
           TakeEntryText(hwnd, PageNameField, s->shownName, s->block->PageName);
           TakeEntryText(hwnd, PageInfoField, s->shownInfo, s->block->PageInfo);
@@ -118,7 +143,7 @@ MRESULT EXPENTRY PageDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (s) return DragOverArea(hwnd, s->dropArea, mp2);
       break;
     case DM_DROP:
-      if (s) ProgramDroppedInArea(hwnd, *s, static_cast<PDRAGINFO>(PVOIDFROMMP(mp1)));
+      if (s) ProgramChosen(hwnd, *s, DroppedFileName(static_cast<PDRAGINFO>(PVOIDFROMMP(mp1))));
       return nullptr;
     case WM_DESTROY: Release(hwnd); break;
   }

@@ -7,6 +7,8 @@
 #include "dialogs/dropped_file.h"
 #include "storage/fields.h"
 #include "document/record_icon.h"
+#include "dialogs/browse_file.h"
+#include "resources/command_ids.h"
 #include "drop_areas.h"
 #include "entry_texts.h"
 #include "expiry_spins.h"
@@ -51,8 +53,7 @@ RecordDialogState* StateOf(HWND dlg) {
 
 // Only the name counts: the icon box shows the file's icon when it is an icon file, and
 // the caller loads it again from IconPath after OK.
-void IconFileDropped(HWND dlg, RecordDialogState& s, PDRAGINFO info) {
-  std::string path = DroppedFileName(info);
+void IconFileChosen(HWND dlg, RecordDialogState& s, std::string path) {
   if (path.empty()) return;
   s.block->IconPath = std::move(path);
   HPOINTER icon = NULLHANDLE;
@@ -65,13 +66,20 @@ void IconFileDropped(HWND dlg, RecordDialogState& s, PDRAGINFO info) {
   s.droppedIcon = icon;
 }
 
+// "Browse...": an icon file chosen instead of dropped.
+void BrowseForIcon(HWND dlg, RecordDialogState& s) {
+  std::string path;
+  if (BrowseForFile(dlg, "Choose the Record's Icon", s.block->IconPath, "*.ico", path))
+    IconFileChosen(dlg, s, std::move(path));
+}
+
 MRESULT EXPENTRY IconBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   const HWND dlg = WinQueryWindow(hwnd, QW_PARENT);
   RecordDialogState* s = StateOf(dlg);
   switch (msg) {
     case DM_DRAGOVER: return AcceptDrag();
     case DM_DROP:
-      if (s) IconFileDropped(dlg, *s, static_cast<PDRAGINFO>(PVOIDFROMMP(mp1)));
+      if (s) IconFileChosen(dlg, *s, DroppedFileName(static_cast<PDRAGINFO>(PVOIDFROMMP(mp1))));
       return nullptr;
   }
   return s && s->iconBoxPrevious ? s->iconBoxPrevious(hwnd, msg, mp1, mp2)
@@ -151,6 +159,7 @@ MRESULT EXPENTRY RecordDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case Plus30Button: s->dates.Step(30); return nullptr;
         case Minus30Button: s->dates.Step(-30); return nullptr;
         case ids::RecGenerateButton: Generate(hwnd); return nullptr;
+        case ids::BrowseIconButton: BrowseForIcon(hwnd, *s); return nullptr;
       }
       return nullptr;
     case WM_CONTROL:
@@ -160,7 +169,7 @@ MRESULT EXPENTRY RecordDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (s) return DragOverArea(hwnd, s->dropArea, mp2);
       break;
     case DM_DROP:
-      if (s) IconFileDropped(hwnd, *s, static_cast<PDRAGINFO>(PVOIDFROMMP(mp1)));
+      if (s) IconFileChosen(hwnd, *s, DroppedFileName(static_cast<PDRAGINFO>(PVOIDFROMMP(mp1))));
       return nullptr;
     case WM_DESTROY: Release(hwnd); break;
   }

@@ -45,6 +45,11 @@ void KeepFocusOnClick(QWidget* widget, bool keep = true);
 // them (Qt::GroupSwitchModifier on X11, Ctrl+Alt elsewhere). With Alt, Ctrl or Meta else,
 // the key is a command (a mnemonic, an accelerator), never text.
 bool TypesItsText(const QKeyEvent& e);
+// The WM_CHAR parameters of a key event.
+void KeyMessage(const QKeyEvent& key, MPARAM& mp1, MPARAM& mp2);
+// A key press that an accelerator table turns into a command: the command is posted and
+// true returned, so the key goes no further (accel.cpp).
+bool TranslateAccelerator(QObject* receiver, QKeyEvent* key);
 
 // Translates one Qt event for hwnd. Returns true when the window's procedure chain
 // swallowed it. Mouse, key, focus, activation, context menu, close, move and resize.

@@ -3,6 +3,7 @@
 // Images: a theme icon where the desktop's theme has one, else the built-in image.
 #include "dialog_styles.h"
 #include "resource_defs.h"
+#include "resources/command_ids.h"
 #include "pm/pm.h"
 #include "pm/resources.h"
 #include "resources/resources.h"
@@ -28,6 +29,8 @@ void RegisterPageDialog() {
       {WC_BUTTON, "#1106", 1106, BitmapPush, 88, 25, 16, 16},
       {WC_BUTTON, "#1107", 1107, BitmapPush, 128, 25, 16, 16},
       {WC_STATIC, "Column Order", 1108, Group, 24, 20, 148, 98},
+      // Last in the Tab order, after the fields a person fills.
+      {WC_BUTTON, "~Browse...", ids::BrowseProgramButton, Push, 4, 143, 60, 14},
       {WC_BUTTON, "~OK", DID_OK, DefaultPush, 44, 3, 40, 14},
       {WC_BUTTON, "~Cancel", DID_CANCEL, Push, 100, 3, 40, 14},
   };

@@ -8,11 +8,11 @@ namespace tn {
 void RegisterPopupMenu() {
   PmAddMenuResource(
       NULLHANDLE, 400,
-      {MenuItem("~New Record", 401), MenuItem("~Delete Record", 402), MenuItem("P~roperties", 403),
+      {MenuItem("~New Record\tCtrl+N", 401), MenuItem("~Delete Record\tDel", 402), MenuItem("P~roperties\tCtrl+E", 403),
        MenuItem("~Sort", 283,
                 {MenuItem("~ICON", 442), MenuItem("~Description", 443), MenuItem("~User", 444),
                  MenuItem("~URL", 445), MenuItem("~Serial Number", 446), MenuItem("~Last Update", 447)}),
-       MenuItem("Copy ~Password", 440), MenuItem("Copy ~User", 441),
+       MenuItem("Copy ~Password\tCtrl+C", 440), MenuItem("Copy ~User\tCtrl+B", 441),
        MenuItem("~CopyTo", 293, {MenuItem("blank", 2000)}),
        MenuItem("~MoveTo", 294, {MenuItem("blank", 2100)})});
 }

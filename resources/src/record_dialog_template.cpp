@@ -1,5 +1,6 @@
 // Dialog 1300, Record Configuration: one record's icon, texts and expiry date.
 #include "dialog_styles.h"
+#include "resources/command_ids.h"
 #include "pm/pm.h"
 #include "pm/resources.h"
 #include "resources/command_ids.h"
@@ -12,27 +13,28 @@ void RegisterRecordDialog() {
   DLGTEMPLATE t;
   t.id = 1300;
   t.title = "Record Configuration";
-  t.x = 16, t.y = 10, t.cx = 246, t.cy = 250;
+  t.x = 16, t.y = 10, t.cx = 246, t.cy = 266;
   t.items = {
       {WC_STATIC, "To change icon, drop icon file on box.", 0, WS_VISIBLE | SS_TEXT | DT_WORDBREAK | DT_TOP,
-       10, 178, 159, 48},
-      {WC_STATIC, "Icon", 1315, Group, 178, 195, 60, 48},
-      {WC_STATIC, IconBoxText, 1314, Icon, 200, 210, 55, 40},
-      {WC_STATIC, "Description", 0, Label, 10, 180, 50, 9},
-      {WC_ENTRYFIELD, "", 1302, Field, 64, 180, 172, 9},
-      {WC_STATIC, "User", 0, Label, 10, 160, 50, 9},
-      {WC_ENTRYFIELD, "", 1304, Field, 64, 160, 172, 9},
-      {WC_STATIC, "Password", 0, Label, 10, 140, 50, 9},
-      {WC_ENTRYFIELD, "", 1306, Field, 64, 140, 120, 9},
-      {WC_BUTTON, "~Generate", ids::RecGenerateButton, Push, 190, 138, 46, 12},
-      {"Tn.StrengthBar", "", ids::RecStrengthBar, WS_VISIBLE, 64, 131, 40, 5},
-      {WC_STATIC, "", ids::RecStrengthWord, Label, 108, 130, 70, 8},
-      {WC_STATIC, "Serial Number", 0, Label, 10, 120, 50, 9},
-      {WC_ENTRYFIELD, "", 1308, Field, 64, 120, 172, 9},
-      {WC_STATIC, "URL", 0, Label, 10, 100, 50, 9},
-      {WC_ENTRYFIELD, "", 1310, Field, 64, 100, 172, 9},
-      {WC_STATIC, "Memo", 0, Label, 10, 80, 50, 9},
-      {WC_ENTRYFIELD, "", 1312, Field, 64, 80, 172, 9},
+       10, 228, 159, 14},
+      {WC_STATIC, "Icon", 1315, Group, 178, 211, 60, 48},
+      {WC_STATIC, IconBoxText, 1314, Icon, 200, 226, 55, 40},
+      {WC_STATIC, "Description", 0, Label, 10, 196, 50, 9},
+      {WC_ENTRYFIELD, "", 1302, Field, 64, 196, 172, 9},
+      {WC_STATIC, "User", 0, Label, 10, 176, 50, 9},
+      {WC_ENTRYFIELD, "", 1304, Field, 64, 176, 172, 9},
+      {WC_STATIC, "Password", 0, Label, 10, 156, 50, 9},
+      {WC_ENTRYFIELD, "", 1306, Field, 64, 156, 120, 9},
+      {WC_BUTTON, "~Generate", ids::RecGenerateButton, Push, 190, 154, 46, 12},
+      {"Tn.StrengthBar", "", ids::RecStrengthBar, WS_VISIBLE, 64, 147, 40, 5},
+      {WC_STATIC, "", ids::RecStrengthWord, Label, 108, 146, 70, 8},
+      {WC_STATIC, "Serial Number", 0, Label, 10, 136, 50, 9},
+      {WC_ENTRYFIELD, "", 1308, Field, 64, 136, 172, 9},
+      {WC_STATIC, "URL", 0, Label, 10, 116, 50, 9},
+      {WC_ENTRYFIELD, "", 1310, Field, 64, 116, 172, 9},
+      {WC_STATIC, "Memo", 0, Label | DT_TOP, 10, 97, 50, 9},
+      // Several lines, kept as they are written.
+      {WC_MLE, "", 1312, WS_VISIBLE | WS_TABSTOP | MLS_BORDER | MLS_WORDWRAP | MLS_VSCROLL, 64, 80, 172, 28},
       {WC_STATIC, "Expires on:", 1320, Group, 10, 25, 227, 50},
       {WC_STATIC, "Day", 0, Label, 16, 50, 14, 9},
       {WC_SPINBUTTON, "", 1322, Spin, 30, 50, 40, 9},
@@ -44,6 +46,8 @@ void RegisterRecordDialog() {
       {WC_BUTTON, "Today", 1325, Push, 90, 30, 40, 12},
       {WC_BUTTON, "+30 days", 1326, Push, 140, 30, 40, 12},
       {WC_BUTTON, "-30 days", 1327, Push, 190, 30, 40, 12},
+      // Last in the Tab order, after the fields a person fills.
+      {WC_BUTTON, "~Browse...", ids::BrowseIconButton, Push, 10, 210, 50, 14},
       {WC_BUTTON, "OK", DID_OK, DefaultPush, 11, 6, 40, 14},
       {WC_BUTTON, "Cancel", DID_CANCEL, Push, 69, 6, 40, 14},
   };

@@ -29,6 +29,13 @@ inline PmMenuItemDef MenuItem(const char* text, USHORT id, std::vector<PmMenuIte
   return item;
 }
 
+// An item that starts disabled, until the program has something for it to do.
+inline PmMenuItemDef DisabledMenuItem(const char* text, USHORT id) {
+  PmMenuItemDef item = MenuItem(text, id);
+  item.attribute = MIA_DISABLED;
+  return item;
+}
+
 inline PmMenuItemDef MenuSeparator() {
   PmMenuItemDef item;
   item.style = MIS_SEPARATOR;

@@ -17,6 +17,7 @@ void RegisterResources() {
   RegisterGeneratorDialog();
   RegisterSettingsDialog();
   RegisterLockPanel();
+  RegisterAccelTable();
 }
 
 }  // namespace tn

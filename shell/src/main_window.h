@@ -31,6 +31,24 @@ bool ExchangeCommand(HWND client, USHORT id);
 // encrypted run, Encrypt in a plain one.
 void ShowEncryptionCommands(bool encrypted);
 
+// Keyboard-era commands: page turning, find, undo, opening a record's URL.
+bool PageTurningCommand(USHORT id);
+bool UrlCommand(USHORT id);
+bool UndoCommand(USHORT id);
+bool FindCommand(USHORT id);
+
+// The search field and its result list (find_window.cpp), laid out in the frame by
+// find_layout.cpp. A command may change the records the list shows: it is told before and
+// after each one.
+void CreateFindWindows(HWND frame);
+void DestroyFindWindows();
+void AttachFindLayout(HWND frame);
+HWND SearchFieldWindow();
+HWND ResultListWindow();
+bool Searching();
+void FindBeforeCommand();
+void FindAfterCommand();
+
 // A copied password leaves the clipboard after a while, and when the program ends, unless
 // something else was copied since.
 void ForgetPasswordLater();

@@ -18,14 +18,21 @@ void ShowCommandError(const char* what) {
 
 namespace {
 
-void Command(HWND hwnd, USHORT id) {
+void Dispatch(HWND hwnd, USHORT id) {
   if (LockCommand(hwnd, id)) return;
   // Nothing reaches the records of a locked key ring; Exit ends the program as before.
   if (IsLocked() && id != 264) return;
   if (FileCommand(hwnd, id) || PageCommand(hwnd, id) || RecordCommand(hwnd, id) || PassphraseCommand(hwnd, id) ||
       ExchangeCommand(hwnd, id) || SettingsCommand(hwnd, id))
     return;
+  if (PageTurningCommand(id) || UrlCommand(id) || UndoCommand(id) || FindCommand(id)) return;
   // Anything else, the empty menu bar item 4 among them, is ignored.
+}
+
+void Command(HWND hwnd, USHORT id) {
+  FindBeforeCommand();
+  Dispatch(hwnd, id);
+  FindAfterCommand();
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ bool PageCommand(HWND client, USHORT id) {
       FocusRecords();
       return true;
     case 282:
-      PageManager->DeleteCurrentPage();
+      PageManager->DeleteCurrentPageForUndo();
       PageManager->NoteChange();
       FocusRecords();
       return true;

@@ -104,7 +104,7 @@ bool RecordCommand(HWND client, USHORT id) {
     case 292:
       if (ContainerClass* page = PageManager->CurrentPage()) {
         const bool removes = page->SelectedRecord() != nullptr;
-        page->RemoveSelectedRecord();
+        PageManager->DeleteSelectedRecord();
         if (removes) PageManager->NoteChange();
       }
       return true;

@@ -8,6 +8,7 @@
 #include "resources/command_ids.h"
 #include "settings/settings.h"
 #include "shell/idle_lock.h"
+#include "shell/tnpad.h"
 #include "views/page_manager.h"
 
 namespace tn {
@@ -15,6 +16,9 @@ namespace tn {
 void ApplySettings() {
   const TnSettings& s = TnSettings::Current();
   SetIdleLockTime(std::chrono::minutes(s.LockIdleMinutes));
+  PmSetClipboardSecretDelay(static_cast<ULONG>(s.ClipboardClearSeconds) * 1000);
+  SetAutomaticSaving(s.AutoSave);
+  SetNewPagePasswordMode(s.MaskPasswords ? PasswordMasked : PasswordShown);
   SetToolbarTexts(FindWindowById(MainFrame, MainToolbar.id), s.ToolbarTexts);
   if (PageManager)
     PageManager->NewPageView = s.DefaultView == TnSettings::View::Icon ? CV_ICON | CA_DETAILSVIEWTITLES

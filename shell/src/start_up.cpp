@@ -11,6 +11,7 @@
 #include "main_window.h"
 #include "pm/lastresort.h"
 #include "pm/program.h"
+#include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "runtime/signals.h"
 #include "runtime/system.h"
@@ -57,6 +58,8 @@ HWND CreateMainWindow(HAB hab, const std::string& commandLineFile,
     return NULLHANDLE;
   }
   AttachToolbar(MainFrame, &MainToolbar);
+  WinSetAccelTable(hab, WinLoadAccelTable(hab, NULLHANDLE, ids::MainAccelTable), MainFrame);
+  CreateFindWindows(MainFrame);
   manager = std::make_unique<TnPageManegerClass>(FindWindowById(MainFrame, NotebookId));
   PageManager = manager.get();
   PageManager->AnchorBlock = hab;

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "dialogs/dialog_ids.h"
+#include "resources/command_ids.h"
 #include "dialogs/page_dialog.h"
 #include "dialogs_fixture.h"
 #include "storage/fields.h"
@@ -413,6 +414,35 @@ TEST_F(PageDialogTest, AProgramDraggedInAcrossTheFieldsIsTakenInsideTheGroupBox)
   EXPECT_TRUE(dropped);
   EXPECT_EQ(b.Application, tool);
   if (b.AppIcon != appIcon) WinFreeFileIcon(b.AppIcon);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageDialogTest, SpaceSwitchesTheCursoredColumnAndBrowseChoosesTheProgram) {
+  PageDialogBlock b = Mail();
+  b.Application = "/bin/prog";
+  const HPOINTER appIcon = b.AppIcon;
+  PmTestClearFileDialogs();
+  PmTestAnswerNextFileDialog(Path("tool.sh"));
+  PmTestAnswerNextDialog(tn::PageDialogId, [&](HWND dlg) {
+    Pick(dlg, 3);  // "Serial Number", hidden
+    PmTestPressKey(Qt::Key_Space);
+    Pick(dlg, 0);  // "User", shown
+    PmTestPressKey(Qt::Key_Space);
+    Press(dlg, tn::ids::BrowseProgramButton);
+    EXPECT_TRUE(PmTestGrabPng(dlg, PmTestScreenshotPath("dialogs_page_browsed.png")));
+    Press(dlg, DID_OK);
+  });
+  EXPECT_EQ(Run(b), 1u);
+  EXPECT_EQ(b.Columns[5].Displayed, 1);
+  EXPECT_EQ(b.Columns[2].Displayed, 0);
+  EXPECT_EQ(b.Application, Path("tool.sh"));
+  EXPECT_NE(b.AppIcon, appIcon);
+  ASSERT_EQ(PmTestFileDialogs().size(), 1u);
+  EXPECT_EQ(PmTestFileDialogs()[0].title, "Choose the Page's Program");
+  EXPECT_EQ(PmTestFileDialogs()[0].folder, "/bin");
 }
 
 }  // namespace

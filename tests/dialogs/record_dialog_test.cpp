@@ -9,6 +9,7 @@
 #include <map>
 
 #include "dialogs/dialog_ids.h"
+#include "resources/command_ids.h"
 #include "dialogs/record_dialog.h"
 #include "dialogs_fixture.h"
 #include "resources/command_ids.h"
@@ -292,28 +293,28 @@ TEST_F(RecordDialogTest, TextsComeBackWholeAndByteForByteUnlessTheyAreEdited) {
       {"a memo of 5000 bytes, shortened by one", tn::FieldMemo, tn::MemoField, longMemo,
        [](HWND f) {
          PmTestClick(f, 4, 4);
-         PmTestPressKey(Qt::Key_End, 0, f);
+         PmTestPressKey(Qt::Key_End, Qt::ControlModifier, f);  // the memo's end, past its wrapped lines
          PmTestPressKey(Qt::Key_Backspace, 0, f);
        },
        std::string(4999, 'm')},
       {"a memo of 5000 bytes takes no more", tn::FieldMemo, tn::MemoField, longMemo,
        [](HWND f) {
          PmTestClick(f, 4, 4);
-         PmTestPressKey(Qt::Key_End, 0, f);
+         PmTestPressKey(Qt::Key_End, Qt::ControlModifier, f);  // the memo's end, past its wrapped lines
          PmTestTypeText("x", f);
        },
        longMemo},
       {"4095 bytes take no more", tn::FieldMemo, tn::MemoField, std::string(4095, 'm'),
        [](HWND f) {
          PmTestClick(f, 4, 4);
-         PmTestPressKey(Qt::Key_End, 0, f);
+         PmTestPressKey(Qt::Key_End, Qt::ControlModifier, f);  // the memo's end, past its wrapped lines
          PmTestTypeText("x", f);
        },
        std::string(4095, 'm')},
       {"a short memo grows past 4000", tn::FieldMemo, tn::MemoField, std::string(4000, 'm'),
        [](HWND f) {
          PmTestClick(f, 4, 4);
-         PmTestPressKey(Qt::Key_End, 0, f);
+         PmTestPressKey(Qt::Key_End, Qt::ControlModifier, f);  // the memo's end, past its wrapped lines
          PmTestTypeText("xyz", f);
        },
        std::string(4000, 'm') + "xyz"},
@@ -463,6 +464,50 @@ TEST_F(RecordDialogTest, CancelAfterADropKeepsTheDroppedPathOnly) {
   auto want = before;
   want[0] = Path("icons/key.ico");
   EXPECT_EQ(Texts(b), want);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordDialogTest, BrowseChoosesTheIconFileAsADropDoes) {
+  RecordDialogBlock b = Mail();
+  PmTestClearFileDialogs();
+  PmTestAnswerNextFileDialog(Path("icons/key.ico"));
+  PmTestAnswerNextDialog(tn::RecordDialogId, [&](HWND dlg) {
+    PmTestPressButton(WinWindowFromID(dlg, tn::ids::BrowseIconButton));
+    EXPECT_TRUE(PmTestGrabPng(dlg, PmTestScreenshotPath("dialogs_record_browsed.png")));
+    PmTestPressButton(WinWindowFromID(dlg, DID_OK));
+  });
+  EXPECT_EQ(Run(b), 1u);
+  EXPECT_EQ(b.IconPath, Path("icons/key.ico"));
+  ASSERT_EQ(PmTestFileDialogs().size(), 1u);
+  EXPECT_EQ(PmTestFileDialogs()[0].title, "Choose the Record's Icon");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordDialogTest, TheMemoTakesSeveralLinesAndKeepsTheirBreaks) {
+  RecordDialogBlock b = Mail();
+  b.Memo = "PIN in the safe\nTAN by mail";
+  std::string shown;
+  PmTestAnswerNextDialog(tn::RecordDialogId, [&](HWND dlg) {
+    HWND memo = WinWindowFromID(dlg, tn::MemoField);
+    char text[128] = "";
+    WinQueryWindowText(memo, sizeof text, text);
+    shown = text;
+    // Enter in the memo starts a line; it does not end the dialog.
+    WinSetFocus(HWND_DESKTOP, memo);
+    PmTestPressKey(Qt::Key_End, Qt::ControlModifier);
+    PmTestPressKey(Qt::Key_Return);
+    PmTestTypeText("Bank 3");
+    PmTestPressButton(WinWindowFromID(dlg, DID_OK));
+  });
+  EXPECT_EQ(Run(b), 1u);
+  EXPECT_EQ(shown, "PIN in the safe\nTAN by mail");
+  EXPECT_EQ(b.Memo, "PIN in the safe\nTAN by mail\nBank 3");
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ class AutomaticSaving : public ProgramRun {
  protected:
   void SetUp() override {
     ProgramRun::SetUp();
-    SetAutomaticSaving(true);
+    UseSettings([](TnSettings& s) { s.AutoSave = true; });
   }
   void TearDown() override {
     SetSaveStreamHook(nullptr);
@@ -223,7 +223,7 @@ TEST_F(AutomaticSaving, AFailingSaveIsSaidOnceUntilOneSucceeds) {
 TEST_F(AutomaticSaving, SwitchedOffOrWithoutANameNothingIsWritten) {
   const std::string original = FamilyKeyRing();
   WriteFile(Path("family.xml"), original);
-  SetAutomaticSaving(false);
+  UseSettings([](TnSettings& s) { s.AutoSave = false; });
   int rc = Run({"family.xml"}, [&] {
     AcceptNextRecordDialog();
     ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));
@@ -238,7 +238,7 @@ TEST_F(AutomaticSaving, SwitchedOffOrWithoutANameNothingIsWritten) {
   fs::remove_all(dir_ / "empty");
   fs::create_directory(dir_ / "empty");
   fs::current_path(dir_ / "empty");
-  SetAutomaticSaving(true);
+  UseSettings([](TnSettings& s) { s.AutoSave = true; });
   PmTestAnswerNextDialog(PasswordDialogId,
                          [](HWND dlg) { PmTestPressButton(WinWindowFromID(dlg, DontEncryptButton)); });
   rc = Run({}, [&] {

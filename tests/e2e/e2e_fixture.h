@@ -22,6 +22,7 @@
 #include "kit/kit.h"
 #include "kit/menu_items.h"
 #include "pm/testing.h"
+#include "settings/settings.h"
 #include "resources/command_ids.h"
 #include "shell/tnpad.h"
 #include "views/page_manager.h"
@@ -93,18 +94,27 @@ class ProgramRun : public ::testing::Test {
     dir_ = pattern;
     previous_ = fs::current_path();
     fs::current_path(dir_);
-    // The user's settings file of every run is the test's own.
-    setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
+    // The user's settings file of every run is the test's own, beside its folder so that
+    // the folder holds only what the program wrote.
+    setenv("XDG_CONFIG_HOME", (dir_.string() + ".config").c_str(), 1);
     PmTestClearDialogs();
     PmTestClearFileDialogs();
     PmTestClearMessageBoxes();
     // A save of its own at any pause would make the backups a test sees depend on timing;
     // the tests of automatic saving switch it on.
-    SetAutomaticSaving(false);
+    UseSettings([](TnSettings& s) { s.AutoSave = false; });
+  }
+
+  // The settings file the next runs start with: the defaults, as change leaves them.
+  static void UseSettings(const std::function<void(TnSettings&)>& change) {
+    TnSettings settings;
+    change(settings);
+    ASSERT_TRUE(SaveSettings(settings));
   }
   void TearDown() override {
     fs::current_path(previous_);
     fs::remove_all(dir_);
+    fs::remove_all(dir_.string() + ".config");
   }
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }

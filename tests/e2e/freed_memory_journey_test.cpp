@@ -93,6 +93,11 @@ class FreedMemoryJourney : public ProgramRun {
   // and a page, save, load another key ring, end; the freed blocks holding a password.
   long Journey() {
     WriteKeyRings();
+    // The password is edited in place, which its column allows when it is shown.
+    UseSettings([](TnSettings& s) {
+      s.AutoSave = false;
+      s.MaskPasswords = false;
+    });
     freed_memory::Watch({kMarker});
     const int rc = Run({"keys.xml"}, [&] {
       Select(0, "Post office");

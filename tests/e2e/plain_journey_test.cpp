@@ -84,14 +84,15 @@ TEST_F(PlainJourney, PagesAndRecordsAreReworkedAndSavedWithABackup) {
     EXPECT_TRUE(
         PmTestRecordPoint(Page(0)->CnrWindow, Record(Page(0), "Post office")->Core(), nullptr, &where));
 
-    // Passwords: masked, hidden, shown again.
-    Press(265);
+    // Passwords: masked from the start, then hidden, shown, masked again.
     EXPECT_EQ(Page(0)->PasswordMode, PasswordMasked);
-    Screenshot("journey_plain_passwords_masked");
     Press(265);
     EXPECT_EQ(Page(0)->PasswordMode, PasswordHidden);
     Press(265);
     EXPECT_EQ(Page(0)->PasswordMode, PasswordShown);
+    Press(265);
+    EXPECT_EQ(Page(0)->PasswordMode, PasswordMasked);
+    Screenshot("journey_plain_passwords_masked");
 
     // "~View" / "~Icon" by mnemonics.
     PmTestPressKey(Qt::Key_V, Qt::AltModifier);

@@ -35,15 +35,17 @@ class ServicesJourney : public ProgramRun {
   }
 };
 
-// The delay is the window layer's setting (30 s until a setting changes it); the tests
-// here take a short one so they need not wait out the real half minute.
+// The delay is the user's setting (30 s at first); the tests here take a short one so
+// they need not wait out the real half minute.
 class ClipboardJourney : public ServicesJourney {
  protected:
-  static constexpr ULONG kDelayMs = 1500;
+  static constexpr ULONG kDelayMs = 2000;
   void SetUp() override {
     ServicesJourney::SetUp();
-    EXPECT_EQ(PmQueryClipboardSecretDelay(), 30000u);
-    PmSetClipboardSecretDelay(kDelayMs);
+    UseSettings([](TnSettings& s) {
+      s.AutoSave = false;
+      s.ClipboardClearSeconds = kDelayMs / 1000;
+    });
   }
   void TearDown() override {
     PmSetClipboardSecretDelay(30000);

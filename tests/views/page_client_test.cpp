@@ -52,8 +52,8 @@ TEST_F(ViewsTest, ThePopupMenuOpensOnARecordOnlyListsEveryPageAndForwardsItsComm
   EXPECT_EQ(ItemIds(first, 294), (std::vector<USHORT>{3100, 3101, 3102}));
   EXPECT_EQ(ItemTexts(first, 293), (std::vector<std::string>{"Money", "Mail", "Games"}));
   EXPECT_EQ(PmTestMenuTexts(first),
-            (std::vector<std::string>{"&New Record", "&Delete Record", "P&roperties", "&Sort",
-                                      "Copy &Password", "Copy &User", "&CopyTo", "&MoveTo"}));
+            (std::vector<std::string>{"&New Record\tCtrl+N", "&Delete Record\tDel", "P&roperties\tCtrl+E", "&Sort",
+                                      "Copy &Password\tCtrl+C", "Copy &User\tCtrl+B", "&CopyTo", "&MoveTo"}));
   EXPECT_EQ(ItemIds(first, 283), (std::vector<USHORT>{442, 443, 444, 445, 446, 447}));
   ASSERT_TRUE(PmTestGrabPng(frame_, PmTestScreenshotPath("views/popup_menu_page.png")));
   ASSERT_TRUE(PmTestGrabPng(first, PmTestScreenshotPath("views/popup_menu.png")));

@@ -2,6 +2,7 @@
 // main menu's Copy To and Move To submenus.
 #include <set>
 
+#include "runtime/datetime.h"
 #include "views_fixture.h"
 #include "wipe_watch.h"
 
@@ -25,6 +26,8 @@ void WatchPageTexts(const tn::ContainerClass& page) {
 }  // namespace
 
 TEST_F(ViewsTest, ThreePagesLoadedRightAfterStartUpTakeTheBlankPageFirstAndLeaveNoBlankOneBehind) {
+  // Long before any record expires: the status lines show the information alone.
+  tn::SetExpiryClock([] { return tn::EncodeDate(2000, 1, 1); });
   const ULONG firstId = Page(0).PageId;
   const std::string path = WriteFile(
       "three.xml", KeyRingText({PageText("Mail", "Mail accounts", {R"(description="Web mail" user="ann")"}),

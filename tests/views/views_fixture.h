@@ -53,6 +53,8 @@ class ViewsTest : public ::testing::Test {
     RegisterKitClasses(hab_);
     tn::RegisterResources();
     tn::SetupRecordFieldDefaults();
+    // The page views' tests read the passwords; the masked default has its own test.
+    tn::SetNewPagePasswordMode(tn::PasswordShown);
     Commands().clear();
     Controls().clear();
     static const CellDef main = {CELL_SIDEBYSIDE,
@@ -90,6 +92,7 @@ class ViewsTest : public ::testing::Test {
     if (frame_) WinDestroyWindow(frame_);
     PmTestPumpUntilIdle();
     tn::SetExpiryClock(nullptr);
+    tn::SetNewPagePasswordMode(tn::PasswordMasked);
     WinDestroyMsgQueue(hmq_);
     WinTerminate(hab_);
     PmClearResources();

@@ -2,6 +2,7 @@
 // and the password display.
 #include "views/container_view.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "container_records.h"
@@ -21,12 +22,16 @@ ExpiryClock g_clock = RealClock;
 
 PVOID Title(std::int32_t field) { return const_cast<char*>(FieldTitle(field).data()); }
 
+// The sort key's field, with this bit for the descending order.
+constexpr std::uintptr_t kDescending = 0x100;
+
 SHORT CompareRecords(PRECORDCORE a, PRECORDCORE b, PVOID key) {
-  const auto field = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(key));
+  const auto bits = reinterpret_cast<std::uintptr_t>(key);
+  const auto field = static_cast<std::int32_t>(bits & ~kDescending);
   PCSZ s = FieldText(*KeyRecord::From(a), field);
   PCSZ t = FieldText(*KeyRecord::From(b), field);
   // Bytes as unsigned values: "Z" before "a", dates in time order.
-  const int r = std::strcmp(s ? s : "", t ? t : "");
+  const int r = std::strcmp(s ? s : "", t ? t : "") * ((bits & kDescending) ? -1 : 1);
   return static_cast<SHORT>(r < 0 ? -1 : r > 0 ? 1 : 0);
 }
 
@@ -50,6 +55,24 @@ bool RecordExpired(const KeyRecord& record, double now) {
   // under the filter rather than being guessed at.
   const std::optional<TDateTime> expiry = TryStrToDate(record.ExpiryDate);
   return expiry && now - *expiry > 0.0;
+}
+
+namespace {
+std::uint8_t g_newPagePasswordMode = PasswordMasked;
+}  // namespace
+
+void SetNewPagePasswordMode(std::uint8_t mode) {
+  if (mode <= PasswordHidden) g_newPagePasswordMode = mode;
+}
+std::uint8_t NewPagePasswordMode() { return g_newPagePasswordMode; }
+
+double ExpiryNow() { return g_clock(); }
+
+std::size_t RecordsExpiringWithin(const ContainerClass& page, double now, int days) {
+  std::size_t count = 0;
+  for (const KeyRecord* record : page.Records())
+    if (RecordExpired(*record, now + days)) ++count;
+  return count;
 }
 
 ContainerClass::ContainerClass(TnXMLDocClass* document, HWND cnrWindow)
@@ -220,10 +243,27 @@ void ContainerClass::MoveRecordInto(KeyRecord* source) {
   InsertAtEnd(record, true);
 }
 
-void ContainerClass::SortRecords(std::int32_t key) {
+void ContainerClass::SortRecords(std::int32_t key, bool descending) {
   if (!IsFieldNumber(key)) return;
-  WinSendMsg(CnrWindow, CM_SORTRECORD, reinterpret_cast<MPARAM>(&CompareRecords),
-             reinterpret_cast<MPARAM>(static_cast<std::uintptr_t>(key)));
+  const std::uintptr_t bits = static_cast<std::uintptr_t>(key) | (descending ? kDescending : 0);
+  WinSendMsg(CnrWindow, CM_SORTRECORD, reinterpret_cast<MPARAM>(&CompareRecords), reinterpret_cast<MPARAM>(bits));
+  SortKey = key;
+  SortDescending = descending;
+  // The arrow goes into the title of the column that shows the key.
+  PFIELDINFO column = static_cast<PFIELDINFO>(
+      WinSendMsg(CnrWindow, CM_QUERYDETAILFIELDINFO, nullptr, MPFROMSHORT(CMA_FIRST)));
+  const ULONG offset = KeyRecordColumnOffsets[key];
+  while (column && column->offStruct != offset) column = column->pNextFieldInfo;
+  WinSendMsg(CnrWindow, CM_SETSORTARROW, MPFROMP(column), MPFROMLONG(descending ? FALSE : TRUE));
+}
+
+void ContainerClass::SortByColumn(const FIELDINFO* column) {
+  if (!column) return;
+  for (std::int32_t key = FirstField; key <= LastField; ++key) {
+    if (key == FieldPassword || column->offStruct != KeyRecordColumnOffsets[key]) continue;
+    SortRecords(key, key == SortKey && !SortDescending);
+    return;
+  }
 }
 
 void ContainerClass::ToggleExpiredFilter() {
@@ -245,6 +285,55 @@ void ContainerClass::InvalidateRecords(ULONG flags) {
 }
 
 std::vector<KeyRecord*> ContainerClass::Records() const { return ContainerRecords(CnrWindow); }
+
+namespace {
+// The record's texts go to into; the record keeps none, so freeing it frees no text.
+void HandOverTexts(KeyRecord& record, KeyRecord& into) {
+  std::memcpy(static_cast<void*>(&into), &record, sizeof(KeyRecord));
+  for (std::int32_t f = FirstField; f <= LastField; ++f) FieldText(record, f) = nullptr;
+}
+}  // namespace
+
+bool ContainerClass::TakeSelectedRecord(KeyRecord& into, std::size_t& position) {
+  KeyRecord* selected = SelectedRecord();
+  if (!selected) return false;
+  const std::vector<KeyRecord*> records = Records();
+  position = static_cast<std::size_t>(std::find(records.begin(), records.end(), selected) - records.begin());
+  PRECORDCORE core = selected->Core();
+  WinSendMsg(CnrWindow, CM_REMOVERECORD, MPFROMP(&core), MPFROM2SHORT(1, CMA_INVALIDATE));
+  HandOverTexts(*selected, into);
+  WinSendMsg(CnrWindow, CM_FREERECORD, MPFROMP(&core), MPFROMSHORT(1));
+  InvalidateRecords(CMA_NOREPOSITION);
+  return true;
+}
+
+std::vector<KeyRecord> ContainerClass::TakeAllRecords() {
+  const std::vector<KeyRecord*> records = Records();
+  std::vector<KeyRecord> taken(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) HandOverTexts(*records[i], taken[i]);
+  WinSendMsg(CnrWindow, CM_REMOVERECORD, nullptr, MPFROM2SHORT(0, CMA_FREE));
+  return taken;
+}
+
+KeyRecord* ContainerClass::PutRecordBack(KeyRecord& from, std::size_t position) {
+  KeyRecord* record = AllocRecord();
+  if (!record) return nullptr;
+  Populated = true;
+  const RECORDCORE fresh = record->core;
+  HandOverTexts(from, *record);
+  record->core.preccNextRecord = fresh.preccNextRecord;
+  record->core.flRecordAttr = fresh.flRecordAttr;
+  record->PasswordMask = PasswordMaskText;
+  const std::vector<KeyRecord*> records = Records();
+  PRECORDCORE after = position == 0               ? reinterpret_cast<PRECORDCORE>(CMA_FIRST)
+                      : position >= records.size() ? reinterpret_cast<PRECORDCORE>(CMA_END)
+                                                   : records[position - 1]->Core();
+  RECORDINSERT insert{sizeof insert, after, nullptr, TRUE, CMA_TOP, 1};
+  WinSendMsg(CnrWindow, CM_INSERTRECORD, MPFROMP(record->Core()), MPFROMP(&insert));
+  WinSendMsg(CnrWindow, CM_SETRECORDEMPHASIS, MPFROMP(record->Core()),
+             MPFROM2SHORT(TRUE, CRA_SELECTED | CRA_CURSORED));
+  return record;
+}
 
 void ContainerClass::SnapshotRecords() { Snapshot = Records(); }
 

@@ -8,6 +8,7 @@
 
 #include "document/key_record.h"
 #include "document/record_fields.h"
+#include "resources/command_ids.h"
 #include "runtime/system.h"
 #include "views/page_manager.h"
 #include "views/page_menu_ids.h"
@@ -122,8 +123,19 @@ MRESULT EXPENTRY PageClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
           break;
         }
         case CN_ENDEDIT: EndEdit(static_cast<const CNREDITDATA*>(PVOIDFROMMP(mp2))); break;
+        case CN_COLUMNTITLE:
+          if (ContainerClass* page = PageManager ? PageManager->CurrentPage() : nullptr)
+            page->SortByColumn(static_cast<const FIELDINFO*>(PVOIDFROMMP(mp2)));
+          break;
         case CN_CONTEXTMENU: ShowPopup(hwnd, static_cast<PRECORDCORE>(PVOIDFROMMP(mp2))); break;
-        case CN_ENTER: SendToFrame(kConfigureRecord); break;
+        case CN_ENTER: {
+          // A double click on the URL opens it; anywhere else, or Enter, configures the record.
+          const auto* note = static_cast<const NOTIFYRECORDENTER*>(PVOIDFROMMP(mp2));
+          const bool onUrl = note && note->pFieldInfo &&
+                             note->pFieldInfo->offStruct == KeyRecordColumnOffsets[FieldURL];
+          SendToFrame(onUrl ? ids::OpenUrl : kConfigureRecord);
+          break;
+        }
         default: break;
       }
       return nullptr;

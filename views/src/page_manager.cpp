@@ -27,9 +27,11 @@ TnPageManegerClass::~TnPageManegerClass() {
   if (PageManager == this) PageManager = nullptr;
 }
 
-ContainerClass* TnPageManegerClass::AddBlankPage(const CellDef& pageTemplate) {
-  const ULONG pageId =
-      LONGFROMMR(WinSendMsg(Notebook, BKM_INSERTPAGE, nullptr, MPFROM2SHORT(kPageStyle, BKA_LAST)));
+ContainerClass* TnPageManegerClass::AddBlankPage(const CellDef& pageTemplate, std::size_t position) {
+  const bool last = position >= Pages.size();
+  const ULONG pageId = LONGFROMMR(WinSendMsg(Notebook, BKM_INSERTPAGE,
+                                             MPFROMLONG(last ? 0 : Pages[position]->PageId),
+                                             MPFROM2SHORT(kPageStyle, last ? BKA_LAST : BKA_PREV)));
   if (!pageId) return nullptr;
   CellDef definition = pageTemplate;
   // No owner: the cell frame then owns the container, and hands its notifications to
@@ -50,9 +52,17 @@ ContainerClass* TnPageManegerClass::AddBlankPage(const CellDef& pageTemplate) {
   FieldCount = Document.FieldCount();
   page->SetView(NewPageView);
   LastPage = page.get();
-  Pages.push_back(std::move(page));
-  WinSendMsg(Notebook, BKM_SETPAGEWINDOWHWND, MPFROMLONG(pageId), MPFROMHWND(cell));
-  AddPageMenuEntries(Pages.size() - 1);
+  if (last) {
+    Pages.push_back(std::move(page));
+    WinSendMsg(Notebook, BKM_SETPAGEWINDOWHWND, MPFROMLONG(pageId), MPFROMHWND(cell));
+    AddPageMenuEntries(Pages.size() - 1);
+  } else {
+    // The page items are numbered by position: all of them move.
+    RemovePageMenuEntries();
+    Pages.insert(Pages.begin() + static_cast<std::ptrdiff_t>(position), std::move(page));
+    WinSendMsg(Notebook, BKM_SETPAGEWINDOWHWND, MPFROMLONG(pageId), MPFROMHWND(cell));
+    RebuildPageMenuEntries();
+  }
   PageClientTemplate = pageTemplate;
   return LastPage;
 }
@@ -104,6 +114,7 @@ void TnPageManegerClass::FillPagesFromTree(const CellDef& pageTemplate) {
     node = next;
   }
   Document.FreeTree();
+  NoteExpiringRecords();
 }
 
 bool TnPageManegerClass::ImportPages(const CellDef& pageTemplate, const std::string& fileName) {
@@ -148,6 +159,9 @@ void TnPageManegerClass::DeleteCurrentPage() {
 }
 
 void TnPageManegerClass::CloseAllPages() {
+  // What was deleted belongs to the key ring that goes.
+  Deleted.Clear();
+  UpdateUndoItem();
   for (auto& page : Pages) page->Populated = false;
   for (std::size_t n = Pages.size(); n > 0; --n) DeleteCurrentPage();
 }

@@ -38,6 +38,9 @@
 #define CM_OPENEDIT (CM_BASE + 19)
 #define CM_CLOSEEDIT (CM_BASE + 20)
 #define CM_QUERYRECORDRECT (CM_BASE + 21)
+// Not in PM: the arrow in a detail column's title that shows the order; mp1 the PFIELDINFO
+// (none: no arrow), mp2 TRUE for ascending.
+#define CM_SETSORTARROW (CM_BASE + 40)
 
 // Notification codes, in the high word of WM_CONTROL's first parameter.
 #define CN_ENTER 1
@@ -46,6 +49,8 @@
 #define CN_REALLOCPSZ 4
 #define CN_ENDEDIT 5
 #define CN_EMPHASIS 6
+// Not in PM: the title of a detail column was clicked; mp2 is its PFIELDINFO.
+#define CN_COLUMNTITLE 40
 
 // Views and attributes (CNRINFO flWindowAttr).
 #define CV_ICON 0x0001UL
@@ -154,6 +159,7 @@ typedef struct _NOTIFYRECORDENTER {
   HWND hwndCnr;
   ULONG fKey;  // TRUE from the keyboard, FALSE from a double click
   PRECORDCORE pRecord;
+  PFIELDINFO pFieldInfo;  // not in PM: the detail view's column double-clicked, or none
 } NOTIFYRECORDENTER, *PNOTIFYRECORDENTER;
 
 typedef struct _NOTIFYRECORDEMPHASIS {

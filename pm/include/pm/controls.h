@@ -51,6 +51,8 @@
 #define EM_SETTEXTLIMIT 0x0221  // mp1 the most characters the field takes
 #define EM_SETREADONLY 0x0222
 #define EM_SETSEL 0x0223  // mp1 MPFROM2SHORT(first, last)
+// Not in PM: mp1 a text the field shows, greyed, while it is empty and says what it is for.
+#define EM_SETHINTTEXT 0x0230
 
 // Not in PM: an entry field or MLE marked secret keeps its selection off the X11 PRIMARY
 // selection and copies with the password-manager hint; a container so marked in

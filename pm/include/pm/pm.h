@@ -14,3 +14,5 @@
 #include "pm/drag.h"
 #include "pm/container.h"
 #include "pm/program.h"
+#include "pm/accel.h"
+#include "pm/text_fold.h"

@@ -7,6 +7,11 @@
 // the base name of argv[0] until the program names itself; call it before the first window.
 void PmSetProgramName(PCSZ name);
 
+// Not in PM: opens a URL with the desktop's default handler (xdg-open). FALSE when the text
+// is not an absolute URL or nothing could take it. Which schemes may be opened is the
+// program's to decide before it calls.
+BOOL PmOpenUrl(PCSZ url);
+
 // Message box styles and answers.
 #define MB_OK 0x0000
 #define MB_OKCANCEL 0x0001
@@ -68,7 +73,8 @@ BOOL WinCloseClipbrd(HAB hab);
 void PmClearClipboardSecretLater();
 // Takes such a text off now, if it is still there (the program ends).
 void PmClearClipboardSecret();
-// The delay, 30000 ms until the program sets another.
+// The delay, 30000 ms until the program sets another; 0 leaves the text there (it still
+// goes when the program ends).
 void PmSetClipboardSecretDelay(ULONG milliseconds);
 ULONG PmQueryClipboardSecretDelay();
 

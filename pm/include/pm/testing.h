@@ -95,6 +95,12 @@ void PmTestAnswerNextMessageBox(ULONG mbid);
 const std::vector<PmTestMessageBox>& PmTestMessageBoxes();
 void PmTestClearMessageBoxes();
 
+// ---- URLs --------------------------------------------------------------------
+// In a test no URL reaches the desktop: every URL PmOpenUrl would open is recorded here
+// instead, in order; cleared by PmTestClearOpenedUrls.
+const std::vector<std::string>& PmTestOpenedUrls();
+void PmTestClearOpenedUrls();
+
 // ---- clipboard and screenshots -------------------------------------------------
 std::string PmTestClipboardText();
 void PmTestSetClipboardText(const std::string& text);

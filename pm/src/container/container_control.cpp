@@ -64,6 +64,9 @@ Container::Container(QWidget* parent, ULONG style, Notify notify)
                        if (!fitting_ && (QApplication::mouseButtons() & Qt::LeftButton))
                          if (PFIELDINFO field = model_->FieldAt(column)) userSized_.insert(field);
                      });
+    QObject::connect(half->header(), &QHeaderView::sectionClicked, context_.get(), [this](int column) {
+      if (PFIELDINFO field = model_->FieldAt(column)) Notice(CN_COLUMNTITLE, field);
+    });
     QObject::connect(half->horizontalScrollBar(), &QScrollBar::rangeChanged, context_.get(),
                      [this] { FitHorizontalBars(); });
   }
@@ -122,6 +125,14 @@ MRESULT Container::Message(ULONG msg, MPARAM mp1, MPARAM mp2, bool* handled) {
       if (!mp1 && low2) return FromLong(FALSE);
       return FromLong(records_.Free(static_cast<PRECORDCORE const*>(mp1), low2) ? TRUE : FALSE);
     case CM_QUERYRECORD: return QueryRecord(static_cast<const RECORDCORE*>(mp1), low2);
+    case CM_SETSORTARROW: {
+      const int column = mp1 ? model_->ColumnOf(static_cast<const FIELDINFO*>(mp1)) : -1;
+      for (DetailView* half : {left_, right_}) {
+        half->header()->setSortIndicatorShown(column >= 0);
+        half->header()->setSortIndicator(column, mp2 ? Qt::AscendingOrder : Qt::DescendingOrder);
+      }
+      return FromLong(TRUE);
+    }
     case CM_QUERYRECORDEMPHASIS: {
       const auto* after = static_cast<const RECORDCORE*>(mp1);
       if (after == Placement(CMA_FIRST)) after = nullptr;
@@ -563,10 +574,10 @@ void Container::Pressed(PRECORDCORE rec, PFIELDINFO field, Qt::MouseButton butto
   }
 }
 
-void Container::DoubleClicked(PRECORDCORE rec, PFIELDINFO) {
+void Container::DoubleClicked(PRECORDCORE rec, PFIELDINFO field) {
   CancelSlowClick();
   if (!rec) return;
-  NOTIFYRECORDENTER note{hwnd_, FALSE, rec};
+  NOTIFYRECORDENTER note{hwnd_, FALSE, rec, IsDetail() ? field : nullptr};
   Notice(CN_ENTER, &note);
 }
 
@@ -581,7 +592,7 @@ bool Container::KeyPressed(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_Enter: {
       CancelSlowClick();
       if (!rec) return true;
-      NOTIFYRECORDENTER note{hwnd_, TRUE, rec};
+      NOTIFYRECORDENTER note{hwnd_, TRUE, rec, nullptr};
       Notice(CN_ENTER, &note);
       return true;
     }

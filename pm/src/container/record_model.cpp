@@ -84,6 +84,19 @@ static Qt::Alignment AlignmentOf(ULONG fl) {
   return h | Qt::AlignVCenter;
 }
 
+namespace {
+QString FirstLine(QString text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('\n') || text[i] == QLatin1Char('\r')) {
+      text.truncate(i);
+      text += QStringLiteral(" \u2026");
+      break;
+    }
+  }
+  return text;
+}
+}  // namespace
+
 QVariant RecordModel::data(const QModelIndex& index, int role) const {
   PRECORDCORE rec = RecordAt(index.row());
   if (!rec) return {};
@@ -100,6 +113,10 @@ QVariant RecordModel::data(const QModelIndex& index, int role) const {
   if (!field) return {};
   switch (role) {
     case Qt::DisplayRole:
+      // A row is one line: a text of several shows its first, marked as going on; the
+      // tip shows it whole.
+      if (field->flData & CFA_STRING) return FirstLine(ShowText(FieldText(rec, field)));
+      return {};
     case Qt::ToolTipRole:
       if (field->flData & CFA_STRING) return ShowText(FieldText(rec, field));
       return {};

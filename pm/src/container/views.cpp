@@ -267,6 +267,9 @@ template class RecordView<QListView>;
 DetailView::DetailView(RecordModel& model, ViewInput& input, QWidget* parent)
     : RecordView(model, input, parent) {
   setHeader(new TitleHeader(model, this));
+  // A click on a title is the program's to answer (CN_COLUMNTITLE): it may sort by it. Set
+  // after setHeader, which makes the titles as clickable as the view's own sorting.
+  header()->setSectionsClickable(true);
   setModel(&model);
   setItemDelegate(new DetailDelegate(model, this));
   SetUpCommon(this);

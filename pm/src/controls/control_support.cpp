@@ -1,6 +1,7 @@
 #include "controls/control_support.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace pm::controls {
@@ -33,6 +34,42 @@ void RegisterControlClass(PCSZ code, PFNWP proc, pm::internal::ControlFactory fa
   cls.cbWindowData = 8;  // QWL_USER for the program, as on every system class
   cls.factory = std::move(factory);
   pm::internal::RegisterClass(std::move(cls));
+}
+
+bool TextEditingKey(const QMSG* qmsg) {
+  if (!qmsg || qmsg->msg != WM_CHAR) return false;
+  const USHORT kc = SHORT1FROMMP(qmsg->mp1);
+  const USHORT ch = SHORT1FROMMP(qmsg->mp2), vk = SHORT2FROMMP(qmsg->mp2);
+  if (kc & KC_ALT) return false;
+  if (!(kc & KC_CTRL)) {
+    if (kc & KC_VIRTUALKEY)
+      return !(vk >= VK_F1 && vk <= VK_F12) && vk != VK_ESC && vk != VK_TAB && vk != VK_BACKTAB;
+    return (kc & KC_CHAR) != 0;
+  }
+  if (kc & KC_VIRTUALKEY) {
+    switch (vk) {
+      case VK_LEFT:
+      case VK_RIGHT:
+      case VK_UP:
+      case VK_DOWN:
+      case VK_HOME:
+      case VK_END:
+      case VK_BACKSPACE:
+      case VK_DELETE:
+      case VK_INSERT: return true;
+      default: return false;
+    }
+  }
+  if (!(kc & KC_CHAR) || ch >= 0x80) return false;
+  switch (std::tolower(ch)) {
+    case 'a':
+    case 'c':
+    case 'v':
+    case 'x':
+    case 'y':
+    case 'z': return true;
+    default: return false;
+  }
 }
 
 bool BitmapName(const std::string& text, ULONG& id) {

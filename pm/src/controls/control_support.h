@@ -36,6 +36,12 @@ void RegisterControlClass(PCSZ code, PFNWP proc) {
   });
 }
 
+// Whether a key (the QMSG of WM_TRANSLATEACCEL) edits text, so that a text field keeps it
+// from the accelerator tables: typing, moving, deleting, Enter, and Ctrl with the arrows,
+// Home, End, Backspace, Delete, Insert and A, C, V, X, Y, Z. Function keys, Escape, Tab
+// and the other Ctrl and Alt chords are the program's.
+bool TextEditingKey(const QMSG* qmsg);
+
 // Whether the text is the name of a bitmap resource ("#257"); gives its number.
 bool BitmapName(const std::string& text, ULONG& id);
 

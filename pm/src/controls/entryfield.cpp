@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QValidator>
 
+#include "pm/accel.h"
 #include "controls/entryfield.h"
 #include "controls/secret_text.h"
 #include "pm/internal/qt_wipe.h"
@@ -98,6 +99,7 @@ class LineEditField : public EntryField {
   void SetLimit(int bytes) override { limit_->limit = bytes < 0 ? 0 : bytes; }
   void SetReadOnly(bool on) override { edit_->setReadOnly(on); }
   void Select(int first, int last) override { edit_->setSelection(first, last - first); }
+  void SetHint(const std::string& hint) override { edit_->setPlaceholderText(pm::internal::ToQt(hint)); }
 
  private:
   GuardedLineEdit* edit_;
@@ -118,8 +120,14 @@ MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case EM_QUERYCHANGED: return MRFROMLONG(e->TakeChanged() ? TRUE : FALSE);
     case EM_SETREADONLY: e->SetReadOnly(SHORT1FROMMP(mp1) != 0); return MRFROMLONG(TRUE);
     case EM_SETSEL: e->Select(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)); return MRFROMLONG(TRUE);
+    case EM_SETHINTTEXT:
+      e->SetHint(mp1 ? static_cast<PCSZ>(mp1) : "");
+      return MRFROMLONG(TRUE);
     // PM's text fields have no menu of their own: a right click is the program's.
     case WM_CONTEXTMENU: return nullptr;
+    case WM_TRANSLATEACCEL:
+      if (TextEditingKey(static_cast<const QMSG*>(mp1))) return MRFROMLONG(FALSE);
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }

@@ -1,6 +1,7 @@
 // WC_ENTRYFIELD's two kinds behind its one window procedure: a QLineEdit, and for
 // ES_UNREADABLE the secret field, which keeps a passphrase in one buffer it wipes.
 #pragma once
+#include <string>
 
 #include <memory>
 
@@ -20,6 +21,8 @@ class EntryField : public Control {
   virtual void SetReadOnly(bool on) = 0;
   // Selects characters first up to last (not included), the cursor at last.
   virtual void Select(int first, int last) = 0;
+  // The greyed hint of an empty field; a field of secrets shows none.
+  virtual void SetHint(const std::string&) {}
 
   bool TakeChanged() {
     const bool was = changed_;

@@ -1,6 +1,7 @@
 // WC_MLE: multi-line text, as the container's in-place editor uses it.
 #include <QPlainTextEdit>
 
+#include "pm/accel.h"
 #include "controls/control_support.h"
 #include "controls/secret_text.h"
 #include "pm/controls.h"
@@ -109,6 +110,9 @@ MRESULT EXPENTRY MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case MLM_QUERYTEXTLENGTH: return MRFROMLONG(m->Length());
     // PM's text fields have no menu of their own: a right click is the program's.
     case WM_CONTEXTMENU: return nullptr;
+    case WM_TRANSLATEACCEL:
+      if (TextEditingKey(static_cast<const QMSG*>(mp1))) return MRFROMLONG(FALSE);
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include "pm/accel.h"
 #include "controls/control_support.h"
 #include "pm/controls.h"
 
@@ -99,6 +100,9 @@ MRESULT EXPENTRY SpinButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case SPBM_SPINDOWN: s->Spin(-static_cast<int>(LONGFROMMP(mp1))); return MRFROMLONG(TRUE);
     // PM's text fields have no menu of their own: a right click is the program's.
     case WM_CONTEXTMENU: return nullptr;
+    case WM_TRANSLATEACCEL:
+      if (TextEditingKey(static_cast<const QMSG*>(mp1))) return MRFROMLONG(FALSE);
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }

@@ -146,6 +146,9 @@ class InputFilter : public QObject {
       case QEvent::Leave:
         if (CatchInMargin(o, e)) return true;
         break;
+      case QEvent::KeyPress:
+        if (TranslateAccelerator(o, static_cast<QKeyEvent*>(e))) return true;
+        break;
       default: break;
     }
     return QObject::eventFilter(o, e);
@@ -306,6 +309,31 @@ bool TypesItsText(const QKeyEvent& e) {
   return mods == Qt::NoModifier || mods == (Qt::ControlModifier | Qt::AltModifier);
 }
 
+void KeyMessage(const QKeyEvent& key, MPARAM& mp1, MPARAM& mp2) {
+  ULONG flags = KeyFlags(key.modifiers());
+  USHORT vk = VirtualKey(key.key());
+  if (vk) flags |= KC_VIRTUALKEY;
+  // The character's UTF-8 bytes, the first lowest (UTF8FROMMP reads them back).
+  std::uint32_t utf8 = 0;
+  if (const QList<uint> typed = key.text().toUcs4(); typed.size() == 1 && Printable(typed[0])) {
+    const QByteArray bytes = QString::fromUcs4(reinterpret_cast<const char32_t*>(typed.data()), 1).toUtf8();
+    for (qsizetype i = bytes.size(); i-- > 0;) utf8 = utf8 << 8 | static_cast<unsigned char>(bytes[i]);
+    flags |= KC_CHAR;
+  } else if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+    utf8 = '\r';
+    flags |= KC_CHAR;
+  }
+  if (key.type() == QEvent::KeyRelease) flags |= KC_KEYUP;
+  if (key.isAutoRepeat()) flags |= KC_PREVDOWN;
+  UCHAR scan = static_cast<UCHAR>(key.nativeScanCode());
+  if (scan) flags |= KC_SCANCODE;
+  static_assert(sizeof(MPARAM) >= 8, "the third and fourth byte of a character need bits 32 to 47");
+  mp1 = MPFROMSH2CH(flags, 1, scan);
+  mp2 = reinterpret_cast<MPARAM>(static_cast<std::uintptr_t>(utf8 & 0xFFFF) |
+                                 static_cast<std::uintptr_t>(vk) << 16 |
+                                 static_cast<std::uintptr_t>(utf8 >> 16) << 32);
+}
+
 void InstallInputFilter() {
   static InputFilter* filter = nullptr;
   if (!filter) {
@@ -377,30 +405,9 @@ bool TranslateEvent(HWND hwnd, QWidget* widget, QEvent* e) {
     }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
-      auto* ke = static_cast<QKeyEvent*>(e);
-      ULONG flags = KeyFlags(ke->modifiers());
-      USHORT vk = VirtualKey(ke->key());
-      if (vk) flags |= KC_VIRTUALKEY;
-      // The character's UTF-8 bytes, the first lowest (UTF8FROMMP reads them back).
-      std::uint32_t utf8 = 0;
-      if (const QList<uint> typed = ke->text().toUcs4(); typed.size() == 1 && Printable(typed[0])) {
-        const QByteArray bytes =
-            QString::fromUcs4(reinterpret_cast<const char32_t*>(typed.data()), 1).toUtf8();
-        for (qsizetype i = bytes.size(); i-- > 0;) utf8 = utf8 << 8 | static_cast<unsigned char>(bytes[i]);
-        flags |= KC_CHAR;
-      } else if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-        utf8 = '\r';
-        flags |= KC_CHAR;
-      }
-      if (e->type() == QEvent::KeyRelease) flags |= KC_KEYUP;
-      if (ke->isAutoRepeat()) flags |= KC_PREVDOWN;
-      UCHAR scan = static_cast<UCHAR>(ke->nativeScanCode());
-      if (scan) flags |= KC_SCANCODE;
-      static_assert(sizeof(MPARAM) >= 8, "the third and fourth byte of a character need bits 32 to 47");
-      const auto mp2 = reinterpret_cast<MPARAM>(static_cast<std::uintptr_t>(utf8 & 0xFFFF) |
-                                                static_cast<std::uintptr_t>(vk) << 16 |
-                                                static_cast<std::uintptr_t>(utf8 >> 16) << 32);
-      DeliverTracked(hwnd, WM_CHAR, MPFROMSH2CH(flags, 1, scan), mp2, native);
+      MPARAM mp1 = nullptr, mp2 = nullptr;
+      KeyMessage(*static_cast<QKeyEvent*>(e), mp1, mp2);
+      DeliverTracked(hwnd, WM_CHAR, mp1, mp2, native);
       if (!native) e->accept();
       return !native;
     }

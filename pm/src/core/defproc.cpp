@@ -1,5 +1,6 @@
 // The default window procedure.
 #include <QWidget>
+#include "pm/accel.h"
 #include "pm/gpi.h"
 #include "pm/internal/bridge.h"
 #include "pm/win.h"
@@ -37,6 +38,10 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_QUERYWINDOWPARAMS:
     case WM_SETWINDOWPARAMS: return MRFROMLONG(FALSE);
     case WM_CONTROLPOINTER: return mp2;
+    // A key nobody below needs is the parent's to translate, up to the frame.
+    case WM_TRANSLATEACCEL:
+      if (w->parent && !IsDesktop(w->parent) && Find(w->parent)) return WinSendMsg(w->parent, msg, mp1, mp2);
+      return MRFROMLONG(FALSE);
     default: (void)mp1; return nullptr;
   }
 }

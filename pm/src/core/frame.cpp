@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <vector>
+#include "pm/accel.h"
 #include "pm/frame.h"
 #include "pm/gpi.h"
 #include "pm/menu.h"
@@ -176,6 +177,8 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
           CreateMenuFromDef(hwnd, hwnd, FID_MENU, 0x0001 /* MS_ACTIONBAR */, *def);
         }
       }
+      if (data->fcf & FCF_ACCELTABLE)
+        WinSetAccelTable(WinQueryAnchorBlock(hwnd), WinLoadAccelTable(0, data->hmod, data->idResources), hwnd);
       if (data->fcf & FCF_ICON) SetIcon(*w, WinLoadPointer(HWND_DESKTOP, data->hmod, data->idResources));
       return nullptr;
     }
@@ -220,6 +223,15 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (FrameData* d = DataOf(hwnd)) return MRFROMP(reinterpret_cast<void*>(d->icon));
       return nullptr;
     case WM_ERASEBACKGROUND: return MRFROMLONG(FALSE);
+    case WM_TRANSLATEACCEL: {
+      // The frame's own table, else the queue's; a frame inside another asks its parent.
+      const HAB hab = WinQueryAnchorBlock(hwnd);
+      HACCEL table = WinQueryAccelTable(hab, hwnd);
+      if (!table) table = WinQueryAccelTable(hab, NULLHANDLE);
+      if (table && WinTranslateAccel(hab, hwnd, table, static_cast<PQMSG>(mp1))) return MRFROMLONG(TRUE);
+      if (IsDesktop(w->parent)) return MRFROMLONG(FALSE);
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }

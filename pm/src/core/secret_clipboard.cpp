@@ -61,7 +61,7 @@ void Put(const QByteArray& bytes, const QString& text, bool secret) {
   QApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
   if (secret) {
     g_secret = data;
-    Timer()->start(static_cast<int>(g_delay));
+    if (g_delay) Timer()->start(static_cast<int>(g_delay));
   }
 }
 
@@ -86,7 +86,7 @@ const QString& ClipboardBytesMime() { return kBytesMime; }
 void PmClearClipboardSecretLater() {
   if (!QApplication::instance()) return;
   pm::internal::g_secret = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
-  pm::internal::Timer()->start(static_cast<int>(pm::internal::g_delay));
+  if (pm::internal::g_delay) pm::internal::Timer()->start(static_cast<int>(pm::internal::g_delay));
 }
 
 void PmClearClipboardSecret() {

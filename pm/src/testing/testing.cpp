@@ -24,6 +24,7 @@
 #include <deque>
 #include <memory>
 #include "pm/internal/bridge.h"
+#include "pm/internal/open_url.h"
 #include "pm/internal/window.h"
 #include "testing_internal.h"
 
@@ -41,6 +42,19 @@ std::vector<PmTestSpy*>& Spies() {
   static std::vector<PmTestSpy*> spies;
   return spies;
 }
+
+std::vector<std::string>& OpenedUrls() {
+  static std::vector<std::string> urls;
+  return urls;
+}
+// Linked into every test that uses the door, so no test ever starts a browser.
+[[maybe_unused]] const bool g_urlsRecorded = [] {
+  SetOpenUrlHook([](const std::string& url) {
+    OpenedUrls().push_back(url);
+    return true;
+  });
+  return true;
+}();
 
 std::deque<ULONG> g_answers;
 std::vector<PmTestMessageBox> g_boxes;
@@ -547,3 +561,6 @@ bool PmTestSavePng(const QImage& image, const std::string& path) {
 }
 
 bool PmTestGrabPng(HWND hwnd, const std::string& path) { return PmTestSavePng(PmTestGrabImage(hwnd), path); }
+
+const std::vector<std::string>& PmTestOpenedUrls() { return pm::testing::OpenedUrls(); }
+void PmTestClearOpenedUrls() { pm::testing::OpenedUrls().clear(); }

@@ -23,5 +23,7 @@ void RegisterToolbarTexts();
 void RegisterGeneratorDialog();
 void RegisterSettingsDialog();
 void RegisterLockPanel();
+// Accelerator table 255, the main window's keys.
+void RegisterAccelTable();
 
 }  // namespace tn

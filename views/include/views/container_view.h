@@ -16,6 +16,11 @@ namespace tn {
 // How a page shows passwords.
 enum : std::uint8_t { PasswordShown = 0, PasswordMasked = 1, PasswordHidden = 2 };
 
+// How a page made from now on shows its passwords: masked, unless the settings choose
+// another way for the run.
+void SetNewPagePasswordMode(std::uint8_t mode);
+std::uint8_t NewPagePasswordMode();
+
 // The filter's colours: on, a pale magenta; off, the desktop's normal window background.
 inline constexpr ULONG ExpiredFilterBackground = 0xFFAAFF;
 inline constexpr ULONG DefaultBackgroundIndex = 0xFFFFFFEF;
@@ -34,7 +39,7 @@ class ContainerClass {
   std::string Application;  // full path of the page's program; empty for none
   bool ShowExpired = false;
   ColumnLayout Columns;
-  std::uint8_t PasswordMode = PasswordShown;
+  std::uint8_t PasswordMode = NewPagePasswordMode();
   bool Populated = false;
   bool DetailReady = false;
   HWND CnrWindow;
@@ -64,8 +69,14 @@ class ContainerClass {
   // Appends a record that takes over source's texts: source keeps none of them, so the
   // RemoveSelectedRecord on its page that follows frees only the record itself.
   void MoveRecordInto(KeyRecord* source);
-  // Ascending by the bytes of field key (1 to 9), a missing text as the empty text.
-  void SortRecords(std::int32_t key);
+  // Ascending (or descending) by the bytes of field key (1 to 9), a missing text as the
+  // empty text; the key's column title shows the order with an arrow.
+  void SortRecords(std::int32_t key, bool descending = false);
+  // A click on a column's title: sorted by it, the other way round when it was already.
+  // The password's column does not sort.
+  void SortByColumn(const FIELDINFO* column);
+  std::int32_t SortKey = 0;
+  bool SortDescending = false;
   void ToggleExpiredFilter();
   // Shown, masked, hidden, shown.
   void CyclePasswordMode();
@@ -80,6 +91,14 @@ class ContainerClass {
 
   // The page's records in container order (for tests and the snapshot).
   std::vector<KeyRecord*> Records() const;
+
+  // Undoing deletions. A record taken out of the page leaves its texts to the caller's
+  // KeyRecord, which owns them from then on (ReleaseRecordTexts wipes them); putting it
+  // back hands them to a new record at its old place, selected and cursored, and leaves
+  // none with the caller.
+  bool TakeSelectedRecord(KeyRecord& into, std::size_t& position);
+  std::vector<KeyRecord> TakeAllRecords();
+  KeyRecord* PutRecordBack(KeyRecord& from, std::size_t position);
 
  private:
   void ConfigureColumns(PFIELDINFO column2);
@@ -100,5 +119,10 @@ void SetExpiryClock(ExpiryClock clock);
 // Whether a record counts as expired at the given moment (days since the epoch of the
 // date text form, fraction = time of day). An ExpiryDate that is not a date never counts.
 bool RecordExpired(const KeyRecord& record, double now);
+
+// The records of a page that have expired at now or expire within days after it.
+std::size_t RecordsExpiringWithin(const ContainerClass& page, double now, int days);
+// The expiry clock's moment (local date and time of day).
+double ExpiryNow();
 
 }  // namespace tn

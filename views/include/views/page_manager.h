@@ -14,6 +14,7 @@
 #include "kit/cells.h"
 #include "pm/pm.h"
 #include "views/container_view.h"
+#include "views/undo_list.h"
 
 namespace tn {
 
@@ -37,9 +38,9 @@ class TnPageManegerClass {
   HAB AnchorBlock = NULLHANDLE;
   ULONG NewPageView = CV_DETAIL | CV_MINI | CA_DETAILSVIEWTITLES;  // the view a page starts in
 
-  // Appends a page "Blank" made from the page cell definition; the new page view, or
-  // none when its windows could not be made.
-  ContainerClass* AddBlankPage(const CellDef& pageTemplate);
+  // Appends a page "Blank" made from the page cell definition (or puts it at position in
+  // the notebook); the new page view, or none when its windows could not be made.
+  ContainerClass* AddBlankPage(const CellDef& pageTemplate, std::size_t position = SIZE_MAX);
   // Fills LastPage from a Page element; the node after it, or none.
   TDOMNode* FillPageFromElement(TDOMElement* pageElement);
   // Loads a key ring file (plain or encrypted by the document) into pages; false, and
@@ -78,6 +79,22 @@ class TnPageManegerClass {
   // Copy To / Move To the page at position index the selected record of the page on top.
   void CopySelectedRecordTo(std::size_t index);
   void MoveSelectedRecordTo(std::size_t index);
+
+  // The user's deletions, which "Undo Delete" takes back (views/src/page_undo.cpp). Loading
+  // another key ring (CloseAllPages) forgets them.
+  UndoList Deleted;
+  // The selected record of the page on top, or the page on top, goes to the undo list.
+  void DeleteSelectedRecord();
+  void DeleteCurrentPageForUndo();
+  // Brings the latest deletion back at its place, its page on top; false when none is left.
+  bool UndoDelete();
+  // "Undo Delete" is enabled while there is something to undo.
+  void UpdateUndoItem();
+
+  // After a key ring opens: the information line of each page with records that have
+  // expired or expire within ExpiryWarningDays says how many (views/src/expiry_notes.cpp).
+  static constexpr int ExpiryWarningDays = 14;
+  void NoteExpiringRecords();
 
   // The shell's services on the page manager (views/src/page_manager_services.cpp).
   void SetFileName(const std::string& name);
