@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_support.h"
 #include "runtime/error.h"
 #include "storage/encrypted_container.h"
 #include "storage/encrypted_keyring.h"
@@ -12,21 +13,10 @@
 
 namespace {
 
+using fuzz_support::Check;
+using fuzz_support::CopyOnRelease;
+
 const std::string kPassphrase = "fuzz";
-
-// Keeps what a container wrote once the container releases it.
-class CopyOnRelease : public tn::TMemoryStream {
- public:
-  explicit CopyOnRelease(std::string& copy) : copy_(copy) {}
-  ~CopyOnRelease() override { copy_ = Bytes(); }
-
- private:
-  std::string& copy_;
-};
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 }  // namespace
 

@@ -6,15 +6,10 @@
 #include <string>
 
 #include "exchange/csv.h"
+#include "fuzz_support.h"
 #include "exchange/csv_layouts.h"
 
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+using fuzz_support::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

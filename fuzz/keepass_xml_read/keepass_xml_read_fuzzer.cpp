@@ -5,15 +5,10 @@
 #include <string>
 
 #include "exchange/keepass_xml.h"
+#include "fuzz_support.h"
 #include "exchange/keyring_mapping.h"
 
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+using fuzz_support::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_support.h"
 #include "runtime/error.h"
 #include "storage/encrypted_keyring.h"
 #include "storage/key_cache.h"
@@ -15,19 +16,8 @@
 
 namespace {
 
-// Keeps what a save wrote once the save releases it.
-class CopyOnRelease : public tn::TMemoryStream {
- public:
-  explicit CopyOnRelease(std::string& copy) : copy_(copy) {}
-  ~CopyOnRelease() override { copy_ = Bytes(); }
-
- private:
-  std::string& copy_;
-};
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzz_support::Check;
+using fuzz_support::CopyOnRelease;
 
 tn::TKeyCache& Keys() {
   static tn::TKeyCache* keys = [] {
