@@ -14,6 +14,7 @@
 #include "settings/settings.h"
 #include "views/page_manager.h"
 #include "views/page_menu_ids.h"
+#include "resources/command_ids.h"
 
 namespace tn {
 namespace {
@@ -100,25 +101,25 @@ KeyRecord* Selected() {
 
 bool RecordCommand(HWND client, USHORT id) {
   switch (id) {
-    case 291: NewRecord(client); return true;
-    case 292:
+    case ids::NewRecord: NewRecord(client); return true;
+    case ids::DeleteRecord:
       if (ContainerClass* page = PageManager->CurrentPage()) {
         const bool removes = page->SelectedRecord() != nullptr;
         PageManager->DeleteSelectedRecord();
         if (removes) PageManager->NoteChange();
       }
       return true;
-    case 260: ConfigureRecord(client); return true;
-    case 263:
+    case ids::ConfigureRecord: ConfigureRecord(client); return true;
+    case ids::RunProgram:
       if (KeyRecord* record = Selected()) RunPageProgram(*record);
       return true;
-    case 436:
+    case ids::CopyPassword:
       if (KeyRecord* record = Selected()) {
         PageManager->CopyToClipboard(Text(record->Password));
         ForgetPasswordLater();
       }
       return true;
-    case 437:
+    case ids::CopyUser:
       if (KeyRecord* record = Selected()) PageManager->CopyToClipboard(Text(record->User));
       return true;
   }
