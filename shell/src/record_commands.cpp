@@ -15,6 +15,7 @@
 #include "views/page_manager.h"
 #include "views/page_menu_ids.h"
 #include "resources/command_ids.h"
+#include "storage/fields.h"
 
 namespace tn {
 namespace {
@@ -77,7 +78,7 @@ bool ConfigureRecord(HWND client) {
        {FieldUser, FieldPassword, FieldURL, FieldSerialNumber, FieldMemo, FieldExpiryDate}) {
     const std::string& text = block.Text(field);
     FieldText(*record, field) =
-        CopyText(FieldText(*record, field), IsBlank(text.c_str()) ? "----" : text.c_str());
+        CopyText(FieldText(*record, field), IsBlank(text.c_str()) ? BlankFieldText : text.c_str());
   }
   record->LastUpdate = TextFromString(record->LastUpdate, TodayText());
   page->InvalidateRecords(CMA_NOREPOSITION);

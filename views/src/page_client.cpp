@@ -12,6 +12,7 @@
 #include "runtime/system.h"
 #include "views/page_manager.h"
 #include "views/page_menu_ids.h"
+#include "storage/fields.h"
 
 namespace tn {
 
@@ -71,7 +72,7 @@ void EndEdit(const CNREDITDATA* edit) {
   std::string oldPassword = record.Password ? record.Password : "";
   std::string text(std::max<ULONG>(edit->cbText + 1, kMinEditBuffer), '\0');
   WinQueryWindowText(WinWindowFromID(edit->hwndCnr, CID_MLE), static_cast<LONG>(text.size()), text.data());
-  PCSZ typed = IsBlank(text.c_str()) ? "----" : text.c_str();
+  PCSZ typed = IsBlank(text.c_str()) ? BlankFieldText : text.c_str();
   PSZ& slot = FieldText(record, field);
   slot = CopyText(slot, typed);
   const bool passwordChanged = oldPassword != (record.Password ? record.Password : "");
