@@ -4,6 +4,7 @@
 
 #include "dialogs/dialog_ids.h"
 #include "document/record_fields.h"
+#include "storage/fields.h"
 
 namespace tn {
 namespace {
@@ -28,7 +29,7 @@ int YearOf(TDateTime date) {
 
 void ExpirySpins::Start(const std::string& expiryText) {
   std::optional<TDateTime> date;
-  if (!IsBlank(expiryText.c_str()) && expiryText != "----") date = TryStrToDate(expiryText);
+  if (!IsBlank(expiryText.c_str()) && expiryText != BlankFieldText) date = TryStrToDate(expiryText);
   const TDateTime start = date ? *date : Date();
   // "Today" must be able to show today as well.
   firstYear_ = std::min({FirstYear, YearOf(start), YearOf(Date())});

@@ -9,8 +9,6 @@
 namespace tn {
 namespace {
 
-constexpr char kBlankField[] = "----";
-
 const TDOMElement* AsElement(const TDOMNode* node, const char* name) {
   return node && node->NodeType() == ELEMENT_NODE && node->NodeName() == name
              ? static_cast<const TDOMElement*>(node)
@@ -19,7 +17,7 @@ const TDOMElement* AsElement(const TDOMNode* node, const char* name) {
 
 std::string FieldOf(const TDOMElement& item, std::int32_t field) {
   std::string value = item.GetAttribute(FieldAttributeName(field));
-  if (value == kBlankField) value.clear();
+  if (value == BlankFieldText) value.clear();
   return value;
 }
 

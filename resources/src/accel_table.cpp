@@ -12,24 +12,24 @@ void RegisterAccelTable() {
   constexpr USHORT CtrlShift = AF_CHAR | AF_CONTROL | AF_SHIFT;
   PmAddAccelTableResource(NULLHANDLE, ids::MainAccelTable,
                           {
-                              {Ctrl, 'o', 257},                               // Load...
-                              {Ctrl, 's', 258},                               // Save...
-                              {CtrlShift, 's', 259},                          // Save as...
-                              {Ctrl, 'q', 264},                               // Exit...
-                              {Ctrl, 'l', ids::Lock},                         // Lock
-                              {Ctrl, 'z', ids::UndoDelete},                   // Undo Delete
-                              {Ctrl, 'f', ids::Find},                         // Find
-                              {CtrlShift, 'n', 281},                          // Page / New
+                              {Ctrl, 'o', ids::Load},          // Load...
+                              {Ctrl, 's', ids::Save},          // Save...
+                              {CtrlShift, 's', ids::SaveAs},   // Save as...
+                              {Ctrl, 'q', ids::Exit},          // Exit...
+                              {Ctrl, 'l', ids::Lock},          // Lock
+                              {Ctrl, 'z', ids::UndoDelete},    // Undo Delete
+                              {Ctrl, 'f', ids::Find},          // Find
+                              {CtrlShift, 'n', ids::NewPage},  // Page / New
                               {AF_VIRTUALKEY | AF_CONTROL, VK_PAGEUP, ids::PreviousPage},
                               {AF_VIRTUALKEY | AF_CONTROL, VK_PAGEDOWN, ids::NextPage},
-                              {Ctrl, 'n', 291},                               // Record / New
-                              {AF_VIRTUALKEY, VK_DELETE, 292},                // Record / Delete
-                              {Ctrl, 'e', 260},                               // Configure Record
-                              {Ctrl, 'c', 436},                               // Copy Password
-                              {Ctrl, 'b', 437},                               // Copy User
+                              {Ctrl, 'n', ids::NewRecord},                    // Record / New
+                              {AF_VIRTUALKEY, VK_DELETE, ids::DeleteRecord},  // Record / Delete
+                              {Ctrl, 'e', ids::ConfigureRecord},              // Configure Record
+                              {Ctrl, 'c', ids::CopyPassword},                 // Copy Password
+                              {Ctrl, 'b', ids::CopyUser},                     // Copy User
                               {Ctrl, 'u', ids::OpenUrl},                      // Open URL
-                              {Ctrl, 'r', 263},                               // Run Program
-                              {Ctrl, 'h', 265},                               // Show/Hide Passwords
+                              {Ctrl, 'r', ids::RunProgram},                   // Run Program
+                              {Ctrl, 'h', ids::ShowHidePasswords},            // Show/Hide Passwords
                           });
 }
 

@@ -2,10 +2,13 @@
 // ("tnpad" in the icon theme), else the built-in image of it.
 #include "resource_defs.h"
 #include "pm/resources.h"
+#include "resources/command_ids.h"
 #include "resources/resources.h"
 
 namespace tn {
 
-void RegisterFrameIcon() { PmAddPointerResource(NULLHANDLE, 255, ThemedImage("tnpad", embedded::tnpad_48)); }
+void RegisterFrameIcon() {
+  PmAddPointerResource(NULLHANDLE, ids::FrameIcon, ThemedImage("tnpad", embedded::tnpad_48));
+}
 
 }  // namespace tn

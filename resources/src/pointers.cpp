@@ -2,13 +2,15 @@
 // image.
 #include "resource_defs.h"
 #include "pm/resources.h"
+#include "resources/command_ids.h"
 #include "resources/resources.h"
 
 namespace tn {
 
 void RegisterPointers() {
   // 240: the icon of a record that names no icon file of its own.
-  PmAddPointerResource(NULLHANDLE, 240, ThemedImage("dialog-password", embedded::record_key));
+  PmAddPointerResource(NULLHANDLE, ids::DefaultRecordIcon,
+                       ThemedImage("dialog-password", embedded::record_key));
 }
 
 }  // namespace tn

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "pm/resources.h"
+#include "resources/command_ids.h"
 #include "resources/resources.h"
 
 namespace tn {
@@ -12,8 +13,15 @@ constexpr ULONG kToolbarTexts = 16384;  // TBSTR_TEXT of kit/toolbar.h
 
 void RegisterToolbarTexts() {
   const std::pair<ULONG, const char*> texts[] = {
-      {257, "Open"},   {258, "Save"},   {259, "Save as"}, {260, "Record"}, {261, "Page"},
-      {262, "Expired"}, {263, "Run"},   {264, "Exit"},    {265, "Show"},
+      {ids::Load, "Open"},
+      {ids::Save, "Save"},
+      {ids::SaveAs, "Save as"},
+      {ids::ConfigureRecord, "Record"},
+      {ids::ConfigurePage, "Page"},
+      {ids::ShowExpired, "Expired"},
+      {ids::RunProgram, "Run"},
+      {ids::Exit, "Exit"},
+      {ids::ShowHidePasswords, "Show"},
   };
   for (const auto& [button, text] : texts) PmAddStringResource(NULLHANDLE, kToolbarTexts + button, text);
 }

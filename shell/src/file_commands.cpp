@@ -7,6 +7,7 @@
 #include "runtime/system.h"
 #include "views/page_client.h"
 #include "views/page_manager.h"
+#include "resources/command_ids.h"
 
 namespace tn {
 namespace {
@@ -84,13 +85,13 @@ void FocusRecords() {
 
 bool FileCommand(HWND client, USHORT id) {
   // A save the user asks for takes every change; one pending would only write it again.
-  if (id == 258 || id == 264) ForgetPendingAutoSave(client);
+  if (id == ids::Save || id == ids::Exit) ForgetPendingAutoSave(client);
   switch (id) {
-    case 257:
+    case ids::Load:
       Load(client);
       FocusRecords();
       return true;
-    case 258:
+    case ids::Save:
       if (KeyRingReadOnly())
         WinMessageBox(HWND_DESKTOP, MainFrame,
                       "This key ring is open read-only: another tnpad works on it. Nothing was saved; "
@@ -98,11 +99,11 @@ bool FileCommand(HWND client, USHORT id) {
                       "Read-Only", 0, MB_OK | MB_INFORMATION | MB_MOVEABLE);
       PageManager->SaveDocument();
       return true;
-    case 259: SaveUnder(client, PageManager->Document.Encrypted); return true;
-    case 266: Import(); return true;
+    case ids::SaveAs: SaveUnder(client, PageManager->Document.Encrypted); return true;
+    case ids::Import: Import(); return true;
     // The run's mask: "*.xml" would invite an encrypted file under a name that says plain.
-    case 267: SaveUnder(client, PageManager->Document.Encrypted); return true;
-    case 264: SaveAndQuit(client, MPFROMLONG(1)); return true;
+    case ids::Export: SaveUnder(client, PageManager->Document.Encrypted); return true;
+    case ids::Exit: SaveAndQuit(client, MPFROMLONG(1)); return true;
   }
   return false;
 }

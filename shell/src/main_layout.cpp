@@ -2,17 +2,35 @@
 // docked at the top.
 #include "main_window.h"
 #include "views/page_client.h"
+#include "resources/command_ids.h"
 
 namespace tn {
 
-const CellDef MainLayout = {CELL_STACKED, nullptr,        "TresnikMini   --$Revision: 1.1.1.1 $--",
+const CellDef MainLayout = {CELL_STACKED,
+                            nullptr,
+                            "TresnikMini   --$Revision: 1.1.1.1 $--",
                             0x483F,  // title bar, system menu, menu, sizing border, min/max, task list, icon
-                            255,          &NotebookDef,   nullptr,
-                            nullptr,      MainWindowProc, 0};
+                            ids::MainFrameResources,
+                            &NotebookDef,
+                            nullptr,
+                            nullptr,
+                            MainWindowProc,
+                            0};
 
 namespace {
-const ULONG kToolbarButtons[] = {
-    257, 258, 259, TBID_SEPARATOR, 261, 260, 262, 263, TBID_SEPARATOR, 264, TBID_SEPARATOR, 265, 0};
+const ULONG kToolbarButtons[] = {ids::Load,
+                                 ids::Save,
+                                 ids::SaveAs,
+                                 TBID_SEPARATOR,
+                                 ids::ConfigurePage,
+                                 ids::ConfigureRecord,
+                                 ids::ShowExpired,
+                                 ids::RunProgram,
+                                 TBID_SEPARATOR,
+                                 ids::Exit,
+                                 TBID_SEPARATOR,
+                                 ids::ShowHidePasswords,
+                                 0};
 }
 
 const ToolbarDef MainToolbar = {TB_HINTS | TB_TOP, 1001, kToolbarButtons};

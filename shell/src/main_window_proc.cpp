@@ -6,6 +6,7 @@
 #include "document/file_messages.h"
 #include "main_window.h"
 #include "views/page_manager.h"
+#include "resources/command_ids.h"
 
 namespace tn {
 
@@ -21,7 +22,7 @@ namespace {
 void Dispatch(HWND hwnd, USHORT id) {
   if (LockCommand(hwnd, id)) return;
   // Nothing reaches the records of a locked key ring; Exit ends the program as before.
-  if (IsLocked() && id != 264) return;
+  if (IsLocked() && id != ids::Exit) return;
   if (FileCommand(hwnd, id) || PageCommand(hwnd, id) || RecordCommand(hwnd, id) || PassphraseCommand(hwnd, id) ||
       ExchangeCommand(hwnd, id) || SettingsCommand(hwnd, id))
     return;

@@ -5,6 +5,7 @@
 #include "main_window.h"
 #include "views/page_client.h"
 #include "views/page_manager.h"
+#include "resources/command_ids.h"
 
 namespace tn {
 namespace {
@@ -47,12 +48,12 @@ void ConfigurePage(HWND client) {
 // The sort commands and the record field each compares.
 std::int32_t SortKey(USHORT id) {
   switch (id) {
-    case 430: return FieldIcon;
-    case 431: return FieldDescription;
-    case 432: return FieldUser;
-    case 433: return FieldURL;
-    case 434: return FieldSerialNumber;
-    case 435: return FieldLastUpdate;
+    case ids::SortByIcon: return FieldIcon;
+    case ids::SortByDescription: return FieldDescription;
+    case ids::SortByUser: return FieldUser;
+    case ids::SortByUrl: return FieldURL;
+    case ids::SortBySerialNumber: return FieldSerialNumber;
+    case ids::SortByLastUpdate: return FieldLastUpdate;
   }
   return 0;
 }
@@ -61,29 +62,29 @@ std::int32_t SortKey(USHORT id) {
 
 bool PageCommand(HWND client, USHORT id) {
   switch (id) {
-    case 281:
+    case ids::NewPage:
       NewPage();
       FocusRecords();
       return true;
-    case 282:
+    case ids::DeletePage:
       PageManager->DeleteCurrentPageForUndo();
       PageManager->NoteChange();
       FocusRecords();
       return true;
-    case 261: ConfigurePage(client); return true;
+    case ids::ConfigurePage: ConfigurePage(client); return true;
   }
   ContainerClass* page = PageManager->CurrentPage();
   switch (id) {
-    case 262:
+    case ids::ShowExpired:
       if (page) page->ToggleExpiredFilter();
       return true;
-    case 265:
+    case ids::ShowHidePasswords:
       if (page) page->CyclePasswordMode();
       return true;
-    case 271:
+    case ids::IconView:
       if (page) page->SetView(CV_ICON | CA_DETAILSVIEWTITLES);
       return true;
-    case 272:
+    case ids::DetailView:
       // Back to the detail view every page starts in: its small icons and short rows.
       if (page) page->SetView(CV_DETAIL | CV_MINI | CA_DETAILSVIEWTITLES);
       return true;

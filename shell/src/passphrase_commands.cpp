@@ -50,11 +50,11 @@ void Encrypt() {
 }  // namespace
 
 void ShowEncryptionCommands(bool encrypted) {
-  EnableMenuItem(MainFrame, 256, 266, encrypted);
-  EnableMenuItem(MainFrame, 256, 267, encrypted);
-  EnableMenuItem(MainFrame, 256, ids::ChangePassphrase, encrypted);
-  EnableMenuItem(MainFrame, 256, ids::Encrypt, !encrypted);
-  EnableMenuItem(MainFrame, 256, ids::Lock, encrypted);
+  EnableMenuItem(MainFrame, ids::FileMenu, ids::Import, encrypted);
+  EnableMenuItem(MainFrame, ids::FileMenu, ids::Export, encrypted);
+  EnableMenuItem(MainFrame, ids::FileMenu, ids::ChangePassphrase, encrypted);
+  EnableMenuItem(MainFrame, ids::FileMenu, ids::Encrypt, !encrypted);
+  EnableMenuItem(MainFrame, ids::FileMenu, ids::Lock, encrypted);
 }
 
 bool PassphraseCommand(HWND, USHORT id) {

@@ -14,6 +14,8 @@
 #include "settings/settings.h"
 #include "views/page_manager.h"
 #include "views/page_menu_ids.h"
+#include "resources/command_ids.h"
+#include "storage/fields.h"
 
 namespace tn {
 namespace {
@@ -76,7 +78,7 @@ bool ConfigureRecord(HWND client) {
        {FieldUser, FieldPassword, FieldURL, FieldSerialNumber, FieldMemo, FieldExpiryDate}) {
     const std::string& text = block.Text(field);
     FieldText(*record, field) =
-        CopyText(FieldText(*record, field), IsBlank(text.c_str()) ? "----" : text.c_str());
+        CopyText(FieldText(*record, field), IsBlank(text.c_str()) ? BlankFieldText : text.c_str());
   }
   record->LastUpdate = TextFromString(record->LastUpdate, TodayText());
   page->InvalidateRecords(CMA_NOREPOSITION);
@@ -100,25 +102,25 @@ KeyRecord* Selected() {
 
 bool RecordCommand(HWND client, USHORT id) {
   switch (id) {
-    case 291: NewRecord(client); return true;
-    case 292:
+    case ids::NewRecord: NewRecord(client); return true;
+    case ids::DeleteRecord:
       if (ContainerClass* page = PageManager->CurrentPage()) {
         const bool removes = page->SelectedRecord() != nullptr;
         PageManager->DeleteSelectedRecord();
         if (removes) PageManager->NoteChange();
       }
       return true;
-    case 260: ConfigureRecord(client); return true;
-    case 263:
+    case ids::ConfigureRecord: ConfigureRecord(client); return true;
+    case ids::RunProgram:
       if (KeyRecord* record = Selected()) RunPageProgram(*record);
       return true;
-    case 436:
+    case ids::CopyPassword:
       if (KeyRecord* record = Selected()) {
         PageManager->CopyToClipboard(Text(record->Password));
         ForgetPasswordLater();
       }
       return true;
-    case 437:
+    case ids::CopyUser:
       if (KeyRecord* record = Selected()) PageManager->CopyToClipboard(Text(record->User));
       return true;
   }

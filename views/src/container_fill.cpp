@@ -33,7 +33,7 @@ struct RecordDefaults {
 
 void FillRecord(KeyRecord& record, const TDOMElement& item, const RecordDefaults& defaults) {
   record.PasswordMask = PasswordMaskText;
-  record.core.pszIcon = TextOr(item.AttributeView(FieldAttributeName(FieldDescription)), "----");
+  record.core.pszIcon = TextOr(item.AttributeView(FieldAttributeName(FieldDescription)), BlankFieldText);
   record.core.hptrIcon = defaults.icon;
   record.IconPath = TextFromString(nullptr, item.AttributeView(FieldAttributeName(FieldIcon)));
   HPOINTER icon = 0;
@@ -44,7 +44,7 @@ void FillRecord(KeyRecord& record, const TDOMElement& item, const RecordDefaults
     record.IconPath = nullptr;
   }
   for (std::int32_t f = FieldUser; f <= FieldMemo; ++f)
-    FieldText(record, f) = TextOr(item.AttributeView(FieldAttributeName(f)), "----");
+    FieldText(record, f) = TextOr(item.AttributeView(FieldAttributeName(f)), BlankFieldText);
   record.LastUpdate = TextOr(item.AttributeView(FieldAttributeName(FieldLastUpdate)), defaults.today);
   record.ExpiryDate = TextOr(item.AttributeView(FieldAttributeName(FieldExpiryDate)), defaults.today);
   record.ExpireCheck = UpperCase(item.AttributeView(schema::AttrExpireCheck)) == schema::ValueFalse ? 0 : 1;

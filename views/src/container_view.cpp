@@ -173,8 +173,12 @@ HPOINTER ContainerClass::DefaultIcon() {
 }
 
 KeyRecord* ContainerClass::AllocRecord() {
-  return KeyRecord::From(static_cast<PRECORDCORE>(
+  KeyRecord* record = KeyRecord::From(static_cast<PRECORDCORE>(
       WinSendMsg(CnrWindow, CM_ALLOCRECORD, MPFROMLONG(KeyRecordExtraBytes), MPFROMSHORT(1))));
+  if (!record) return nullptr;
+  Populated = true;
+  record->PasswordMask = PasswordMaskText;
+  return record;
 }
 
 void ContainerClass::InsertAtEnd(KeyRecord* record, bool redraw) {
@@ -187,8 +191,6 @@ void ContainerClass::InsertAtEnd(KeyRecord* record, bool redraw) {
 KeyRecord* ContainerClass::NewRecord() {
   KeyRecord* record = AllocRecord();
   if (!record) return nullptr;
-  Populated = true;
-  record->PasswordMask = PasswordMaskText;
   record->core.pszIcon = CopyText(nullptr, "New Record");
   record->core.hptrIcon = DefaultIcon();
   record->IconPath = CopyText(nullptr, " ");
@@ -220,8 +222,6 @@ void ContainerClass::CopyRecordInto(const KeyRecord* source) {
   if (!source) return;
   KeyRecord* record = AllocRecord();
   if (!record) return;
-  Populated = true;
-  record->PasswordMask = PasswordMaskText;
   record->core.pszIcon = CopyText(nullptr, source->core.pszIcon);
   record->core.hptrIcon = source->core.hptrIcon;
   record->IconPath = CopyText(nullptr, source->IconPath);
@@ -235,7 +235,6 @@ void ContainerClass::MoveRecordInto(KeyRecord* source) {
   if (!source) return;
   KeyRecord* record = AllocRecord();
   if (!record) return;
-  Populated = true;
   std::memcpy(static_cast<void*>(record), source, sizeof(KeyRecord));
   record->core.preccNextRecord = nullptr;
   // The texts are the new record's alone from here on.
@@ -318,7 +317,6 @@ std::vector<KeyRecord> ContainerClass::TakeAllRecords() {
 KeyRecord* ContainerClass::PutRecordBack(KeyRecord& from, std::size_t position) {
   KeyRecord* record = AllocRecord();
   if (!record) return nullptr;
-  Populated = true;
   const RECORDCORE fresh = record->core;
   HandOverTexts(from, *record);
   record->core.preccNextRecord = fresh.preccNextRecord;

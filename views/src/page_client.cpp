@@ -12,6 +12,7 @@
 #include "runtime/system.h"
 #include "views/page_manager.h"
 #include "views/page_menu_ids.h"
+#include "storage/fields.h"
 
 namespace tn {
 
@@ -28,7 +29,6 @@ const CellDef PageCellDef = {CELL_SIDEBYSIDE, nullptr, "Notebook page", 0, PageC
 
 namespace {
 
-constexpr USHORT kConfigureRecord = 260;
 constexpr ULONG kMinEditBuffer = 4096;
 
 // The pop-up's items that the main window carries out, and the commands they become.
@@ -37,9 +37,17 @@ struct Forward {
   USHORT command;
 };
 constexpr Forward kForwards[] = {
-    {401, 291}, {402, 292}, {403, 260},  // New Record, Delete Record, Properties
-    {442, 430}, {443, 431}, {444, 432}, {445, 433}, {446, 434}, {447, 435},  // Sort
-    {440, 436}, {441, 437},                                                  // Copy Password, Copy User
+    {ids::PopupNewRecord, ids::NewRecord},
+    {ids::PopupDeleteRecord, ids::DeleteRecord},
+    {ids::PopupProperties, ids::ConfigureRecord},
+    {ids::PopupSortByIcon, ids::SortByIcon},
+    {ids::PopupSortByDescription, ids::SortByDescription},
+    {ids::PopupSortByUser, ids::SortByUser},
+    {ids::PopupSortByUrl, ids::SortByUrl},
+    {ids::PopupSortBySerialNumber, ids::SortBySerialNumber},
+    {ids::PopupSortByLastUpdate, ids::SortByLastUpdate},
+    {ids::PopupCopyPassword, ids::CopyPassword},
+    {ids::PopupCopyUser, ids::CopyUser},
 };
 
 void SendToFrame(USHORT command) {
@@ -64,7 +72,7 @@ void EndEdit(const CNREDITDATA* edit) {
   std::string oldPassword = record.Password ? record.Password : "";
   std::string text(std::max<ULONG>(edit->cbText + 1, kMinEditBuffer), '\0');
   WinQueryWindowText(WinWindowFromID(edit->hwndCnr, CID_MLE), static_cast<LONG>(text.size()), text.data());
-  PCSZ typed = IsBlank(text.c_str()) ? "----" : text.c_str();
+  PCSZ typed = IsBlank(text.c_str()) ? BlankFieldText : text.c_str();
   PSZ& slot = FieldText(record, field);
   slot = CopyText(slot, typed);
   const bool passwordChanged = oldPassword != (record.Password ? record.Password : "");
@@ -133,7 +141,7 @@ MRESULT EXPENTRY PageClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
           const auto* note = static_cast<const NOTIFYRECORDENTER*>(PVOIDFROMMP(mp2));
           const bool onUrl = note && note->pFieldInfo &&
                              note->pFieldInfo->offStruct == KeyRecordColumnOffsets[FieldURL];
-          SendToFrame(onUrl ? ids::OpenUrl : kConfigureRecord);
+          SendToFrame(onUrl ? ids::OpenUrl : ids::ConfigureRecord);
           break;
         }
         default: break;

@@ -32,7 +32,7 @@ void RecordSearch::Build(const std::vector<std::unique_ptr<ContainerClass>>& pag
       for (std::int32_t field : kSearched) {
         PCSZ text = FieldText(*record, field);
         // A blank field is stored as "----", which no one searches for.
-        if (IsBlank(text) || std::strcmp(text, "----") == 0) continue;
+        if (IsBlank(text) || std::strcmp(text, BlankFieldText) == 0) continue;
         PmFoldText(text, folded_);
         // A zero byte between the texts: no match runs from one field into the next.
         folded_ += '\0';

@@ -36,8 +36,6 @@ inline constexpr ULONG KeyRecordExtraBytes = sizeof(KeyRecord) - sizeof(RECORDCO
 
 // "--------": shown instead of the password while a page masks passwords.
 inline constexpr char PasswordMaskText[] = "--------";
-// "----": what a field left blank holds.
-inline constexpr char BlankFieldText[] = "----";
 
 // Where the detail view finds field f (1 to 9) in a record: the icon for 1, the icon text
 // for 2, the texts for 3 to 9. Index 0 is unused.

@@ -38,12 +38,12 @@ bool Printable(char32_t code) { return code >= 0x20 && code != 0x7f && !(code >=
 // The bytes of the text. The block grows only when the limit or the program's own text
 // asks for more; every byte past the text is kept wiped, and the block is wiped whole
 // before it goes back.
-class SecretText {
+class SecretFieldBuffer {
  public:
-  SecretText() { Reserve(kEntryFieldDefaultLimit); }
-  SecretText(const SecretText&) = delete;
-  SecretText& operator=(const SecretText&) = delete;
-  ~SecretText() { Release(); }
+  SecretFieldBuffer() { Reserve(kEntryFieldDefaultLimit); }
+  SecretFieldBuffer(const SecretFieldBuffer&) = delete;
+  SecretFieldBuffer& operator=(const SecretFieldBuffer&) = delete;
+  ~SecretFieldBuffer() { Release(); }
 
   const char* Data() const { return data_.get(); }
   std::size_t Size() const { return size_; }
@@ -485,7 +485,7 @@ class SecretFieldWidget final : public QWidget {
   }
 
   std::function<void()> changed_;
-  SecretText text_;
+  SecretFieldBuffer text_;
   std::size_t limit_ = kEntryFieldDefaultLimit;
   std::size_t cursor_ = 0;
   std::size_t anchor_ = 0;

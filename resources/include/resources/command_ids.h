@@ -8,6 +8,64 @@ namespace tn::ids {
 
 // Each feature keeps its identifiers in a block of its own, inside its range.
 
+// The commands, menus and resources the program has had from the start. Stored settings
+// and the tests know these numbers, so they never change.
+// The main frame loads its menu, icon and keys by its own identifier.
+inline constexpr std::uint16_t MainFrameResources = 255;
+inline constexpr std::uint16_t MainMenu = 255;           // the main frame's menu bar (menu resource)
+inline constexpr std::uint16_t FrameIcon = 255;          // the main frame's icon (pointer resource)
+inline constexpr std::uint16_t DefaultRecordIcon = 240;  // a record without an icon file of its own
+inline constexpr std::uint16_t EmptyMenuItem = 4;        // the menu bar's item without text
+inline constexpr std::uint16_t FileMenu = 256;
+inline constexpr std::uint16_t Load = 257;               // also a toolbar button
+inline constexpr std::uint16_t Save = 258;               // also a toolbar button
+inline constexpr std::uint16_t SaveAs = 259;             // also a toolbar button
+inline constexpr std::uint16_t ConfigureRecord = 260;    // also a toolbar button
+inline constexpr std::uint16_t ConfigurePage = 261;      // also a toolbar button
+inline constexpr std::uint16_t ShowExpired = 262;        // also a toolbar button
+inline constexpr std::uint16_t RunProgram = 263;         // also a toolbar button
+inline constexpr std::uint16_t Exit = 264;               // also a toolbar button
+inline constexpr std::uint16_t ShowHidePasswords = 265;  // the eye button
+inline constexpr std::uint16_t Import = 266;
+inline constexpr std::uint16_t Export = 267;
+inline constexpr std::uint16_t ViewMenu = 270;
+inline constexpr std::uint16_t IconView = 271;
+inline constexpr std::uint16_t DetailView = 272;
+inline constexpr std::uint16_t PageMenu = 280;
+inline constexpr std::uint16_t NewPage = 281;
+inline constexpr std::uint16_t DeletePage = 282;
+inline constexpr std::uint16_t SortMenu = 283;  // in the Page menu and in the pop-up
+inline constexpr std::uint16_t RecordMenu = 290;
+inline constexpr std::uint16_t NewRecord = 291;
+inline constexpr std::uint16_t DeleteRecord = 292;
+inline constexpr std::uint16_t CopyToMenu = 293;  // in the Record menu and in the pop-up
+inline constexpr std::uint16_t MoveToMenu = 294;  // in the Record menu and in the pop-up
+// Page / Sort, by one column each.
+inline constexpr std::uint16_t SortByIcon = 430;
+inline constexpr std::uint16_t SortByDescription = 431;
+inline constexpr std::uint16_t SortByUser = 432;
+inline constexpr std::uint16_t SortByUrl = 433;
+inline constexpr std::uint16_t SortBySerialNumber = 434;
+inline constexpr std::uint16_t SortByLastUpdate = 435;
+inline constexpr std::uint16_t CopyPassword = 436;  // Record / Copy Password
+inline constexpr std::uint16_t CopyUser = 437;      // Record / Copy User
+// The records' pop-up menu: the page window sends each item on as a command above.
+inline constexpr std::uint16_t RecordPopupMenu = 400;
+inline constexpr std::uint16_t PopupNewRecord = 401;
+inline constexpr std::uint16_t PopupDeleteRecord = 402;
+inline constexpr std::uint16_t PopupProperties = 403;
+inline constexpr std::uint16_t PopupCopyPassword = 440;
+inline constexpr std::uint16_t PopupCopyUser = 441;
+inline constexpr std::uint16_t PopupSortByIcon = 442;
+inline constexpr std::uint16_t PopupSortByDescription = 443;
+inline constexpr std::uint16_t PopupSortByUser = 444;
+inline constexpr std::uint16_t PopupSortByUrl = 445;
+inline constexpr std::uint16_t PopupSortBySerialNumber = 446;
+inline constexpr std::uint16_t PopupSortByLastUpdate = 447;
+// The place holders of the CopyTo and MoveTo submenus until the pages bring their items.
+inline constexpr std::uint16_t CopyToPlaceHolder = 2000;
+inline constexpr std::uint16_t MoveToPlaceHolder = 2100;
+
 // Strong format, passphrase change and locking: commands 500-519, dialogs 1400-1449.
 inline constexpr std::uint16_t Lock = 500;              // File / Lock, Ctrl+L
 inline constexpr std::uint16_t ChangePassphrase = 501;  // File / Change Passphrase...

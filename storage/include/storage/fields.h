@@ -22,6 +22,9 @@ inline constexpr std::int32_t FirstField = FieldIcon;
 inline constexpr std::int32_t LastField = FieldExpiryDate;
 inline constexpr std::int32_t RecordFieldCount = 9;
 
+// "----": what a field left blank holds.
+inline constexpr char BlankFieldText[] = "----";
+
 bool IsFieldNumber(std::int32_t field);
 // "Icon", "Description", ...; empty for a number outside 1 to 9.
 std::string_view FieldTitle(std::int32_t field);

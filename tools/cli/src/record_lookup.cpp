@@ -34,7 +34,7 @@ std::string PageName(const TDOMElement& page) { return page.GetAttribute(schema:
 
 std::string ItemField(const TDOMElement& item, std::int32_t field) {
   std::string value = item.GetAttribute(FieldAttributeName(field));
-  return value == "----" ? std::string() : value;
+  return value == BlankFieldText ? std::string() : value;
 }
 
 TDOMElement* FindPage(TXMLDocument& keyring, const std::string& name) {

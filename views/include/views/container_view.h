@@ -103,6 +103,7 @@ class ContainerClass {
  private:
   void ConfigureColumns(PFIELDINFO column2);
   void SetSplit(PFIELDINFO column2);
+  // One record of this page, masked like every other, not inserted yet; sets Populated.
   KeyRecord* AllocRecord();
   // The program's default record icon, loaded once per page.
   HPOINTER DefaultIcon();

@@ -3,13 +3,14 @@
 // page client procedure that handles the container's notifications and the pop-up menu.
 #include "kit/cells.h"
 #include "pm/pm.h"
+#include "resources/command_ids.h"
 
 namespace tn {
 
 inline constexpr ULONG NotebookId = 1004;
 inline constexpr ULONG PageCellId = 255;
 inline constexpr ULONG RecordContainerId = 1009;
-inline constexpr ULONG RecordPopupMenuId = 400;
+inline constexpr ULONG RecordPopupMenuId = ids::RecordPopupMenu;
 
 // The notebook: a control leaf for the first pane of the main cell.
 extern const CellDef NotebookDef;

@@ -6,11 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include "resources/command_ids.h"
 
 namespace tn {
 
-inline constexpr std::uint16_t CopyToSubmenuId = 293;
-inline constexpr std::uint16_t MoveToSubmenuId = 294;
+inline constexpr std::uint16_t CopyToSubmenuId = ids::CopyToMenu;
+inline constexpr std::uint16_t MoveToSubmenuId = ids::MoveToMenu;
 
 enum class PageItemKind { MainCopy, MainMove, PopupCopy, PopupMove };
 
