@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "dialogs/dialog_ids.h"
+#include "resources/command_ids.h"
 #include "storage/fields.h"
 
 namespace tn {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dialogs/dialog_ids.h"
+#include "resources/command_ids.h"
 #include "document/record_fields.h"
 #include "storage/fields.h"
 

@@ -4,11 +4,10 @@
 
 #include "column_list.h"
 #include "dialogs/browse_file.h"
-#include "dialogs/dialog_ids.h"
+#include "resources/command_ids.h"
 #include "dialogs/dropped_file.h"
 #include "drop_areas.h"
 #include "entry_texts.h"
-#include "resources/command_ids.h"
 
 namespace tn {
 namespace {

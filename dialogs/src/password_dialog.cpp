@@ -1,9 +1,8 @@
 #include "dialogs/password_dialog.h"
 
-#include "dialogs/dialog_ids.h"
+#include "resources/command_ids.h"
 #include "document/record_fields.h"
 #include "entry_texts.h"
-#include "resources/command_ids.h"
 #include "runtime/system.h"
 
 namespace tn {

@@ -3,17 +3,15 @@
 #include <array>
 #include <memory>
 
-#include "dialogs/dialog_ids.h"
+#include "resources/command_ids.h"
 #include "dialogs/dropped_file.h"
 #include "storage/fields.h"
 #include "document/record_icon.h"
 #include "dialogs/browse_file.h"
-#include "resources/command_ids.h"
 #include "drop_areas.h"
 #include "entry_texts.h"
 #include "expiry_spins.h"
 #include "dialogs/generator_dialog.h"
-#include "resources/command_ids.h"
 #include "runtime/system.h"
 #include "settings/settings.h"
 #include "strength_bar.h"

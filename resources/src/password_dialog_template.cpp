@@ -10,16 +10,16 @@ namespace tn {
 void RegisterPasswordDialog() {
   using namespace dialog_styles;
   DLGTEMPLATE t;
-  t.id = 1200;
+  t.id = PasswordDialogId;
   t.title = "Password Configuration";
   t.x = 29, t.y = 28, t.cx = 200, t.cy = 110;
   t.items = {
       // What is asked, or why the last answer was not taken; a few lines of it.
       {WC_STATIC, "", ids::PassphraseMessage, WS_VISIBLE | SS_TEXT | DT_LEFT | DT_TOP | DT_WORDBREAK, 9, 50,
        182, 56},
-      {WC_STATIC, "Password", 1201, Label, 9, 36, 46, 11},
+      {WC_STATIC, "Password", PassphraseLabel, Label, 9, 36, 46, 11},
       // Typed characters do not show.
-      {WC_ENTRYFIELD, "", 1202, Field | ES_UNREADABLE, 56, 36, 135, 11},
+      {WC_ENTRYFIELD, "", PassphraseField, Field | ES_UNREADABLE, 56, 36, 135, 11},
       // Only for a key ring that does not exist yet; the dialog hides the row otherwise.
       {WC_STATIC, "Again", ids::PassphraseAgainLabel, Label, 9, 22, 46, 11},
       {WC_ENTRYFIELD, "", ids::PassphraseAgainField, Field | ES_UNREADABLE, 56, 22, 135, 11},

@@ -1,11 +1,10 @@
 // The "~Page" and "~View" menus and the page buttons of the toolbar: they act on the page
 // on top of the notebook.
-#include "dialogs/dialog_ids.h"
+#include "resources/command_ids.h"
 #include "dialogs/page_dialog.h"
 #include "main_window.h"
 #include "views/page_client.h"
 #include "views/page_manager.h"
-#include "resources/command_ids.h"
 
 namespace tn {
 namespace {

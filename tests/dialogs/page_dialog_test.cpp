@@ -10,7 +10,6 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "dialogs/dialog_ids.h"
 #include "resources/command_ids.h"
 #include "dialogs/page_dialog.h"
 #include "dialogs_fixture.h"

@@ -3,9 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
-#include "dialogs/dialog_ids.h"
-#include "dialogs/password_dialog.h"
 #include "resources/command_ids.h"
+#include "dialogs/password_dialog.h"
 #include "dialogs_fixture.h"
 
 namespace {

@@ -8,11 +8,9 @@
 #include <functional>
 #include <map>
 
-#include "dialogs/dialog_ids.h"
 #include "resources/command_ids.h"
 #include "dialogs/record_dialog.h"
 #include "dialogs_fixture.h"
-#include "resources/command_ids.h"
 #include "storage/fields.h"
 #include "document/record_icon.h"
 #include "runtime/datetime.h"

@@ -1,9 +1,8 @@
 // Record Configuration's Generate button and the strength shown under its password.
-#include "dialogs/dialog_ids.h"
+#include "resources/command_ids.h"
 #include "dialogs/record_dialog.h"
 #include "dialogs_fixture.h"
 #include "document/record_icon.h"
-#include "resources/command_ids.h"
 
 namespace {
 

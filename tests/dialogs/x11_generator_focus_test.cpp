@@ -9,11 +9,10 @@
 #include <functional>
 #include <sstream>
 
-#include "dialogs/dialog_ids.h"
+#include "resources/command_ids.h"
 #include "dialogs/record_dialog.h"
 #include "dialogs_fixture.h"
 #include "document/record_icon.h"
-#include "resources/command_ids.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "dialogs/dialog_ids.h"
+#include "resources/command_ids.h"
 #include "dialogs/page_dialog.h"
 #include "dialogs_fixture.h"
 

@@ -7,10 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "dialogs/dialog_ids.h"
+#include "resources/command_ids.h"
 #include "dialogs/password_dialog.h"
 #include "dialogs_fixture.h"
-#include "resources/command_ids.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // leaves alone, new records under the expired filter, and every sort command.
 #include <QImage>
 
-#include "dialogs/dialog_ids.h"
+#include "resources/command_ids.h"
 #include "e2e_fixture.h"
 #include "runtime/datetime.h"
 #include "xml_oracle.h"

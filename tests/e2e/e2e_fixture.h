@@ -18,12 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/dialog_ids.h"
+#include "resources/command_ids.h"
 #include "kit/kit.h"
 #include "kit/menu_items.h"
 #include "pm/testing.h"
 #include "settings/settings.h"
-#include "resources/command_ids.h"
 #include "shell/tnpad.h"
 #include "views/page_manager.h"
 

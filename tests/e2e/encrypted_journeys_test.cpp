@@ -6,7 +6,7 @@
 #include <QWindow>
 #include <cstdlib>
 
-#include "dialogs/dialog_ids.h"
+#include "resources/command_ids.h"
 #include "document/xml_doc.h"
 #include "e2e_fixture.h"
 #include "storage/strong_format.h"

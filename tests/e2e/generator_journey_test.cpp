@@ -4,9 +4,8 @@
 // changes both and writes them.
 #include <sstream>
 
-#include "dialogs/dialog_ids.h"
-#include "e2e_fixture.h"
 #include "resources/command_ids.h"
+#include "e2e_fixture.h"
 #include "xml_oracle.h"
 
 namespace tn::e2e {

@@ -3,7 +3,7 @@
 // another tnpad holds is never saved to.
 #include <unistd.h>
 
-#include "dialogs/dialog_ids.h"
+#include "resources/command_ids.h"
 #include "e2e_fixture.h"
 #include "storage/keyring_lock.h"
 #include "xml_oracle.h"

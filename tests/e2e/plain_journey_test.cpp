@@ -2,7 +2,7 @@
 // added and configured, records copied and moved through the menu bar and the pop-up
 // menu, sorted, filtered, passwords masked and hidden, the icon view; closing the window
 // saves it all and keeps the earlier file as the first backup.
-#include "dialogs/dialog_ids.h"
+#include "resources/command_ids.h"
 #include "e2e_fixture.h"
 #include "views/page_menu_ids.h"
 #include "xml_oracle.h"

@@ -5,7 +5,7 @@
 #include <QElapsedTimer>
 #include <QMimeData>
 
-#include "dialogs/dialog_ids.h"
+#include "resources/command_ids.h"
 #include "e2e_fixture.h"
 #include "xml_oracle.h"
 

@@ -2,7 +2,7 @@
 // menu bar holds, and what refuses to end the program early.
 #include <sys/stat.h>
 
-#include "dialogs/dialog_ids.h"
+#include "resources/command_ids.h"
 #include "e2e_fixture.h"
 
 namespace tn::e2e {

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "../document/full_disk.h"
-#include "dialogs/dialog_ids.h"
+#include "resources/command_ids.h"
 #include "e2e_fixture.h"
 #include "storage/keyring_lock.h"
 #include "xml_oracle.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "../document/full_disk.h"
-#include "dialogs/dialog_ids.h"
+#include "resources/command_ids.h"
 #include "pm/testing.h"
 #include "shell/tnpad.h"
 #include "views/page_manager.h"
