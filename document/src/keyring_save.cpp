@@ -8,8 +8,7 @@
 #include "error_box.h"
 #include "storage/replacement_file.h"
 #include "runtime/error.h"
-#include "storage/encrypted_keyring.h"
-#include "xml/xml_write.h"
+#include "storage/keyring_write.h"
 
 namespace tn {
 namespace {
@@ -28,12 +27,11 @@ std::unique_ptr<TSaveFile> WriteReplacement(TnXMLDocClass& doc, const std::strin
     throw Exception(
         "The passphrase is not held now (the program is locked), so the key ring cannot be encrypted.");
   auto file = std::make_unique<TSaveFile>(target);
-  if (doc.Encrypted && doc.EncryptedFormat == KeyRingFormat::Strong)
-    SaveStrong(file->TakeView(), doc.Keys(), *doc.Tree);
-  else if (doc.Encrypted)
-    SaveEncrypted(file->TakeView(), doc.Keys().Passphrase(), *doc.Tree);
-  else
-    WriteXmlStream(*doc.Tree, file->Stream());
+  const KeyRingFormat format = !doc.Encrypted                                ? KeyRingFormat::Plain
+                               : doc.EncryptedFormat == KeyRingFormat::Strong ? KeyRingFormat::Strong
+                                                                              : KeyRingFormat::Legacy;
+  WriteKeyRingText(*file, *doc.Tree, format, format == KeyRingFormat::Legacy ? doc.Keys().Passphrase() : "",
+                   &doc.Keys());
   file->Finish();
   return file;
 }

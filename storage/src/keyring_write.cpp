@@ -8,14 +8,19 @@
 
 namespace tn {
 
+void WriteKeyRingText(TSaveFile& file, const TXMLDocument& tree, KeyRingFormat format,
+                      std::string_view legacyPassphrase, TKeyCache* keys) {
+  switch (format) {
+    case KeyRingFormat::Plain: WriteXmlStream(tree, file.Stream()); break;
+    case KeyRingFormat::Legacy: SaveEncrypted(file.TakeView(), legacyPassphrase, tree); break;
+    case KeyRingFormat::Strong: SaveStrong(file.TakeView(), *keys, tree); break;
+  }
+}
+
 void WriteKeyRingFile(const std::string& fileName, const TXMLDocument& tree, const KeyRingSecret& secret) {
   const std::string target = ResolveTargetName(fileName);
   TSaveFile file(target);
-  switch (secret.format) {
-    case KeyRingFormat::Plain: WriteXmlStream(tree, file.Stream()); break;
-    case KeyRingFormat::Legacy: SaveEncrypted(file.TakeView(), secret.legacyPassphrase, tree); break;
-    case KeyRingFormat::Strong: SaveStrong(file.TakeView(), *secret.keys, tree); break;
-  }
+  WriteKeyRingText(file, tree, secret.format, secret.legacyPassphrase, secret.keys);
   file.Finish();
   TBackupHold previous(target);
   if (!file.Commit()) throw CreateError(fileName);
