@@ -12,12 +12,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "document/xml_doc.h"
+#include "process_core.h"
 #include "xml/xml_read.h"
 
 namespace {
@@ -35,35 +35,15 @@ std::string KeyRing() {
   return xml + "  </Page>\n</TresnikData>\n";
 }
 
-// Qt keeps its texts in UTF-16: the markers are ASCII, so each byte gains a zero.
-std::string Utf16(const std::string& ascii) {
-  std::string wide;
-  for (char c : ascii) wide += {c, '\0'};
-  return wide;
-}
-
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The markers (the passwords, by default) found in a core of pid, taken now; the core file is removed again.
 std::vector<std::string> MarkersInCore(pid_t pid, const fs::path& dir,
                                        const std::vector<std::string>& markers = kMarkers) {
-  const fs::path stem = dir / "core";
-  const std::string command = "gcore -o " + stem.string() + " " + std::to_string(pid) + " >/dev/null 2>&1";
-  EXPECT_TRUE(Shell(command)) << command;
-  const fs::path core = stem.string() + "." + std::to_string(pid);
-  const std::string bytes = FileText(core);
-  EXPECT_GT(bytes.size(), 0u);
-  fs::remove(core);
+  const std::string bytes = process_core::TakeCore(pid, dir);
   std::vector<std::string> found;
   for (const std::string& marker : markers)
-    if (bytes.find(marker) != std::string::npos || bytes.find(Utf16(marker)) != std::string::npos)
+    if (bytes.find(marker) != std::string::npos || bytes.find(process_core::Utf16(marker)) != std::string::npos)
       found.push_back(marker);
   return found;
 }

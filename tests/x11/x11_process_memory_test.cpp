@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +18,8 @@
 #include <iterator>
 #include <string>
 #include <thread>
+
+#include "process_core.h"
 
 namespace {
 
@@ -46,25 +47,10 @@ bool WaitForWindow(const std::string& title, bool shown) {
   return false;
 }
 
-std::string Utf16(const std::string& ascii) {
-  std::string wide;
-  for (char c : ascii) (wide += c) += '\0';
-  return wide;
-}
-
 struct Copies {
   int utf8 = 0;
   int utf16 = 0;
 };
-
-int Count(const char* data, std::size_t size, const std::string& needle) {
-  int n = 0;
-  for (const char* at = data; (at = static_cast<const char*>(memmem(at, size - (at - data), needle.data(),
-                                                                    needle.size())));
-       at += needle.size())
-    ++n;
-  return n;
-}
 
 class ProcessMemory : public ::testing::Test {
  protected:
@@ -123,34 +109,8 @@ class ProcessMemory : public ::testing::Test {
 
   // The copies of a password in the program's memory now.
   Copies InMemory(const std::string& password) {
-    const fs::path core = dir_ / ("core." + std::to_string(pid_));
-    const fs::path log = dir_ / "gcore.log";
-    const std::string command =
-        "gcore -o '" + (dir_ / "core").string() + "' " + std::to_string(pid_) + " >'" + log.string() + "' 2>&1";
-    int status = std::system(command.c_str());
-    // The machine is shared: a gdb ended from outside is tried once more.
-    if (WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) > 128)) status = std::system(command.c_str());
-    if (status != 0) {
-      std::ifstream in(log);
-      ADD_FAILURE() << command << " failed (" << status << "): " << std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    Copies copies;
-    const int fd = open(core.c_str(), O_RDONLY);
-    EXPECT_GE(fd, 0) << "no core written";
-    if (fd < 0) return copies;
-    struct stat info {};
-    fstat(fd, &info);
-    const auto size = static_cast<std::size_t>(info.st_size);
-    void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    close(fd);
-    EXPECT_NE(data, MAP_FAILED);
-    if (data != MAP_FAILED) {
-      copies = {Count(static_cast<const char*>(data), size, password),
-                Count(static_cast<const char*>(data), size, Utf16(password))};
-      munmap(data, size);
-    }
-    fs::remove(core);
-    return copies;
+    const std::string core = process_core::TakeCore(pid_, dir_);
+    return {process_core::Count(core, password), process_core::Count(core, process_core::Utf16(password))};
   }
 
   fs::path dir_;
