@@ -1,3 +1,4 @@
+#include "attribute_slots.h"
 #include "dom_arena.h"
 #include "dom_factory.h"
 #include "xml/dom.h"
@@ -37,9 +38,9 @@ void TDOMDocument::ReleaseTree(TDOMNode* node) {
     return;
   }
   if (node->NodeType() == ELEMENT_NODE) {
-    TDOMNamedNodeMap& attributes = static_cast<TDOMElement*>(node)->attributes_;
-    for (std::uint32_t i = 0; i < attributes.length_; ++i)
-      if (attributes.items_[i].node) ReleaseTree(attributes.items_[i].node);
+    const TDOMAttributeSlots attributes(static_cast<TDOMElement*>(node)->attributes_);
+    for (std::uint32_t i = 0; i < attributes.Length(); ++i)
+      if (TDOMNode* attr = attributes.At(i).node) ReleaseTree(attr);
   }
   // Only the library's own classes are in the pages, so the node type tells the class.
   for (TDOMNode* child = TDOMNodeFactory::LinkedFirstChild(node); child;) {

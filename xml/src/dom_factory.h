@@ -3,6 +3,7 @@
 // the checks that its own trees cannot fail.
 #include <utility>
 
+#include "attribute_slots.h"
 #include "dom_arena.h"
 #include "xml/dom.h"
 
@@ -62,36 +63,38 @@ class TDOMNodeFactory {
     std::string_view text;
   };
   static AttributeView ViewAttribute(const TDOMNamedNodeMap& map, std::uint32_t index) {
-    const TDOMNamedNodeMap::Entry& entry = map.items_[index];
+    const TDOMAttributeSlots::Entry& entry = TDOMAttributeSlots(map).At(index);
     if (entry.node) return {entry.node, nullptr, {}};
-    return {nullptr, &TDOMNamedNodeMap::NameOf(entry), entry.value.View()};
+    return {nullptr, &TDOMAttributeSlots::NameOf(entry), entry.value.View()};
   }
   // The reader's attribute of one text (none when empty), in the place of an earlier one
   // of its name: the text to fill in.
   static TDOMChars& PutAttributeText(TDOMElement* element, const std::string* name, bool hasText) {
-    return element->attributes_
-        .PutText(name, TDOMNamedNodeMap::ViaMap | (hasText ? TDOMNamedNodeMap::HasText : 0))
+    return TDOMAttributeSlots(element->attributes_)
+        .PutText(name, TDOMAttributeSlots::ViaMap | (hasText ? TDOMAttributeSlots::HasText : 0))
         .value;
   }
 
   // Past a handful of attributes the reader appends them unlooked-for and settles
   // repeated names once the start tag is read.
   static bool AppendsAttributesUnchecked(const TDOMElement* element) {
-    return element->attributes_.AppendsUnchecked();
+    return TDOMAttributeSlots(element->attributes_).AppendsUnchecked();
   }
   static TDOMChars& AppendAttributeText(TDOMElement* element, const std::string* name, bool hasText) {
-    TDOMNamedNodeMap::Entry& entry = element->attributes_.AppendEntry();
-    entry.name = reinterpret_cast<std::uintptr_t>(name) | TDOMNamedNodeMap::ViaMap |
-                 (hasText ? TDOMNamedNodeMap::HasText : 0);
+    TDOMAttributeSlots::Entry& entry = TDOMAttributeSlots(element->attributes_).AppendEntry();
+    entry.name = reinterpret_cast<std::uintptr_t>(name) | TDOMAttributeSlots::ViaMap |
+                 (hasText ? TDOMAttributeSlots::HasText : 0);
     return entry.value;
   }
   // As SetNamedItem would take a new attribute of the element's document.
   static void AppendAttribute(TDOMElement* element, TDOMAttr* attr) {
-    TDOMNamedNodeMap& map = element->attributes_;
-    map.AppendEntry().node = attr;
-    map.Adopt(attr);
+    TDOMAttributeSlots slots(element->attributes_);
+    slots.AppendEntry().node = attr;
+    slots.Adopt(attr);
   }
-  static void ResolveRepeatedAttributes(TDOMElement* element) { element->attributes_.ResolveRepeats(); }
+  static void ResolveRepeatedAttributes(TDOMElement* element) {
+    TDOMAttributeSlots(element->attributes_).ResolveRepeats();
+  }
 
   // Whether a node that was made with new lives in these pages.
   static bool InPages(const TDOMNode* node, const TDOMArena* arena);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "attribute_slots.h"
 #include "dom_factory.h"
 #include "xml/dom.h"
 
@@ -88,7 +89,7 @@ std::string_view TDOMAttr::NodeValueView() const {
   std::size_t size = 0;
   for (const TDOMNode* child = firstChild_; child; child = child->NextSibling())
     size += child->NodeType() == ENTITY_REFERENCE_NODE ? child->NodeName().size() + 2
-                                                        : child->NodeValueView().size();
+                                                       : child->NodeValueView().size();
   char* joined = self->value_.Overwrite(Arena(), size);
   for (const TDOMNode* child = firstChild_; child; child = child->NextSibling()) {
     if (child->NodeType() == ENTITY_REFERENCE_NODE) {
@@ -142,38 +143,33 @@ TDOMElement::TDOMElement(TDOMDocument* ownerDocument, const std::string* tagName
     : TDOMParentNode(ownerDocument, ELEMENT_NODE, tagName), attributes_(ownerDocument, this) {}
 
 TDOMElement::~TDOMElement() {
-  TDOMArena* arena = Arena();
-  for (std::uint32_t i = 0; i < attributes_.length_; ++i) {
-    TDOMNamedNodeMap::Entry& entry = attributes_.items_[i];
-    if (entry.node)
-      delete entry.node;
-    else
-      entry.value.Release(arena);
-  }
-  attributes_.length_ = 0;
+  TDOMAttributeSlots(attributes_).DestroyEntries();
   DestroyChildren();
 }
 
 std::string TDOMElement::GetAttribute(std::string_view name) const {
-  const std::int64_t position = attributes_.Find(name);
+  const TDOMAttributeSlots slots(attributes_);
+  const std::int64_t position = slots.Find(name);
   if (position < 0) return {};
-  const TDOMNamedNodeMap::Entry& entry = attributes_.items_[position];
+  const TDOMAttributeSlots::Entry& entry = slots.At(static_cast<std::uint32_t>(position));
   if (entry.node) return entry.node->NodeValue();
   return std::string(entry.value.View());
 }
 
 std::string_view TDOMElement::AttributeView(std::string_view name) const {
-  const std::int64_t position = attributes_.Find(name);
+  const TDOMAttributeSlots slots(attributes_);
+  const std::int64_t position = slots.Find(name);
   if (position < 0) return {};
-  const TDOMNamedNodeMap::Entry& entry = attributes_.items_[position];
+  const TDOMAttributeSlots::Entry& entry = slots.At(static_cast<std::uint32_t>(position));
   if (entry.node) return entry.node->NodeValueView();
   return entry.value.View();
 }
 
 void TDOMElement::SetAttribute(std::string_view name, std::string_view value) {
-  const std::int64_t position = attributes_.Find(name);
+  TDOMAttributeSlots slots(attributes_);
+  const std::int64_t position = slots.Find(name);
   if (position >= 0) {
-    TDOMNamedNodeMap::Entry& entry = attributes_.items_[position];
+    TDOMAttributeSlots::Entry& entry = slots.At(static_cast<std::uint32_t>(position));
     if (entry.node && entry.node->NodeType() == ATTRIBUTE_NODE) {
       static_cast<TDOMAttr*>(entry.node)->SetValue(value);  // no copy of the value left behind
     } else if (entry.node) {
@@ -181,7 +177,7 @@ void TDOMElement::SetAttribute(std::string_view name, std::string_view value) {
     } else {
       // As for an attribute node: Specified, and one text child with the value.
       entry.value.Assign(Arena(), value);
-      entry.name |= TDOMNamedNodeMap::Specified | TDOMNamedNodeMap::HasText;
+      entry.name |= TDOMAttributeSlots::Specified | TDOMAttributeSlots::HasText;
     }
     return;
   }
@@ -192,33 +188,36 @@ void TDOMElement::SetAttribute(std::string_view name, std::string_view value) {
     attr->value_.Assign(nullptr, value);
     attr->inlineText_ = true;
     attr->ownerElement_ = this;
-    attributes_.Append(attr.get());
+    slots.Append(attr.get());
     attr.release();
     return;
   }
   const std::string* interned = arena->Intern(name);
-  TDOMNamedNodeMap::Entry& entry =
-      attributes_.PutText(interned, TDOMNamedNodeMap::Specified | TDOMNamedNodeMap::HasText);
+  TDOMAttributeSlots::Entry& entry =
+      slots.PutText(interned, TDOMAttributeSlots::Specified | TDOMAttributeSlots::HasText);
   entry.value.Assign(arena, value);
 }
 
 TDOMNode* TDOMElement::CloneNode(bool deep, TDOMDocument* ownerDocument) {
   std::unique_ptr<TDOMElement> copy(TDOMNodeFactory::Make<TDOMElement>(ownerDocument, *nodeName_));
   TDOMArena* target = copy->Arena();
-  for (std::uint32_t i = 0; i < attributes_.length_; ++i) {
-    const TDOMNamedNodeMap::Entry& entry = attributes_.items_[i];
+  const TDOMAttributeSlots slots(attributes_);
+  TDOMAttributeSlots copySlots(copy->attributes_);
+  for (std::uint32_t i = 0; i < slots.Length(); ++i) {
+    const TDOMAttributeSlots::Entry& entry = slots.At(i);
     if (!entry.node && target) {
       // A copy is appended directly, so it was never set through a map.
-      const std::uintptr_t flags = entry.name & (TDOMNamedNodeMap::Specified | TDOMNamedNodeMap::HasText);
-      TDOMNamedNodeMap::Entry& copied = copy->attributes_.AppendEntry();
-      copied.name = reinterpret_cast<std::uintptr_t>(target->Intern(TDOMNamedNodeMap::NameOf(entry))) | flags;
-      if (flags & TDOMNamedNodeMap::HasText) copied.value.Assign(target, entry.value.View());
+      const std::uintptr_t flags = entry.name & (TDOMAttributeSlots::Specified | TDOMAttributeSlots::HasText);
+      TDOMAttributeSlots::Entry& copied = copySlots.AppendEntry();
+      copied.name =
+          reinterpret_cast<std::uintptr_t>(target->Intern(TDOMAttributeSlots::NameOf(entry))) | flags;
+      if (flags & TDOMAttributeSlots::HasText) copied.value.Assign(target, entry.value.View());
       continue;
     }
-    std::unique_ptr<TDOMNode> attrCopy(attributes_.NodeAt(i)->CloneNode(true, ownerDocument));
+    std::unique_ptr<TDOMNode> attrCopy(slots.NodeAt(i)->CloneNode(true, ownerDocument));
     if (attrCopy->NodeType() == ATTRIBUTE_NODE)
       static_cast<TDOMAttr*>(attrCopy.get())->ownerElement_ = copy.get();
-    copy->attributes_.Append(attrCopy.get());
+    copySlots.Append(attrCopy.get());
     attrCopy.release();
   }
   if (deep) {

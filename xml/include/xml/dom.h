@@ -78,6 +78,7 @@ class TDOMElement;
 class TDOMAttr;
 class TDOMArena;
 class TDOMNodeFactory;
+class TDOMAttributeSlots;
 
 // A text kept in its document's pages; wiped whenever it is replaced, resized or released.
 class TDOMChars {
@@ -226,9 +227,7 @@ class TDOMNodeList : public TRefClass {
   bool useFilter_;
 };
 
-// The attributes of one element, in insertion order. The element owns them. An
-// attribute read or set with one text is kept as its name and text alone until its node
-// is asked for; the node made then is the one every later call gives.
+// The attributes of one element, in insertion order. The element owns them.
 class TDOMNamedNodeMap {
  public:
   explicit TDOMNamedNodeMap(TDOMDocument* ownerDocument, TDOMElement* ownerElement = nullptr)
@@ -247,64 +246,16 @@ class TDOMNamedNodeMap {
   TDOMNode* SetNamedItem(TDOMNode* node);
 
  private:
-  friend class TDOMElement;
-  friend class TDOMDocument;
-  friend class TDOMNodeFactory;
-  // Room for a key ring record's attributes at the first insertion.
-  static constexpr std::uint32_t InitialCapacity = 12;
-  // Up to this many entries a name is found by a scan; beyond, through a hash index, so
-  // that an element with very many attributes still reads in linear time.
-  static constexpr std::uint32_t ScanLimit = 16;
-  struct Entry {
-    TDOMNode* node;       // none until made
-    std::uintptr_t name;  // without a node: its name (a std::string*) and the flags below
-    TDOMChars value;      // without a node: its one text, when HasText is set
-  };
-  static constexpr std::uintptr_t Specified = 1, HasText = 2, ViaMap = 4, Flags = 7;
-  static const std::string& NameOf(const Entry& entry) {
-    return entry.node ? entry.node->NodeName() : *reinterpret_cast<const std::string*>(entry.name & ~Flags);
-  }
+  // The entries' layout and the index live with the library's sources.
+  friend class TDOMAttributeSlots;
+  struct Entry;
   void CheckIndex(std::int32_t index) const;
-  TDOMNode* NodeAt(std::uint32_t index) const;
-  Entry& AppendEntry();
-  // The entry of that name, or a new one at the end (with no node and no name yet).
-  Entry& Place(std::string_view name, bool& existed);
-  // An entry without a node holding the value, in the place of an earlier one of the
-  // name (whose node, if it had one, is destroyed).
-  Entry& PutText(const std::string* name, std::uintptr_t flags);
-  void Append(TDOMNode* node);
-  // The reader's way with an element of very many attributes: the entries go to the end
-  // unlooked-for, then ResolveRepeats applies the rule of repeated names (the first
-  // place, the last value) to all of them at once, in passes that keep to the cache.
-  bool AppendsUnchecked() const { return length_ >= ScanLimit && !index_; }
-  void ResolveRepeats();
-  // Builds the index in order of slots; false, with the index dropped, when it found
-  // repeated names, folded them into their first place and left removed entries behind.
-  bool IndexInSlotOrder();
-  // A table of numbers, not zeroed, and its return.
-  void* TakeMemory(std::size_t bytes) const;
-  void GiveMemory(void* memory, std::size_t bytes) const;
-  void Adopt(TDOMNode* node);
-  static void Release(TDOMNode* node);
-  // The position of the first entry with this name, or -1.
-  std::int64_t Find(std::string_view name) const;
-  void BuildIndex() const;
-  void AllocateIndex(std::uint32_t size) const;
-  void GrowIndex() const;
-  std::uint32_t Slot(std::uint64_t tag) const;
-  // The slot holding the name, or the free one where it would go.
-  std::uint32_t Probe(std::string_view name, std::uint64_t tag) const;
-  void IndexInsert(std::uint32_t position) const;
-  void DropIndex() const;
-  TDOMArena* Arena() const;
 
   TDOMDocument* ownerDocument_;
   TDOMElement* ownerElement_;
   Entry* items_ = nullptr;
   std::uint32_t length_ = 0;
   std::uint32_t capacity_ = 0;
-  // Open addressing keyed by name: position + 1 in the low half (0: a free slot), part
-  // of the name's hash in the high half.
   mutable std::uint64_t* index_ = nullptr;
   mutable std::uint32_t indexSize_ = 0;
 };
@@ -351,6 +302,7 @@ class TDOMAttr : public TDOMParentNode {
 
  private:
   friend class TDOMNamedNodeMap;
+  friend class TDOMAttributeSlots;
   friend class TDOMElement;
   friend class TDOMParentNode;
   friend class TDOMNodeFactory;
