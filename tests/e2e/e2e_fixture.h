@@ -85,6 +85,24 @@ inline std::string FamilyKeyRing(const std::string& program = "") {
          "  </Page>\n</TresnikData>\n";
 }
 
+// Qt keeps the folder of its own settings (its file dialog's) from the first test of a
+// process and writes there again later: every test's settings folder lies in one folder of
+// the process's, removed when all its tests have run.
+class ConfigFolders : public ::testing::Environment {
+ public:
+  static const fs::path& Root() {
+    static const fs::path root = [] {
+      char pattern[] = "/tmp/tn-e2e-config-XXXXXX";
+      return fs::path(::mkdtemp(pattern) ? pattern : "/tmp");
+    }();
+    return root;
+  }
+  void TearDown() override {
+    if (Root() != "/tmp") fs::remove_all(Root());
+  }
+};
+inline ::testing::Environment* const kConfigFolders = ::testing::AddGlobalTestEnvironment(new ConfigFolders);
+
 class ProgramRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -93,9 +111,9 @@ class ProgramRun : public ::testing::Test {
     dir_ = pattern;
     previous_ = fs::current_path();
     fs::current_path(dir_);
-    // The user's settings file of every run is the test's own, beside its folder so that
+    // The user's settings file of every run is the test's own, outside its folder so that
     // the folder holds only what the program wrote.
-    setenv("XDG_CONFIG_HOME", (dir_.string() + ".config").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", ConfigHome().c_str(), 1);
     PmTestClearDialogs();
     PmTestClearFileDialogs();
     PmTestClearMessageBoxes();
@@ -113,8 +131,11 @@ class ProgramRun : public ::testing::Test {
   void TearDown() override {
     fs::current_path(previous_);
     fs::remove_all(dir_);
-    fs::remove_all(dir_.string() + ".config");
+    fs::remove_all(ConfigHome());
   }
+
+  // This test's settings folder.
+  std::string ConfigHome() const { return (ConfigFolders::Root() / dir_.filename()).string() + ".config"; }
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 

@@ -40,7 +40,7 @@ class GeneratorJourney : public ProgramRun {
     WinQueryWindowPos(FindWindowById(Frame(), id), &swp);
     return swp.cy;
   }
-  std::string SettingsFile() const { return dir_.string() + ".config/tnpad/tnpad.conf"; }
+  std::string SettingsFile() const { return ConfigHome() + "/tnpad/tnpad.conf"; }
 };
 
 TEST_F(GeneratorJourney, NewOpensTheRecordWithAGeneratedPasswordThatGenerateReplaces) {
@@ -95,7 +95,7 @@ TEST_F(GeneratorJourney, CancelTakesTheNewRecordAway) {
 // pages'.
 TEST_F(GeneratorJourney, TheSettingsFileGivesTheDefaults) {
   WriteFile(Path("family.xml"), FamilyKeyRing());
-  fs::create_directories(dir_.string() + ".config/tnpad");
+  fs::create_directories(ConfigHome() + "/tnpad");
   WriteFile(SettingsFile(), "[Generator]\nLength=40\nSymbols=false\n[View]\nDefault=icon\n");
   std::string password;
   int rc = Run({"family.xml"}, [&] {
