@@ -14,11 +14,15 @@ bool AsksForEncryption(const std::string& commandLineFile) {
     case KeyRingBytes::Plain: return false;
     case KeyRingBytes::None: break;
   }
-  const std::size_t slash = commandLineFile.rfind('/');
-  const std::size_t dot = commandLineFile.rfind('.');
+  return HasEncryptedExtension(commandLineFile);
+}
+
+bool HasEncryptedExtension(const std::string& fileName) {
+  const std::size_t slash = fileName.rfind('/');
+  const std::size_t dot = fileName.rfind('.');
   // A dot in a directory's name starts no extension of the file.
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  std::string extension = commandLineFile.substr(dot);
+  std::string extension = fileName.substr(dot);
   for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return extension == ".CRP";
 }

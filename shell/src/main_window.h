@@ -86,6 +86,13 @@ bool LoadAskingPassphrase(const std::string& fileName, PasswordAnswer& answer);
 // for a file that is not there (or empty), a last path component whose extension is ".CRP"
 // in any letter case.
 bool AsksForEncryption(const std::string& commandLineFile);
+bool HasEncryptedExtension(const std::string& fileName);
+
+// A name on the command line that leads nowhere is the key ring still to be made: the
+// first record names the key ring after it, when nothing has taken the name by then, its
+// folder is there and its extension says the run's mode (".crp" for an encrypted run, any
+// other for a plain one); otherwise "new.crp" or "new.xml" in the current directory.
+void NameKeyRingToBe(const std::string& fileName);
 
 // Locking (locking.cpp, lock_panel.cpp). While locked, no command but Lock and Exit is
 // carried out; the main window shows the lock panel alone.

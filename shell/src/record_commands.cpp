@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "dialogs/record_dialog.h"
 #include "document/record_fields.h"
@@ -22,11 +23,21 @@ namespace {
 
 const char* Text(PCSZ text) { return text ? text : ""; }
 
-// The name a key ring that was never named gets in the current directory: "new" with the
-// run's extension, unless something of that name is there already (an earlier run's key
-// ring, or the one this run could not read), which the first save would replace; then
-// "new-2", "new-3" and so on.
-std::string UnusedNewName(bool encrypted) { return UnusedFileName("new", encrypted ? ".crp" : ".xml"); }
+std::string g_keyRingToBe;
+
+// The name a key ring that was never named gets: the one it was started on, or, in the
+// current directory, "new" with the run's extension, unless something of that name is
+// there already (an earlier run's key ring, or the one this run could not read), which
+// the first save would replace; then "new-2", "new-3" and so on. A plain key ring never
+// takes a name that says it is encrypted.
+std::string NewKeyRingName(bool encrypted) {
+  const std::string named = std::exchange(g_keyRingToBe, std::string());
+  const std::string folder = ExtractFilePath(named);
+  if (!named.empty() && !FileNameTaken(named) && HasEncryptedExtension(named) == encrypted &&
+      DirectoryExists(folder.empty() ? "." : folder))
+    return named;
+  return UnusedFileName("new", encrypted ? ".crp" : ".xml");
+}
 
 bool ConfigureRecord(HWND client);
 
@@ -50,7 +61,7 @@ void NewRecord(HWND client) {
   }
   // A key ring that was never named is saved in the current directory from now on.
   if (PageManager->Document.FileName.empty()) {
-    const std::string name = UnusedNewName(PageManager->Document.Encrypted);
+    const std::string name = NewKeyRingName(PageManager->Document.Encrypted);
     if (ClaimKeyRing(name, KeyRingUse::Save)) PageManager->SetFileName(name);
   }
   PageManager->NoteChange();
@@ -99,6 +110,8 @@ KeyRecord* Selected() {
 }
 
 }  // namespace
+
+void NameKeyRingToBe(const std::string& fileName) { g_keyRingToBe = fileName; }
 
 bool RecordCommand(HWND client, USHORT id) {
   switch (id) {

@@ -103,6 +103,7 @@ HWND CreateMainWindow(HAB hab, const std::string& commandLineFile,
     // The run goes on without the file: another tnpad may open it.
     if (!loaded) ForgetKeyRing();
   }
+  NameKeyRingToBe(opens || folder ? std::string() : commandLineFile);
   WatchChanges(WinWindowFromID(MainFrame, FID_CLIENT));
   FocusRecords();
   return MainFrame;

@@ -8,5 +8,7 @@ namespace tn {
 // link, or the lock file of another tnpad that claimed the name); then stem + "-2" +
 // extension, "-3" and so on.
 std::string UnusedFileName(const std::string& stem, const std::string& extension);
+// Whether one of those is there under the name.
+bool FileNameTaken(const std::string& name);
 
 }  // namespace tn

@@ -116,6 +116,44 @@ TEST_F(StartUp, OnlyANameEndingInCrpIsAskedAbout) {
   EXPECT_TRUE(PmTestMessageBoxes().empty());
 }
 
+// A name that leads nowhere is the key ring still to be made: its first record names the
+// key ring after it, unless its folder is missing or the name says the other mode.
+TEST_F(StartUp, ANameThatLeadsNowhereIsTheKeyRingItsFirstRecordMakes) {
+  fs::create_directory(Path("ring"));
+  const struct {
+    const char* argument;
+    bool encrypts;  // the answer to the question, which only ".crp" gets
+    const char* named;
+  } cases[] = {
+      {"keys.crp", true, "keys.crp"},
+      {"ring/keys.xml", false, "ring/keys.xml"},
+      {"notes", false, "notes"},
+      {"plain.crp", false, "new.xml"},  // no plain text under a name that says encrypted
+      {"missing/keys.xml", false, "new.xml"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    fs::remove(Path("new.xml"));
+    if (c.encrypts)
+      AnswerPassphrase("a passphrase");
+    else if (std::string_view(c.argument).ends_with(".crp"))
+      AnswerWrongPassphrases({}, "");  // "Don't encrypt"
+    EXPECT_EQ(Run({c.argument},
+                  [&] {
+                    AcceptNextRecordDialog();
+                    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), ids::NewRecord));
+                    EXPECT_EQ(Title(), std::string("TresnikMini-----") + c.named);
+                    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), ids::Exit));
+                  }),
+              0);
+    ASSERT_TRUE(fs::exists(Path(c.named)));
+    EXPECT_EQ(FileText(Path(c.named)).rfind("<?xml", 0) == 0, !c.encrypts);
+    if (std::string(c.named) != c.argument) EXPECT_FALSE(fs::exists(Path(c.argument)));
+    PmTestClearDialogs();
+  }
+  EXPECT_TRUE(PmTestMessageBoxes().empty());
+}
+
 // Something that is not a regular file is refused with the message that says so, and
 // nothing takes its name.
 TEST_F(StartUp, ANamedPipeOrAFolderOnTheCommandLineIsRefusedAloud) {
