@@ -135,6 +135,15 @@ TEST_F(CliWrite, ImportMakesAMissingKeyRingEncryptedWhenItsNameSaysSo) {
   const std::string fresh = (dir_ / "fresh.crp").string();
   ASSERT_EQ(Cli({"import", fresh, (dir_ / "b.csv").string()}, "chosen\n").status, 0);
   EXPECT_NE(Cli({"info", fresh}, "chosen\n").out.find("Format: strong"), std::string::npos);
+  // The passphrase of the environment is the new key ring's, as it is every other verb's.
+  const std::string scripted = (dir_ / "scripted.crp").string();
+  ASSERT_EQ(Cli({"import", scripted, (dir_ / "b.csv").string()}, "unrelated input\n", {"TNPAD_PASSPHRASE=pw"}).status,
+            0);
+  EXPECT_EQ(Cli({"show", scripted, "A", "--attr", "password"}, "", {"TNPAD_PASSPHRASE=pw"}).out, "pa\n");
+  EXPECT_EQ(Cli({"import", (dir_ / "empty.crp").string(), (dir_ / "b.csv").string()}, "", {"TNPAD_PASSPHRASE="})
+                .status,
+            1);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "empty.crp"));
   const std::string plain = (dir_ / "fresh.xml").string();
   ASSERT_EQ(Cli({"import", plain, (dir_ / "b.csv").string()}).status, 0);
   EXPECT_EQ(Cli({"show", plain, "A", "--attr", "password"}).out, "pa\n");

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include "cli_args.h"
 #include "runtime/strings.h"
 #include "runtime/system.h"
@@ -68,7 +70,7 @@ std::unique_ptr<KeyRingSession> KeyRingSession::Create(const std::string& fileNa
   session->tree_->AppendChild(session->tree_->CreateElement(schema::TresnikData));
   const std::string name = ExtractFileName(fileName);
   if (name.size() > 4 && SameText(name.substr(name.size() - 4), ".crp")) {
-    const TSecretText passphrase(ReadNewPassphrase(fileName));
+    const TSecretText passphrase(ReadFirstPassphrase(fileName));
     session->ChangePassphrase(passphrase.Text());
   }
   return session;
@@ -99,6 +101,13 @@ void KeyRingSession::ChangePassphrase(const std::string& passphrase) {
   secret_.legacyPassphrase.clear();
   secret_.format = KeyRingFormat::Strong;
   secret_.keys = keys_.get();
+}
+
+std::string ReadFirstPassphrase(const std::string& fileName) {
+  if (!std::getenv("TNPAD_PASSPHRASE")) return ReadNewPassphrase(fileName);
+  TSecretText passphrase(ReadPassphrase());
+  if (passphrase.Text().empty()) throw FileError(fileName, "the new passphrase is empty");
+  return passphrase.Text();
 }
 
 std::string ReadNewPassphrase(const std::string& fileName) {

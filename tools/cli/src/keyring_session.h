@@ -52,5 +52,8 @@ class KeyRingSession {
 // A new passphrase from the terminal, asked twice, or from the next line of standard
 // input; ECliError when it is empty or the two differ.
 std::string ReadNewPassphrase(const std::string& fileName);
+// A new key ring's passphrase: from TNPAD_PASSPHRASE, as every verb reads it, else as a
+// new passphrase; ECliError when it is empty.
+std::string ReadFirstPassphrase(const std::string& fileName);
 
 }  // namespace tn

@@ -58,8 +58,9 @@ constexpr VerbText kVerbs[] = {
     {"import",
      "usage: tnpad-cli import FILE SOURCE [--format csv|keepass-xml|xml]\n"
      "Adds the records of SOURCE to the key ring FILE (made when missing: a name\n"
-     "ending in .crp is encrypted under a new passphrase, any other plain) as new\n"
-     "pages; a page whose name is taken gets \" (2)\". The format is told from\n"
+     "ending in .crp is encrypted under a new passphrase, TNPAD_PASSPHRASE's or one\n"
+     "typed twice, any other plain) as new pages; a page whose name is taken gets\n"
+     "\" (2)\". The format is told from\n"
      "SOURCE's content unless given: KeePassXC, Bitwarden or browser CSV, KeePass 2\n"
      "XML, or a plain tnpad key ring. Lines that cannot be read are reported, by\n"
      "number, and the rest comes in.\n"},
