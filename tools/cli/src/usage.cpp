@@ -60,10 +60,9 @@ constexpr VerbText kVerbs[] = {
      "Adds the records of SOURCE to the key ring FILE (made when missing: a name\n"
      "ending in .crp is encrypted under a new passphrase, TNPAD_PASSPHRASE's or one\n"
      "typed twice, any other plain) as new pages; a page whose name is taken gets\n"
-     "\" (2)\". The format is told from\n"
-     "SOURCE's content unless given: KeePassXC, Bitwarden or browser CSV, KeePass 2\n"
-     "XML, or a plain tnpad key ring. Lines that cannot be read are reported, by\n"
-     "number, and the rest comes in.\n"},
+     "\" (2)\". The format is told from SOURCE's content unless given: KeePassXC,\n"
+     "Bitwarden or browser CSV, KeePass 2 XML, or a plain tnpad key ring. Lines that\n"
+     "cannot be read are reported, by number, and the rest comes in.\n"},
     {"export",
      "usage: tnpad-cli export FILE TARGET --format csv|keepass-xml|xml\n"
      "Writes every page and record of the key ring to TARGET, readable by its owner\n"
