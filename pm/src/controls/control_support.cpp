@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "pm/accel.h"
+
 namespace pm::controls {
 
 QString MnemonicText(const std::string& pm) {
@@ -34,6 +36,16 @@ void RegisterControlClass(PCSZ code, PFNWP proc, pm::internal::ControlFactory fa
   cls.cbWindowData = 8;  // QWL_USER for the program, as on every system class
   cls.factory = std::move(factory);
   pm::internal::RegisterClass(std::move(cls));
+}
+
+MRESULT TextFieldDefault(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_CONTEXTMENU: return nullptr;
+    case WM_TRANSLATEACCEL:
+      if (TextEditingKey(static_cast<const QMSG*>(mp1))) return MRFROMLONG(FALSE);
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
 }
 
 bool TextEditingKey(const QMSG* qmsg) {

@@ -41,6 +41,10 @@ void RegisterControlClass(PCSZ code, PFNWP proc) {
 // Home, End, Backspace, Delete, Insert and A, C, V, X, Y, Z. Function keys, Escape, Tab
 // and the other Ctrl and Alt chords are the program's.
 bool TextEditingKey(const QMSG* qmsg);
+// What every text field does with a message it has no case for: no menu of its own on a
+// right click (PM's text fields leave it to the program), its editing keys kept from the
+// accelerator tables, the rest as any window.
+MRESULT TextFieldDefault(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Whether the text is the name of a bitmap resource ("#257"); gives its number.
 bool BitmapName(const std::string& text, ULONG& id);

@@ -123,12 +123,7 @@ MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case EM_SETHINTTEXT:
       e->SetHint(mp1 ? static_cast<PCSZ>(mp1) : "");
       return MRFROMLONG(TRUE);
-    // PM's text fields have no menu of their own: a right click is the program's.
-    case WM_CONTEXTMENU: return nullptr;
-    case WM_TRANSLATEACCEL:
-      if (TextEditingKey(static_cast<const QMSG*>(mp1))) return MRFROMLONG(FALSE);
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    default: return TextFieldDefault(hwnd, msg, mp1, mp2);
   }
 }
 

@@ -108,12 +108,7 @@ MRESULT EXPENTRY MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case MLM_QUERYCHANGED: return MRFROMLONG(m->TakeChanged() ? TRUE : FALSE);
     case MLM_SETREADONLY: m->SetReadOnly(SHORT1FROMMP(mp1) != 0); return MRFROMLONG(TRUE);
     case MLM_QUERYTEXTLENGTH: return MRFROMLONG(m->Length());
-    // PM's text fields have no menu of their own: a right click is the program's.
-    case WM_CONTEXTMENU: return nullptr;
-    case WM_TRANSLATEACCEL:
-      if (TextEditingKey(static_cast<const QMSG*>(mp1))) return MRFROMLONG(FALSE);
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    default: return TextFieldDefault(hwnd, msg, mp1, mp2);
   }
 }
 

@@ -98,12 +98,7 @@ MRESULT EXPENTRY SpinButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return MRFROMLONG(TRUE);
     case SPBM_SPINUP: s->Spin(static_cast<int>(LONGFROMMP(mp1))); return MRFROMLONG(TRUE);
     case SPBM_SPINDOWN: s->Spin(-static_cast<int>(LONGFROMMP(mp1))); return MRFROMLONG(TRUE);
-    // PM's text fields have no menu of their own: a right click is the program's.
-    case WM_CONTEXTMENU: return nullptr;
-    case WM_TRANSLATEACCEL:
-      if (TextEditingKey(static_cast<const QMSG*>(mp1))) return MRFROMLONG(FALSE);
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    default: return TextFieldDefault(hwnd, msg, mp1, mp2);
   }
 }
 
