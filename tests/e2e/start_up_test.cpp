@@ -148,7 +148,9 @@ TEST_F(StartUp, ANameThatLeadsNowhereIsTheKeyRingItsFirstRecordMakes) {
               0);
     ASSERT_TRUE(fs::exists(Path(c.named)));
     EXPECT_EQ(FileText(Path(c.named)).rfind("<?xml", 0) == 0, !c.encrypts);
-    if (std::string(c.named) != c.argument) EXPECT_FALSE(fs::exists(Path(c.argument)));
+    if (std::string(c.named) != c.argument) {
+      EXPECT_FALSE(fs::exists(Path(c.argument)));
+    }
     PmTestClearDialogs();
   }
   EXPECT_TRUE(PmTestMessageBoxes().empty());

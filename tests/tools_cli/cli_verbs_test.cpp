@@ -77,7 +77,9 @@ TEST_F(CliRead, ARecordIsNamedByPageAndDescriptionOrByADescriptionNoOtherHas) {
     const CliResult run = Cli({"show", file_, c.name, "--attr", "password"});
     EXPECT_EQ(run.status, c.status) << c.name;
     EXPECT_EQ(run.out, c.password) << c.name;
-    if (c.status != 0) EXPECT_NE(run.err.find(c.name), std::string::npos) << run.err;
+    if (c.status != 0) {
+      EXPECT_NE(run.err.find(c.name), std::string::npos) << run.err;
+    }
   }
 }
 

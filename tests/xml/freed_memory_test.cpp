@@ -35,6 +35,10 @@ void Inspect(void* block) {
 
 }  // namespace
 
+// GCC takes the free inside these replacements, once inlined into a delete expression,
+// for a free of memory that new gave.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 // Each fresh block is filled first: the heap may hand back memory that held the test's
 // own input, and the search must see only what was written after allocation.
 void* operator new(std::size_t size) {
