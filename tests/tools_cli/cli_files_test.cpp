@@ -14,6 +14,7 @@ namespace {
 using tn::testing_cli::Cli;
 using tn::testing_cli::CliResult;
 using tn::testing_cli::FileText;
+using namespace std::string_literals;
 
 const char kKeyRing[] =
     "<?xml version=\"1.0\"?>\n"
@@ -128,6 +129,24 @@ TEST_F(CliWrite, ImportReportsTheLinesItCouldNotReadAndTakesTheRest) {
   EXPECT_EQ(unknown.status, 1);
   EXPECT_NE(unknown.err.find("notes.txt: not an export"), std::string::npos);
   EXPECT_EQ(FileText(file_), before);
+}
+
+TEST_F(CliWrite, AZeroByteNeverReachesTheKeyRingWhichStaysReadable) {
+  // The end of a file that a crash filled with zeros, and a password piped in with one.
+  tn::testing_cli::WriteFile(dir_ / "chrome.csv",
+                             "name,url,username,password\nA,u,a,pa\nB,u,b,p\0b\nC,u,c,pc\n"s);
+  const CliResult run = WithPassphrase({"import", file_, (dir_ / "chrome.csv").string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("chrome.csv:3: the record holds a zero byte"), std::string::npos) << run.err;
+  EXPECT_EQ(WithPassphrase({"ls", file_, "Imported"}).out, "A\ta\nC\tc\n");
+
+  const std::string before = FileText(file_);
+  const CliResult typed =
+      WithPassphrase({"add", file_, "Mail", "--description", "D", "--password-prompt"}, "p\0q\n"s);
+  EXPECT_EQ(typed.status, 1);
+  EXPECT_NE(typed.err.find("zero byte"), std::string::npos) << typed.err;
+  EXPECT_EQ(FileText(file_), before);
+  EXPECT_EQ(WithPassphrase({"ls", file_}).out, "Bank\nImported\n");
 }
 
 TEST_F(CliWrite, ImportMakesAMissingKeyRingEncryptedWhenItsNameSaysSo) {

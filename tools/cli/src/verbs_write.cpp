@@ -34,7 +34,16 @@ std::optional<std::string> NewPassword(const CliArgs& args) {
   if (args.Flag("generate") && args.Flag("password-prompt"))
     throw EUsageError("--generate and --password-prompt exclude each other");
   if (args.Flag("generate")) return GeneratePassword(GeneratorOptionsOf(args));
-  if (args.Flag("password-prompt")) return ReadSecretLine("Password: ");
+  if (args.Flag("password-prompt")) {
+    std::string typed = ReadSecretLine("Password: ");
+    // The key ring's XML cannot hold a zero byte; saved, it would make the file unreadable.
+    if (typed.find('\0') != std::string::npos) {
+      WipeBeforeRelease(typed);
+      throw ECliError(args.At(0) +
+                      ": the password holds a zero byte, which a key ring cannot keep; the file is as it was");
+    }
+    return typed;
+  }
   if (args.Option("length") || args.Option("words"))
     throw EUsageError("--length and --words go with --generate");
   return std::nullopt;
