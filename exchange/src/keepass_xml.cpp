@@ -14,6 +14,9 @@ namespace {
 constexpr char kSerialKey[] = "Serial Number";
 constexpr char kIconKey[] = "Icon File";
 constexpr char kRootName[] = "Root";
+// Deeper than any real database; each level is a call here, so a file nested without end
+// would overflow the stack. The key ring's own reader stops at the same depth.
+constexpr int kMaxGroupDepth = 1000;
 
 // Line ends are kept as they are, and a value of spaces alone, so that a memo or a
 // password comes back byte for byte.
@@ -41,7 +44,7 @@ class KeePassReader {
     const pugi::xml_node meta = file.child("Meta");
     if (meta.child("RecycleBinEnabled").text().as_string() != std::string_view("False"))
       recycleBin_ = meta.child("RecycleBinUUID").text().as_string();
-    ReadGroup(root, "", true);
+    ReadGroup(root, "", 0);
   }
 
  private:
@@ -52,7 +55,9 @@ class KeePassReader {
                    std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
   }
 
-  void ReadGroup(const pugi::xml_node& group, const std::string& path, bool isRoot) {
+  // depth 0 is the root group.
+  void ReadGroup(const pugi::xml_node& group, const std::string& path, int depth) {
+    const bool isRoot = depth == 0;
     const std::string name = group.child("Name").text().as_string();
     const std::string pageName = isRoot ? name : path;
     const bool hasEntries = static_cast<bool>(group.child("Entry"));
@@ -65,8 +70,14 @@ class KeePassReader {
     }
     for (const pugi::xml_node& child : group.children("Group")) {
       if (!recycleBin_.empty() && recycleBin_ == child.child("UUID").text().as_string()) continue;
+      if (depth + 1 > kMaxGroupDepth) {
+        data_.problems.push_back({LineAt(child.offset_debug()),
+                                  "groups nested deeper than " + std::to_string(kMaxGroupDepth) +
+                                      " levels; this one and those in it are left out"});
+        continue;
+      }
       const std::string childName = child.child("Name").text().as_string();
-      ReadGroup(child, path.empty() ? childName : path + "/" + childName, false);
+      ReadGroup(child, path.empty() ? childName : path + "/" + childName, depth + 1);
     }
   }
 

@@ -149,6 +149,20 @@ TEST_F(CliWrite, AZeroByteNeverReachesTheKeyRingWhichStaysReadable) {
   EXPECT_EQ(WithPassphrase({"ls", file_}).out, "Bank\nImported\n");
 }
 
+TEST_F(CliWrite, KeePassGroupsNestedWithoutEndAreLeftOutInsteadOfEndingTheRun) {
+  std::string deep = "<KeePassFile><Root><Group><Name>Root</Name><Group><Name>Top</Name>"
+                     "<Entry><String><Key>Title</Key><Value>kept</Value></String></Entry>";
+  constexpr int kLevels = 50000;
+  for (int i = 0; i < kLevels; ++i) deep += "<Group><Name>g</Name>";
+  for (int i = 0; i < kLevels; ++i) deep += "</Group>";
+  deep += "</Group></Group></Root></KeePassFile>\n";
+  tn::testing_cli::WriteFile(dir_ / "deep.xml", deep);
+  const CliResult run = WithPassphrase({"import", file_, (dir_ / "deep.xml").string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("nested deeper than 1000 levels"), std::string::npos) << run.err;
+  EXPECT_EQ(WithPassphrase({"ls", file_, "Top"}).out, "kept\t\n");
+}
+
 TEST_F(CliWrite, ImportMakesAMissingKeyRingEncryptedWhenItsNameSaysSo) {
   tn::testing_cli::WriteFile(dir_ / "b.csv", "name,url,username,password\nA,u,a,pa\n");
   const std::string fresh = (dir_ / "fresh.crp").string();
