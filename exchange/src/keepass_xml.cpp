@@ -71,9 +71,9 @@ class KeePassReader {
     for (const pugi::xml_node& child : group.children("Group")) {
       if (!recycleBin_.empty() && recycleBin_ == child.child("UUID").text().as_string()) continue;
       if (depth + 1 > kMaxGroupDepth) {
-        data_.problems.push_back({LineAt(child.offset_debug()),
-                                  "groups nested deeper than " + std::to_string(kMaxGroupDepth) +
-                                      " levels; this one and those in it are left out"});
+        data_.problems.push_back(
+            {LineAt(child.offset_debug()), "groups nested deeper than " + std::to_string(kMaxGroupDepth) +
+                                               " levels; this one and those in it are left out"});
         continue;
       }
       const std::string childName = child.child("Name").text().as_string();

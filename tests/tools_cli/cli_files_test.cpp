@@ -150,8 +150,9 @@ TEST_F(CliWrite, AZeroByteNeverReachesTheKeyRingWhichStaysReadable) {
 }
 
 TEST_F(CliWrite, KeePassGroupsNestedWithoutEndAreLeftOutInsteadOfEndingTheRun) {
-  std::string deep = "<KeePassFile><Root><Group><Name>Root</Name><Group><Name>Top</Name>"
-                     "<Entry><String><Key>Title</Key><Value>kept</Value></String></Entry>";
+  std::string deep =
+      "<KeePassFile><Root><Group><Name>Root</Name><Group><Name>Top</Name>"
+      "<Entry><String><Key>Title</Key><Value>kept</Value></String></Entry>";
   constexpr int kLevels = 50000;
   for (int i = 0; i < kLevels; ++i) deep += "<Group><Name>g</Name>";
   for (int i = 0; i < kLevels; ++i) deep += "</Group>";

@@ -39,8 +39,9 @@ std::optional<std::string> NewPassword(const CliArgs& args) {
     // The key ring's XML cannot hold a zero byte; saved, it would make the file unreadable.
     if (typed.find('\0') != std::string::npos) {
       WipeBeforeRelease(typed);
-      throw ECliError(args.At(0) +
-                      ": the password holds a zero byte, which a key ring cannot keep; the file is as it was");
+      throw ECliError(
+          args.At(0) +
+          ": the password holds a zero byte, which a key ring cannot keep; the file is as it was");
     }
     return typed;
   }
