@@ -116,11 +116,19 @@ TEST_F(CliRead, InfoTellsTheFormatPagesAndCounts) {
 
 TEST_F(CliRead, WhatIsNoKeyRingIsAnErrorNamingTheFile) {
   tn::testing_cli::WriteFile(dir_ / "other.xml", "<?xml version=\"1.0\"?><html/>");
-  for (const std::string& name :
-       {(dir_ / "missing.xml").string(), (dir_ / "other.xml").string(), dir_.Path().string()}) {
-    const CliResult run = Cli({"ls", name});
+  tn::testing_cli::WriteFile(dir_ / "empty.crp", "");
+  tn::testing_cli::WriteFile(dir_ / "short.crp", "0123456789");
+  const std::pair<std::string, const char*> cases[] = {
+      {(dir_ / "missing.xml").string(), "no such file"},
+      {(dir_ / "other.xml").string(), "not a tnpad key ring"},
+      {dir_.Path().string(), "not a regular file"},
+      {(dir_ / "empty.crp").string(), "ends too soon for a tnpad key ring"},
+      {(dir_ / "short.crp").string(), "ends too soon for a tnpad key ring"},
+  };
+  for (const auto& [name, says] : cases) {
+    const CliResult run = Cli({"ls", name}, "a passphrase\n");
     EXPECT_EQ(run.status, 1) << name;
-    EXPECT_EQ(run.err.rfind("tnpad-cli: " + name + ": ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind("tnpad-cli: " + name + ": " + says, 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
 }
