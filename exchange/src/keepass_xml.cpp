@@ -142,10 +142,21 @@ std::string NewUuid() {
   return Base64Encode(std::string_view(bytes, sizeof bytes));
 }
 
+// The text without the control characters XML 1.0 has no place for (tab and line ends
+// stay): written as references, they make KeePassXC refuse the whole file, and its own
+// writer leaves them out too.
+std::string XmlText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += c;
+  return out;
+}
+
 pugi::xml_node AddGroup(pugi::xml_node parent, const std::string& name) {
   pugi::xml_node group = parent.append_child("Group");
   group.append_child("UUID").text().set(NewUuid().c_str());
-  group.append_child("Name").text().set(name.c_str());
+  group.append_child("Name").text().set(XmlText(name).c_str());
   return group;
 }
 
@@ -156,7 +167,7 @@ pugi::xml_node GroupOfPage(pugi::xml_node root, const std::string& pageName) {
   while (start <= pageName.size()) {
     std::string::size_type end = pageName.find('/', start);
     if (end == std::string::npos) end = pageName.size();
-    const std::string name = pageName.substr(start, end - start);
+    const std::string name = XmlText(pageName.substr(start, end - start));
     pugi::xml_node child;
     for (pugi::xml_node candidate : group.children("Group"))
       if (name == candidate.child("Name").text().as_string()) child = candidate;
@@ -171,7 +182,9 @@ void AddString(pugi::xml_node entry, const char* key, const std::string& value, 
   field.append_child("Key").text().set(key);
   pugi::xml_node text = field.append_child("Value");
   if (protect) text.append_attribute("ProtectInMemory").set_value("True");
-  text.text().set(value.c_str());
+  std::string shown = XmlText(value);
+  text.text().set(shown.c_str());
+  WipeBeforeRelease(shown);  // a password's copy
 }
 
 void AddEntry(pugi::xml_node group, const ExchangeEntry& entry) {
@@ -217,7 +230,7 @@ std::string WriteKeePassXml(const ExchangeData& data) {
   for (const ExchangePage& page : data.pages) {
     pugi::xml_node group = page.name.empty() ? root : GroupOfPage(root, page.name);
     if (!page.info.empty() && !group.child("Notes"))
-      group.insert_child_after("Notes", group.child("Name")).text().set(page.info.c_str());
+      group.insert_child_after("Notes", group.child("Name")).text().set(XmlText(page.info).c_str());
     for (const ExchangeEntry& entry : page.entries) AddEntry(group, entry);
   }
   std::ostringstream out;
