@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "cli_process.h"
 
 namespace {
@@ -171,6 +173,18 @@ TEST(CliGenerate, PasswordsOfTheLengthAndClassesAskedAndPassphrasesOfWords) {
   EXPECT_NE(Cli({"generate", "--length", "40"}).out, Cli({"generate", "--length", "40"}).out);
   const CliResult words = Cli({"generate", "--words", "5"});
   EXPECT_EQ(std::count(words.out.begin(), words.out.end(), ' '), 4);
+}
+
+TEST_F(CliRead, AnOutputThatCannotBeWrittenIsAnError) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to stand for a full disk";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"generate"}, {"show", file_, "Mail/Card", "--attr", "password"}, {"ls", file_}}) {
+    std::vector<std::string> shell = {"-c", "exec \"$0\" \"$@\" > /dev/full", TN_CLI_TOOL};
+    shell.insert(shell.end(), args.begin(), args.end());
+    const CliResult run = tn::testing_cli::RunProgram("sh", shell);
+    EXPECT_EQ(run.status, 1) << args[0];
+    EXPECT_NE(run.err.find("cannot write to standard output"), std::string::npos) << run.err;
+  }
 }
 
 TEST_F(CliRead, ClipCopiesThePasswordAndClearsItAfterTheSeconds) {
