@@ -164,6 +164,19 @@ TEST_F(CliWrite, KeePassGroupsNestedWithoutEndAreLeftOutInsteadOfEndingTheRun) {
   EXPECT_EQ(WithPassphrase({"ls", file_, "Top"}).out, "kept\t\n");
 }
 
+TEST(CliMove, ARecordMovesWhateverItsFieldsHold) {
+  tn::testing_cli::TempDir dir;
+  const std::string file = (dir / "keys.xml").string();
+  tn::testing_cli::WriteFile(
+      file,
+      "<?xml version=\"1.0\"?>\n<TresnikData><Page name=\"A\" info=\"\">"
+      "<Item description=\"Odd\" password=\"p &amp; &odd; q\"/></Page></TresnikData>\n");
+  const CliResult run = Cli({"mv", file, "A/Odd", "B"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Cli({"ls", file, "A"}).out, "");
+  EXPECT_EQ(Cli({"show", file, "B/Odd", "--attr", "password"}).out, "p & &odd; q\n");
+}
+
 TEST_F(CliWrite, ImportMakesAMissingKeyRingEncryptedWhenItsNameSaysSo) {
   tn::testing_cli::WriteFile(dir_ / "b.csv", "name,url,username,password\nA,u,a,pa\n");
   const std::string fresh = (dir_ / "fresh.crp").string();

@@ -118,11 +118,9 @@ int RunMv(const CliArgs& args) {
   KeyRingSession session(args.At(0), SessionMode::Write);
   const RecordRef record = FindRecord(session.Tree(), args.At(1), args.At(0));
   TDOMElement* target = PageForRecords(session.Tree(), args.At(2));
-  if (target != record.page) {
-    std::unique_ptr<TDOMNode> moved(record.item->CloneNode(true));
-    record.page->RemoveChild(record.item);
-    target->AppendChild(moved.release());
-  }
+  // Moved as it is, not copied: a copy fails on what the reader keeps as it found it (a
+  // reference to an entity the file never defined).
+  if (target != record.page) target->AppendChild(record.item);
   session.Save();
   Print("Moved " + Quoted(args.At(1)) + " to page " + Quoted(args.At(2)) + ".\n");
   return 0;
