@@ -68,14 +68,18 @@ class KeePassReader {
       if (page.info.empty()) page.info = group.child("Notes").text().as_string();
       for (const pugi::xml_node& entry : group.children("Entry")) page.entries.push_back(ReadEntry(entry));
     }
+    if (depth == kMaxGroupDepth) {
+      // Said once: finding the line of each one would read the file again for every group.
+      if (const pugi::xml_node deeper = group.child("Group"); deeper && !tooDeepTold_) {
+        tooDeepTold_ = true;
+        data_.problems.push_back({LineAt(deeper.offset_debug()),
+                                  "groups nested deeper than " + std::to_string(kMaxGroupDepth) +
+                                      " levels are left out, with what they hold; the first is here"});
+      }
+      return;
+    }
     for (const pugi::xml_node& child : group.children("Group")) {
       if (!recycleBin_.empty() && recycleBin_ == child.child("UUID").text().as_string()) continue;
-      if (depth + 1 > kMaxGroupDepth) {
-        data_.problems.push_back(
-            {LineAt(child.offset_debug()), "groups nested deeper than " + std::to_string(kMaxGroupDepth) +
-                                               " levels; this one and those in it are left out"});
-        continue;
-      }
       const std::string childName = child.child("Name").text().as_string();
       ReadGroup(child, path.empty() ? childName : path + "/" + childName, depth + 1);
     }
@@ -134,6 +138,7 @@ class KeePassReader {
   std::string_view text_;
   ExchangeData& data_;
   std::string recycleBin_;
+  bool tooDeepTold_ = false;
 };
 
 std::string NewUuid() {
