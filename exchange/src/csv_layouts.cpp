@@ -143,6 +143,12 @@ ExchangeEntry BitwardenEntry(const CsvRecord& record, Columns& columns, std::str
   return entry;
 }
 
+bool HoldsZeroByte(const CsvRecord& record) {
+  for (const std::string& field : record.fields)
+    if (field.find('\0') != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace
 
 CsvLayout CsvLayoutOfHeader(std::string_view text) {
@@ -173,6 +179,12 @@ ExchangeData ReadCsvEntries(std::string_view text) {
       data.problems.push_back({record.line, "the record has " + std::to_string(record.fields.size()) +
                                                 " fields where the header has " +
                                                 std::to_string(columns.Size())});
+      continue;
+    }
+    // A key ring's XML cannot hold a zero byte: taken in, it would make the saved file
+    // unreadable (a file whose end a crash filled with zeros has them).
+    if (HoldsZeroByte(record)) {
+      data.problems.push_back({record.line, "the record holds a zero byte, which a key ring cannot keep"});
       continue;
     }
     columns.Reset();

@@ -14,6 +14,9 @@ namespace {
 constexpr char kSerialKey[] = "Serial Number";
 constexpr char kIconKey[] = "Icon File";
 constexpr char kRootName[] = "Root";
+// Deeper than any real database; each level is a call here, so a file nested without end
+// would overflow the stack. The key ring's own reader stops at the same depth.
+constexpr int kMaxGroupDepth = 1000;
 
 // Line ends are kept as they are, and a value of spaces alone, so that a memo or a
 // password comes back byte for byte.
@@ -41,7 +44,7 @@ class KeePassReader {
     const pugi::xml_node meta = file.child("Meta");
     if (meta.child("RecycleBinEnabled").text().as_string() != std::string_view("False"))
       recycleBin_ = meta.child("RecycleBinUUID").text().as_string();
-    ReadGroup(root, "", true);
+    ReadGroup(root, "", 0);
   }
 
  private:
@@ -52,7 +55,9 @@ class KeePassReader {
                    std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
   }
 
-  void ReadGroup(const pugi::xml_node& group, const std::string& path, bool isRoot) {
+  // depth 0 is the root group.
+  void ReadGroup(const pugi::xml_node& group, const std::string& path, int depth) {
+    const bool isRoot = depth == 0;
     const std::string name = group.child("Name").text().as_string();
     const std::string pageName = isRoot ? name : path;
     const bool hasEntries = static_cast<bool>(group.child("Entry"));
@@ -63,10 +68,20 @@ class KeePassReader {
       if (page.info.empty()) page.info = group.child("Notes").text().as_string();
       for (const pugi::xml_node& entry : group.children("Entry")) page.entries.push_back(ReadEntry(entry));
     }
+    if (depth == kMaxGroupDepth) {
+      // Said once: finding the line of each one would read the file again for every group.
+      if (const pugi::xml_node deeper = group.child("Group"); deeper && !tooDeepTold_) {
+        tooDeepTold_ = true;
+        data_.problems.push_back({LineAt(deeper.offset_debug()),
+                                  "groups nested deeper than " + std::to_string(kMaxGroupDepth) +
+                                      " levels are left out, with what they hold; the first is here"});
+      }
+      return;
+    }
     for (const pugi::xml_node& child : group.children("Group")) {
       if (!recycleBin_.empty() && recycleBin_ == child.child("UUID").text().as_string()) continue;
       const std::string childName = child.child("Name").text().as_string();
-      ReadGroup(child, path.empty() ? childName : path + "/" + childName, false);
+      ReadGroup(child, path.empty() ? childName : path + "/" + childName, depth + 1);
     }
   }
 
@@ -123,6 +138,7 @@ class KeePassReader {
   std::string_view text_;
   ExchangeData& data_;
   std::string recycleBin_;
+  bool tooDeepTold_ = false;
 };
 
 std::string NewUuid() {
@@ -131,10 +147,21 @@ std::string NewUuid() {
   return Base64Encode(std::string_view(bytes, sizeof bytes));
 }
 
+// The text without the control characters XML 1.0 has no place for (tab and line ends
+// stay): written as references, they make KeePassXC refuse the whole file, and its own
+// writer leaves them out too.
+std::string XmlText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += c;
+  return out;
+}
+
 pugi::xml_node AddGroup(pugi::xml_node parent, const std::string& name) {
   pugi::xml_node group = parent.append_child("Group");
   group.append_child("UUID").text().set(NewUuid().c_str());
-  group.append_child("Name").text().set(name.c_str());
+  group.append_child("Name").text().set(XmlText(name).c_str());
   return group;
 }
 
@@ -145,7 +172,7 @@ pugi::xml_node GroupOfPage(pugi::xml_node root, const std::string& pageName) {
   while (start <= pageName.size()) {
     std::string::size_type end = pageName.find('/', start);
     if (end == std::string::npos) end = pageName.size();
-    const std::string name = pageName.substr(start, end - start);
+    const std::string name = XmlText(pageName.substr(start, end - start));
     pugi::xml_node child;
     for (pugi::xml_node candidate : group.children("Group"))
       if (name == candidate.child("Name").text().as_string()) child = candidate;
@@ -160,7 +187,9 @@ void AddString(pugi::xml_node entry, const char* key, const std::string& value, 
   field.append_child("Key").text().set(key);
   pugi::xml_node text = field.append_child("Value");
   if (protect) text.append_attribute("ProtectInMemory").set_value("True");
-  text.text().set(value.c_str());
+  std::string shown = XmlText(value);
+  text.text().set(shown.c_str());
+  WipeBeforeRelease(shown);  // a password's copy
 }
 
 void AddEntry(pugi::xml_node group, const ExchangeEntry& entry) {
@@ -206,7 +235,7 @@ std::string WriteKeePassXml(const ExchangeData& data) {
   for (const ExchangePage& page : data.pages) {
     pugi::xml_node group = page.name.empty() ? root : GroupOfPage(root, page.name);
     if (!page.info.empty() && !group.child("Notes"))
-      group.insert_child_after("Notes", group.child("Name")).text().set(page.info.c_str());
+      group.insert_child_after("Notes", group.child("Name")).text().set(XmlText(page.info).c_str());
     for (const ExchangeEntry& entry : page.entries) AddEntry(group, entry);
   }
   std::ostringstream out;

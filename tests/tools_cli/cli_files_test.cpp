@@ -14,6 +14,7 @@ namespace {
 using tn::testing_cli::Cli;
 using tn::testing_cli::CliResult;
 using tn::testing_cli::FileText;
+using namespace std::string_literals;
 
 const char kKeyRing[] =
     "<?xml version=\"1.0\"?>\n"
@@ -128,6 +129,52 @@ TEST_F(CliWrite, ImportReportsTheLinesItCouldNotReadAndTakesTheRest) {
   EXPECT_EQ(unknown.status, 1);
   EXPECT_NE(unknown.err.find("notes.txt: not an export"), std::string::npos);
   EXPECT_EQ(FileText(file_), before);
+}
+
+TEST_F(CliWrite, AZeroByteNeverReachesTheKeyRingWhichStaysReadable) {
+  // The end of a file that a crash filled with zeros, and a password piped in with one.
+  tn::testing_cli::WriteFile(dir_ / "chrome.csv",
+                             "name,url,username,password\nA,u,a,pa\nB,u,b,p\0b\nC,u,c,pc\n"s);
+  const CliResult run = WithPassphrase({"import", file_, (dir_ / "chrome.csv").string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("chrome.csv:3: the record holds a zero byte"), std::string::npos) << run.err;
+  EXPECT_EQ(WithPassphrase({"ls", file_, "Imported"}).out, "A\ta\nC\tc\n");
+
+  const std::string before = FileText(file_);
+  const CliResult typed =
+      WithPassphrase({"add", file_, "Mail", "--description", "D", "--password-prompt"}, "p\0q\n"s);
+  EXPECT_EQ(typed.status, 1);
+  EXPECT_NE(typed.err.find("zero byte"), std::string::npos) << typed.err;
+  EXPECT_EQ(FileText(file_), before);
+  EXPECT_EQ(WithPassphrase({"ls", file_}).out, "Bank\nImported\n");
+}
+
+TEST_F(CliWrite, KeePassGroupsNestedWithoutEndAreLeftOutInsteadOfEndingTheRun) {
+  std::string deep =
+      "<KeePassFile><Root><Group><Name>Root</Name><Group><Name>Top</Name>"
+      "<Entry><String><Key>Title</Key><Value>kept</Value></String></Entry>";
+  constexpr int kLevels = 50000;
+  for (int i = 0; i < kLevels; ++i) deep += "<Group><Name>g</Name>";
+  for (int i = 0; i < kLevels; ++i) deep += "</Group>";
+  deep += "</Group></Group></Root></KeePassFile>\n";
+  tn::testing_cli::WriteFile(dir_ / "deep.xml", deep);
+  const CliResult run = WithPassphrase({"import", file_, (dir_ / "deep.xml").string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("nested deeper than 1000 levels"), std::string::npos) << run.err;
+  EXPECT_EQ(WithPassphrase({"ls", file_, "Top"}).out, "kept\t\n");
+}
+
+TEST(CliMove, ARecordMovesWhateverItsFieldsHold) {
+  tn::testing_cli::TempDir dir;
+  const std::string file = (dir / "keys.xml").string();
+  tn::testing_cli::WriteFile(
+      file,
+      "<?xml version=\"1.0\"?>\n<TresnikData><Page name=\"A\" info=\"\">"
+      "<Item description=\"Odd\" password=\"p &amp; &odd; q\"/></Page></TresnikData>\n");
+  const CliResult run = Cli({"mv", file, "A/Odd", "B"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Cli({"ls", file, "A"}).out, "");
+  EXPECT_EQ(Cli({"show", file, "B/Odd", "--attr", "password"}).out, "p & &odd; q\n");
 }
 
 TEST_F(CliWrite, ImportMakesAMissingKeyRingEncryptedWhenItsNameSaysSo) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "cli_process.h"
 
 namespace {
@@ -118,11 +120,19 @@ TEST_F(CliRead, InfoTellsTheFormatPagesAndCounts) {
 
 TEST_F(CliRead, WhatIsNoKeyRingIsAnErrorNamingTheFile) {
   tn::testing_cli::WriteFile(dir_ / "other.xml", "<?xml version=\"1.0\"?><html/>");
-  for (const std::string& name :
-       {(dir_ / "missing.xml").string(), (dir_ / "other.xml").string(), dir_.Path().string()}) {
-    const CliResult run = Cli({"ls", name});
+  tn::testing_cli::WriteFile(dir_ / "empty.crp", "");
+  tn::testing_cli::WriteFile(dir_ / "short.crp", "0123456789");
+  const std::pair<std::string, const char*> cases[] = {
+      {(dir_ / "missing.xml").string(), "no such file"},
+      {(dir_ / "other.xml").string(), "not a tnpad key ring"},
+      {dir_.Path().string(), "not a regular file"},
+      {(dir_ / "empty.crp").string(), "ends too soon for a tnpad key ring"},
+      {(dir_ / "short.crp").string(), "ends too soon for a tnpad key ring"},
+  };
+  for (const auto& [name, says] : cases) {
+    const CliResult run = Cli({"ls", name}, "a passphrase\n");
     EXPECT_EQ(run.status, 1) << name;
-    EXPECT_EQ(run.err.rfind("tnpad-cli: " + name + ": ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind("tnpad-cli: " + name + ": " + says, 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
 }
@@ -165,6 +175,18 @@ TEST(CliGenerate, PasswordsOfTheLengthAndClassesAskedAndPassphrasesOfWords) {
   EXPECT_NE(Cli({"generate", "--length", "40"}).out, Cli({"generate", "--length", "40"}).out);
   const CliResult words = Cli({"generate", "--words", "5"});
   EXPECT_EQ(std::count(words.out.begin(), words.out.end(), ' '), 4);
+}
+
+TEST_F(CliRead, AnOutputThatCannotBeWrittenIsAnError) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to stand for a full disk";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"generate"}, {"show", file_, "Mail/Card", "--attr", "password"}, {"ls", file_}}) {
+    std::vector<std::string> shell = {"-c", "exec \"$0\" \"$@\" > /dev/full", TN_CLI_TOOL};
+    shell.insert(shell.end(), args.begin(), args.end());
+    const CliResult run = tn::testing_cli::RunProgram("sh", shell);
+    EXPECT_EQ(run.status, 1) << args[0];
+    EXPECT_NE(run.err.find("cannot write to standard output"), std::string::npos) << run.err;
+  }
 }
 
 TEST_F(CliRead, ClipCopiesThePasswordAndClearsItAfterTheSeconds) {

@@ -79,4 +79,21 @@ TEST_F(KeePassXC, TnpadsKeePassXmlIsImportedByKeePassXC) {
   EXPECT_EQ(shown.out, "ann\n<p&w> \"q\"\nhttps://vpn.example\ntwo\nlines ü\nSN-9\n");
 }
 
+TEST_F(KeePassXC, ControlCharactersOfARecordDoNotKeepKeePassXCFromImportingTheFile) {
+  tn::testing_cli::WriteFile(keyring_,
+                             "<?xml version=\"1.0\"?>\n<TresnikData>\n  <Page name=\"P\x1b\" info=\"\">\n"
+                             "    <Item description=\"Bell\x07\" user=\"a\x01"
+                             "b\" password=\"p\x0bw\tx\" "
+                             "memo=\"kept\ttab\"/>\n  </Page>\n</TresnikData>\n");
+  const std::string xml = (dir_ / "out.xml").string();
+  ASSERT_EQ(Cli({"export", keyring_, xml, "--format", "keepass-xml"}).status, 0);
+  const std::string pass = Line(kDbPassword);
+  const CliResult imported = Keepass({"import", "-p", xml, db_}, pass + pass);
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  const CliResult shown =
+      Keepass({"show", "-s", "-a", "UserName", "-a", "Password", "-a", "Notes", db_, "P/Bell"}, pass);
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_EQ(shown.out, "ab\npw\tx\nkept\ttab\n");
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include "cli/cli.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -48,6 +50,16 @@ int UsageError(std::string_view message, std::string_view usage) {
   return 2;
 }
 
+// What a verb printed (a password for a script, a listing) that did not reach its file in
+// full must not pass for done: a full disk is an error, as it is for the shell's own tools.
+int OutputStatus(int status) {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  std::fprintf(stderr, "tnpad-cli: cannot write to standard output (%s)\n",
+               std::strerror(errno ? errno : EIO));
+  return 1;
+}
+
 bool AsksForHelp(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (arg == "--") return false;
@@ -75,20 +87,18 @@ int RunCli(int argc, const char* const* argv) {
   const std::string verbName = args.front();
   if (verbName == "--help" || verbName == "-h" || verbName == "help") {
     Print(CliHelp());
-    return 0;
+    return OutputStatus(0);
   }
   const Verb* verb = FindVerb(verbName);
   if (!verb) return UsageError("no verb \"" + verbName + "\"", CliHelp());
   args.erase(args.begin());
   if (AsksForHelp(args)) {
     Print(VerbHelp(verb->name));
-    return 0;
+    return OutputStatus(0);
   }
   try {
     const CliArgs parsed(args, verb->syntax);
-    const int status = verb->run(parsed);
-    std::fflush(stdout);
-    return status;
+    return OutputStatus(verb->run(parsed));
   } catch (const EUsageError& error) {
     return UsageError(error.Message(), VerbHelp(verb->name));
   } catch (const Exception& error) {

@@ -55,6 +55,9 @@ KeyRingSession::KeyRingSession(const std::string& fileName, SessionMode mode) : 
     }
   } catch (const ECliError&) {
     throw;
+  } catch (const EReadError&) {
+    // The reader's own text ("Stream read error") would not tell what is wrong.
+    throw FileError(fileName, "ends too soon for a tnpad key ring (empty, cut short, or no key ring)");
   } catch (const Exception& error) {
     throw FileError(fileName, error.Message());
   }

@@ -34,7 +34,17 @@ std::optional<std::string> NewPassword(const CliArgs& args) {
   if (args.Flag("generate") && args.Flag("password-prompt"))
     throw EUsageError("--generate and --password-prompt exclude each other");
   if (args.Flag("generate")) return GeneratePassword(GeneratorOptionsOf(args));
-  if (args.Flag("password-prompt")) return ReadSecretLine("Password: ");
+  if (args.Flag("password-prompt")) {
+    std::string typed = ReadSecretLine("Password: ");
+    // The key ring's XML cannot hold a zero byte; saved, it would make the file unreadable.
+    if (typed.find('\0') != std::string::npos) {
+      WipeBeforeRelease(typed);
+      throw ECliError(
+          args.At(0) +
+          ": the password holds a zero byte, which a key ring cannot keep; the file is as it was");
+    }
+    return typed;
+  }
   if (args.Option("length") || args.Option("words"))
     throw EUsageError("--length and --words go with --generate");
   return std::nullopt;
@@ -108,11 +118,9 @@ int RunMv(const CliArgs& args) {
   KeyRingSession session(args.At(0), SessionMode::Write);
   const RecordRef record = FindRecord(session.Tree(), args.At(1), args.At(0));
   TDOMElement* target = PageForRecords(session.Tree(), args.At(2));
-  if (target != record.page) {
-    std::unique_ptr<TDOMNode> moved(record.item->CloneNode(true));
-    record.page->RemoveChild(record.item);
-    target->AppendChild(moved.release());
-  }
+  // Moved as it is, not copied: a copy fails on what the reader keeps as it found it (a
+  // reference to an entity the file never defined).
+  if (target != record.page) target->AppendChild(record.item);
   session.Save();
   Print("Moved " + Quoted(args.At(1)) + " to page " + Quoted(args.At(2)) + ".\n");
   return 0;
