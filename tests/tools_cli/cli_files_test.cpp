@@ -99,6 +99,33 @@ TEST_F(CliWrite, AKeyRingOpenInTnpadIsReadButNotChanged) {
   EXPECT_EQ(WithPassphrase({"ls", file_}).status, 0);
 }
 
+TEST_F(CliWrite, AKeyRingOpenInTnpadIsNotChangedThroughALinkEither) {
+  const tn::KeyRingLock held = tn::KeyRingLock::Acquire(file_);
+  ASSERT_TRUE(held.Owned());
+  const std::string link = (dir_ / "link.crp").string();
+  std::filesystem::create_symlink("keys.crp", link);
+  const std::string before = FileText(file_);
+  const CliResult add = WithPassphrase({"add", link, "P", "--description", "D"});
+  EXPECT_EQ(add.status, 1);
+  EXPECT_NE(add.err.find("open in another program"), std::string::npos) << add.err;
+  EXPECT_EQ(FileText(file_), before);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "keys.BK1"));
+}
+
+// Its owner took the right to write it away: the key ring is not renamed over, however
+// the run may write the folder (root's included), and says so.
+TEST_F(CliWrite, AReadOnlyKeyRingIsNotReplaced) {
+  ASSERT_EQ(::chmod(file_.c_str(), 0400), 0);
+  const std::string before = FileText(file_);
+  const CliResult add = WithPassphrase({"add", file_, "P", "--description", "D"});
+  EXPECT_EQ(add.status, 1);
+  EXPECT_NE(add.err.find(file_ + ": cannot be written"), std::string::npos) << add.err;
+  EXPECT_EQ(FileText(file_), before);
+  EXPECT_EQ(std::filesystem::status(file_).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "keys.BK1"));
+}
+
 TEST_F(CliWrite, PasswdMovesAnOldFileToTheStrongFormatUnderTheNewPassphrase) {
   const CliResult run = Cli({"passwd", file_}, "new passphrase\n", {"TNPAD_PASSPHRASE=pw"});
   ASSERT_EQ(run.status, 0) << run.err;
