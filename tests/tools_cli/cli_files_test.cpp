@@ -3,6 +3,8 @@
 // export work on files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "cli_process.h"
 #include "storage/encrypted_keyring.h"
@@ -189,6 +191,23 @@ TEST_F(CliWrite, ExportWarnsWritesForTheOwnerOnlyAndNeverOverTheKeyRing) {
   const CliResult over = WithPassphrase({"export", file_, file_, "--format", "xml"});
   EXPECT_EQ(over.status, 1);
   EXPECT_EQ(FileText(file_), before);
+}
+
+// An export stopped while it wrote (Ctrl+C, a kill) left its passwords in a hidden file
+// beside the target: the next export there removes it, but never one a live run writes.
+TEST_F(CliWrite, ExportRemovesTheHiddenFileAStoppedExportLeft) {
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::filesystem::path left = dir_ / (".out.csv.new." + std::to_string(gone) + ".Ab3xYz");
+  const std::filesystem::path live = dir_ / (".out.csv.new." + std::to_string(::getpid()) + ".Qw9rTz");
+  tn::testing_cli::WriteFile(left, "\"Root/Bank\",\"Online banking\",\"jan\",\"old\"\n");
+  tn::testing_cli::WriteFile(live, "being written");
+  const CliResult run = WithPassphrase({"export", file_, (dir_ / "out.csv").string(), "--format", "csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(left));
+  EXPECT_TRUE(std::filesystem::exists(live));
 }
 
 }  // namespace

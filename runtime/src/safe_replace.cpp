@@ -1,4 +1,4 @@
-#include "safe_replace.h"
+#include "runtime/safe_replace.h"
 
 #include <limits.h>
 #include <signal.h>
