@@ -2,6 +2,7 @@
 // keeps a backup, a held lock or a wrong passphrase changes nothing, and import and
 // export work on files.
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,6 +76,32 @@ TEST_F(CliWrite, AddEditMoveAndRemoveKeepTheFormatAndABackupOfEachVersion) {
     EXPECT_TRUE(std::filesystem::exists(dir_ / ("keys.BK" + std::to_string(generation)))) << generation;
   EXPECT_EQ(std::filesystem::status(file_).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A backup opened as the key ring (to take an old version back) keeps the change under
+// its own name; the backups younger than it stay, the older ones move on behind it.
+TEST_F(CliWrite, ABackupChangedAsTheKeyRingKeepsTheChange) {
+  for (const int opened : {1, 2, 4}) {
+    SCOPED_TRACE(opened);
+    for (int generation = 1; generation <= 4; ++generation)
+      std::filesystem::remove(dir_ / ("keys.BK" + std::to_string(generation)));
+    SetUp();
+    for (int version = 1; version <= 5; ++version)
+      ASSERT_EQ(WithPassphrase({"add", file_, "P", "--description", "v" + std::to_string(version)}).status, 0);
+    auto backup = [&](int generation) { return (dir_ / ("keys.BK" + std::to_string(generation))).string(); };
+    std::map<int, std::string> before;
+    for (int generation = 1; generation <= 4; ++generation) before[generation] = FileText(backup(generation));
+    const std::string keyRing = FileText(file_);
+
+    const CliResult add = WithPassphrase({"add", backup(opened), "P", "--description", "restored"});
+    ASSERT_EQ(add.status, 0) << add.err;
+    EXPECT_NE(WithPassphrase({"ls", backup(opened), "P"}).out.find("restored"), std::string::npos);
+    EXPECT_EQ(FileText(file_), keyRing);
+    for (int generation = 1; generation < opened; ++generation)
+      EXPECT_EQ(FileText(backup(generation)), before[generation]) << generation;
+    for (int generation = opened + 1; generation <= 4; ++generation)
+      EXPECT_EQ(FileText(backup(generation)), before[generation - 1]) << generation;
+  }
 }
 
 TEST_F(CliWrite, AWrongPassphraseChangesNothingAndSaysSo) {
