@@ -237,4 +237,18 @@ TEST_F(CliWrite, ExportRemovesTheHiddenFileAStoppedExportLeft) {
   EXPECT_TRUE(std::filesystem::exists(live));
 }
 
+// A verb stopped in the middle of its save left the hidden files of the key ring: the next
+// verb that saves it removes them, as tnpad does.
+TEST_F(CliWrite, ASaveRemovesTheHiddenFilesAStoppedSaveLeft) {
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::vector<std::filesystem::path> left{dir_ / (".keys.crp.new." + std::to_string(gone) + ".Ab3xYz"),
+                                                dir_ / (".keys.crp.old." + std::to_string(gone) + ".Qw9rTz")};
+  for (const std::filesystem::path& file : left) tn::testing_cli::WriteFile(file, "a version");
+  ASSERT_EQ(WithPassphrase({"add", file_, "P", "--description", "D"}).status, 0);
+  for (const std::filesystem::path& file : left) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+}
+
 }  // namespace
