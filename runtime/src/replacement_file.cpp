@@ -44,6 +44,11 @@ std::optional<pid_t> OwnerOf(std::string_view entry, std::string_view name) {
 
 bool ProcessIsGone(pid_t pid) { return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
 
+bool IsReadOnlyForItsOwner(const std::string& fileName) {
+  struct stat info {};
+  return ::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0;
+}
+
 }  // namespace
 
 std::string HiddenFilePattern(const std::string& fileName, const char* kind) {
@@ -76,6 +81,8 @@ void RemoveStaleHiddenFiles(const std::string& fileName) {
 }
 
 TReplacementFile::TReplacementFile(const std::string& fileName) : fileName_(fileName) {
+  // Renaming over it would replace a file its owner protected, root's runs included.
+  if (IsReadOnlyForItsOwner(fileName)) throw CreateError(fileName);
   temporaryName_ = HiddenFilePattern(fileName, "new");
   // mkostemp creates with O_EXCL and mode 0600: no symbolic link is followed and nobody
   // else's file is reused; its descriptor is the only way the file is written.

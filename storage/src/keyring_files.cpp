@@ -95,13 +95,19 @@ TBackupHold::~TBackupHold() {
 
 void TBackupHold::Rotate() {
   if (!Holds()) return;
-  for (int generation = BackupGenerations - 1; generation >= 1; --generation) {
+  // A backup opened as the key ring (keys.BK2) is not moved on as one of its own backups:
+  // the generations below it stay, and its previous version goes one generation older.
+  int first = 1;
+  for (int generation = 1; generation <= BackupGenerations; ++generation)
+    if (BackupFileName(fileName_, generation) == ExpandFileName(fileName_)) first = generation + 1;
+  if (first > BackupGenerations) return;  // no older generation to keep it in
+  for (int generation = BackupGenerations - 1; generation >= first; --generation) {
     const std::string source = BackupFileName(fileName_, generation);
     if (FileExists(source)) MoveFileReplace(source, BackupFileName(fileName_, generation + 1));
   }
   // A link shares the mode of the key ring it was, which may have been 0644.
   MakeOwnerOnly(holdName_);
-  const std::string firstBackup = BackupFileName(fileName_, 1);
+  const std::string firstBackup = BackupFileName(fileName_, first);
   if (MoveFileReplace(holdName_, firstBackup)) holdName_.clear();
   SyncDirectoryOf(firstBackup);
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "runtime/system.h"
+#include "storage/replacement_file.h"
 
 namespace tn {
 
@@ -65,7 +66,9 @@ std::string KeyRingLock::LockFileName(const std::string& keyRingFile) {
 
 KeyRingLock KeyRingLock::Acquire(const std::string& keyRingFile) {
   KeyRingLock lock;
-  lock.fileName_ = LockFileName(keyRingFile);
+  // Beside the file a link leads to, so that a run through the link and one on the file
+  // itself meet at the same lock.
+  lock.fileName_ = LockFileName(ResolveTargetName(keyRingFile));
   const char* name = lock.fileName_.c_str();
   // A few rounds: between looking and taking, another program may create, take over or
   // remove the file.

@@ -124,6 +124,25 @@ TEST_F(AutomaticSaving, EachChangeReachesTheFileAndTheBackupsKeepTheVersionsAske
   EXPECT_TRUE(PmTestMessageBoxes().empty());
 }
 
+// A backup opened to take an old version back is saved under its own name, which keeps the
+// change; the version it replaced goes one generation older, the younger one stays.
+TEST_F(AutomaticSaving, ABackupOpenedAsTheKeyRingKeepsTheChange) {
+  const std::string original = FamilyKeyRing();
+  WriteFile(Path("family.BK1"), original);
+  WriteFile(Path("family.xml"), "the newest version\n");
+  int rc = Run({"family.BK1"}, [&] {
+    AcceptNextRecordDialog();
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));  // "~Record" / "~New"
+    EXPECT_TRUE(Until([&] { return Count(FileText(Path("family.BK1")), "New Record") == 1; }));
+    EXPECT_EQ(FileText(Path("family.BK2")), original);
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));  // "E~xit..."
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(Count(FileText(Path("family.BK1")), "New Record"), 1u);
+  EXPECT_EQ(FileText(Path("family.xml")), "the newest version\n");
+  EXPECT_EQ(FileText(Path("family.BK3")), original);
+}
+
 // Every kind of change the user makes is saved on its own, the pop-up menu's and the
 // dialogs' too.
 TEST_F(AutomaticSaving, EveryKindOfChangeIsSaved) {

@@ -1,6 +1,7 @@
 // An error that escapes a window procedure is shown to the user, and the program runs on
 // with the key ring in memory, to be saved on the way out as always.
 #include <QSessionManager>
+#include <sys/stat.h>
 #include <stdexcept>
 
 #include "../document/full_disk.h"
@@ -91,6 +92,27 @@ TEST_F(Errors, AKeyRingThatCannotBeWrittenAnywhereKeepsTheProgramOpen) {
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(XmlValues(FileText(Path("family.xml")), "//Page[@name='Mail']/Item/@description"), edited);
   EXPECT_FALSE(fs::exists(Path("NOW-WORK")));
+}
+
+// Its owner made the key ring read-only: a save does not rename a new file over it (root's
+// run neither) but says so and keeps the work in NOW-WORK, as for any file it cannot write.
+TEST_F(Errors, AReadOnlyKeyRingIsKeptAndTheWorkGoesToNowWork) {
+  const std::string original = FamilyKeyRing();
+  WriteFile(Path("family.xml"), original);
+  ASSERT_EQ(::chmod(Path("family.xml").c_str(), 0400), 0);
+  int rc = Run({"family.xml"}, [&] {
+    AcceptNextRecordDialog();
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));  // "~Record" / "~New"
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));  // "E~xit..."
+  });
+  EXPECT_EQ(rc, 0);
+  ASSERT_EQ(PmTestMessageBoxes().size(), 1u);
+  EXPECT_EQ(PmTestMessageBoxes()[0].text, "INVALID FILE NAME! File has been renamed 'NOW-WORK'");
+  EXPECT_EQ(FileText(Path("family.xml")), original);
+  EXPECT_EQ(fs::status(Path("family.xml")).permissions() & fs::perms::all, fs::perms::owner_read);
+  EXPECT_FALSE(fs::exists(Path("family.BK1")));
+  EXPECT_EQ(XmlValues(FileText(Path("NOW-WORK")), "//Page[@name='Mail']/Item/@description"),
+            (Strings{"Post office", "Work mail", "New Record"}));
 }
 
 }  // namespace

@@ -115,6 +115,27 @@ TEST_F(KeyRingLockTest, SecondLockOfTheSameProcessIsRefused) {
   EXPECT_EQ(LockText(), Ours());
 }
 
+// A key ring reached through a symbolic link is the file it leads to: a run on the link and
+// a run on the file must not both think they hold it, whether the file is there or not yet.
+TEST_F(KeyRingLockTest, ALinkIsLockedAsTheFileItLeadsTo) {
+  const std::filesystem::path link = dir_ / "link.crp";
+  std::filesystem::create_symlink("keys.crp", link);
+  for (const bool fileThere : {false, true}) {
+    if (fileThere) std::ofstream(keyRing_) << "key ring";
+    StartHolder();
+    EXPECT_EQ(tn::KeyRingLock::Acquire(link.string()).GetState(), State::HeldElsewhere) << fileThere;
+    EXPECT_FALSE(std::filesystem::exists(dir_ / ".link.crp.lock")) << fileThere;
+    KillHolder();
+    child_ = -1;
+    {
+      tn::KeyRingLock throughLink = tn::KeyRingLock::Acquire(link.string());
+      EXPECT_TRUE(throughLink.Owned()) << fileThere;
+      EXPECT_EQ(tn::KeyRingLock::Acquire(keyRing_).GetState(), State::HeldElsewhere) << fileThere;
+    }
+    EXPECT_FALSE(std::filesystem::exists(lockFile_)) << fileThere;
+  }
+}
+
 // Lock files left behind: taken over when their holder is known gone, kept otherwise.
 TEST_F(KeyRingLockTest, LeftLockFiles) {
   pid_t gone = ::fork();

@@ -2,7 +2,10 @@
 // keeps a backup, a held lock or a wrong passphrase changes nothing, and import and
 // export work on files.
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "cli_process.h"
 #include "storage/encrypted_keyring.h"
@@ -76,6 +79,32 @@ TEST_F(CliWrite, AddEditMoveAndRemoveKeepTheFormatAndABackupOfEachVersion) {
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
+// A backup opened as the key ring (to take an old version back) keeps the change under
+// its own name; the backups younger than it stay, the older ones move on behind it.
+TEST_F(CliWrite, ABackupChangedAsTheKeyRingKeepsTheChange) {
+  for (const int opened : {1, 2, 4}) {
+    SCOPED_TRACE(opened);
+    for (int generation = 1; generation <= 4; ++generation)
+      std::filesystem::remove(dir_ / ("keys.BK" + std::to_string(generation)));
+    SetUp();
+    for (int version = 1; version <= 5; ++version)
+      ASSERT_EQ(WithPassphrase({"add", file_, "P", "--description", "v" + std::to_string(version)}).status, 0);
+    auto backup = [&](int generation) { return (dir_ / ("keys.BK" + std::to_string(generation))).string(); };
+    std::map<int, std::string> before;
+    for (int generation = 1; generation <= 4; ++generation) before[generation] = FileText(backup(generation));
+    const std::string keyRing = FileText(file_);
+
+    const CliResult add = WithPassphrase({"add", backup(opened), "P", "--description", "restored"});
+    ASSERT_EQ(add.status, 0) << add.err;
+    EXPECT_NE(WithPassphrase({"ls", backup(opened), "P"}).out.find("restored"), std::string::npos);
+    EXPECT_EQ(FileText(file_), keyRing);
+    for (int generation = 1; generation < opened; ++generation)
+      EXPECT_EQ(FileText(backup(generation)), before[generation]) << generation;
+    for (int generation = opened + 1; generation <= 4; ++generation)
+      EXPECT_EQ(FileText(backup(generation)), before[generation - 1]) << generation;
+  }
+}
+
 TEST_F(CliWrite, AWrongPassphraseChangesNothingAndSaysSo) {
   const std::string before = FileText(file_);
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
@@ -98,6 +127,33 @@ TEST_F(CliWrite, AKeyRingOpenInTnpadIsReadButNotChanged) {
       << add.err;
   EXPECT_EQ(FileText(file_), before);
   EXPECT_EQ(WithPassphrase({"ls", file_}).status, 0);
+}
+
+TEST_F(CliWrite, AKeyRingOpenInTnpadIsNotChangedThroughALinkEither) {
+  const tn::KeyRingLock held = tn::KeyRingLock::Acquire(file_);
+  ASSERT_TRUE(held.Owned());
+  const std::string link = (dir_ / "link.crp").string();
+  std::filesystem::create_symlink("keys.crp", link);
+  const std::string before = FileText(file_);
+  const CliResult add = WithPassphrase({"add", link, "P", "--description", "D"});
+  EXPECT_EQ(add.status, 1);
+  EXPECT_NE(add.err.find("open in another program"), std::string::npos) << add.err;
+  EXPECT_EQ(FileText(file_), before);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "keys.BK1"));
+}
+
+// Its owner took the right to write it away: the key ring is not renamed over, however
+// the run may write the folder (root's included), and says so.
+TEST_F(CliWrite, AReadOnlyKeyRingIsNotReplaced) {
+  ASSERT_EQ(::chmod(file_.c_str(), 0400), 0);
+  const std::string before = FileText(file_);
+  const CliResult add = WithPassphrase({"add", file_, "P", "--description", "D"});
+  EXPECT_EQ(add.status, 1);
+  EXPECT_NE(add.err.find(file_ + ": cannot be written"), std::string::npos) << add.err;
+  EXPECT_EQ(FileText(file_), before);
+  EXPECT_EQ(std::filesystem::status(file_).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "keys.BK1"));
 }
 
 TEST_F(CliWrite, PasswdMovesAnOldFileToTheStrongFormatUnderTheNewPassphrase) {
@@ -209,6 +265,37 @@ TEST_F(CliWrite, ExportWarnsWritesForTheOwnerOnlyAndNeverOverTheKeyRing) {
   const CliResult over = WithPassphrase({"export", file_, file_, "--format", "xml"});
   EXPECT_EQ(over.status, 1);
   EXPECT_EQ(FileText(file_), before);
+}
+
+// An export stopped while it wrote (Ctrl+C, a kill) left its passwords in a hidden file
+// beside the target: the next export there removes it, but never one a live run writes.
+TEST_F(CliWrite, ExportRemovesTheHiddenFileAStoppedExportLeft) {
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::filesystem::path left = dir_ / (".out.csv.new." + std::to_string(gone) + ".Ab3xYz");
+  const std::filesystem::path live = dir_ / (".out.csv.new." + std::to_string(::getpid()) + ".Qw9rTz");
+  tn::testing_cli::WriteFile(left, "\"Root/Bank\",\"Online banking\",\"jan\",\"old\"\n");
+  tn::testing_cli::WriteFile(live, "being written");
+  const CliResult run = WithPassphrase({"export", file_, (dir_ / "out.csv").string(), "--format", "csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(left));
+  EXPECT_TRUE(std::filesystem::exists(live));
+}
+
+// A verb stopped in the middle of its save left the hidden files of the key ring: the next
+// verb that saves it removes them, as tnpad does.
+TEST_F(CliWrite, ASaveRemovesTheHiddenFilesAStoppedSaveLeft) {
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::vector<std::filesystem::path> left{dir_ / (".keys.crp.new." + std::to_string(gone) + ".Ab3xYz"),
+                                                dir_ / (".keys.crp.old." + std::to_string(gone) + ".Qw9rTz")};
+  for (const std::filesystem::path& file : left) tn::testing_cli::WriteFile(file, "a version");
+  ASSERT_EQ(WithPassphrase({"add", file_, "P", "--description", "D"}).status, 0);
+  for (const std::filesystem::path& file : left) EXPECT_FALSE(std::filesystem::exists(file)) << file;
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 
 #include "export_tool.h"
 #include "storage/passphrase.h"
-#include "safe_replace.h"
+#include "runtime/safe_replace.h"
 #include "storage/encrypted_keyring.h"
 #include "xml/xml_read.h"
 #include "xml/xml_write.h"

@@ -23,7 +23,8 @@ void RemoveStaleHiddenFiles(const std::string& fileName);
 
 class TReplacementFile {
  public:
-  // EFCreateError with fileName when the temporary file cannot be made.
+  // EFCreateError with fileName when the temporary file cannot be made, or when the file is
+  // there and its owner took away its own right to write it.
   explicit TReplacementFile(const std::string& fileName);
   ~TReplacementFile();
   TReplacementFile(const TReplacementFile&) = delete;

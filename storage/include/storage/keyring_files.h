@@ -30,8 +30,9 @@ class TBackupHold {
 
   bool Holds() const { return !holdName_.empty(); }
   // Moves the backups one generation on (the fourth is dropped) and the held version in
-  // as the first backup, readable and writable by its owner only. Failures are ignored,
-  // one move at a time.
+  // as the first backup, readable and writable by its owner only. N that is itself its
+  // backup of generation g keeps the generations below g, and its held version becomes
+  // generation g + 1 (none for g = 4). Failures are ignored, one move at a time.
   void Rotate();
 
  private:

@@ -20,7 +20,8 @@ class KeyRingLock {
   // ".keys.crp.lock" beside "dir/keys.crp".
   static std::string LockFileName(const std::string& keyRingFile);
 
-  // Takes the key ring's lock, or says who holds it.
+  // Takes the key ring's lock, or says who holds it; a key ring that is a symbolic link
+  // is locked beside the file the link leads to.
   static KeyRingLock Acquire(const std::string& keyRingFile);
 
   KeyRingLock() = default;

@@ -8,7 +8,7 @@
 #include "runtime/signals.h"
 #include "runtime/stream.h"
 #include "runtime/system.h"
-#include "safe_replace.h"
+#include "runtime/safe_replace.h"
 #include "storage/encrypted_container.h"
 #include "storage/key_cache.h"
 #include "storage/strong_format.h"

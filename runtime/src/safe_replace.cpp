@@ -1,4 +1,4 @@
-#include "safe_replace.h"
+#include "runtime/safe_replace.h"
 
 #include <limits.h>
 #include <signal.h>
@@ -93,16 +93,9 @@ struct TGuardedFile {
   std::unique_ptr<TRemoveOnStop> guard;
 };
 
-bool IsReadOnlyForItsOwner(const std::string& fileName) {
-  struct stat info {};
-  return ::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0;
-}
-
 }  // namespace
 
 void ReplaceFileSafely(const std::string& fileName, const std::function<void(TStream&)>& write) {
-  // Renaming over it would replace a file its owner protected, root's runs included.
-  if (IsReadOnlyForItsOwner(fileName)) throw CreateError(fileName);
   TGuardedFile guarded(fileName);
   write(guarded.file->File());
   guarded.file->Finish();
