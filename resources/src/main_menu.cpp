@@ -21,7 +21,7 @@ void RegisterMainMenu() {
                            MenuItem("~KeePass XML...", ids::ExportKeePassXml)}),
                  MenuSeparator(), MenuItem("Change ~Passphrase...", ids::ChangePassphrase),
                  MenuItem("En~crypt...", ids::Encrypt), MenuItem("Loc~k\tCtrl+L", ids::Lock), MenuSeparator(),
-                 MenuItem("Se~ttings...", ids::Settings), MenuSeparator(),
+                 MenuItem("Settin~gs...", ids::Settings), MenuSeparator(),
                  MenuItem("E~xit...\tCtrl+Q", ids::Exit)}),
        // Undo and find.
        MenuItem("~Edit", ids::EditMenu,
@@ -47,7 +47,7 @@ void RegisterMainMenu() {
                  // The record's texts and its page's program from the keyboard.
                  MenuSeparator(), MenuItem("Copy ~Password\tCtrl+C", ids::CopyPassword),
                  MenuItem("Copy ~User\tCtrl+B", ids::CopyUser), MenuItem("~Open URL\tCtrl+U", ids::OpenUrl),
-                 MenuItem("R~un Program\tCtrl+R", ids::RunProgram)}),
+                 MenuItem("Run Pro~gram\tCtrl+R", ids::RunProgram)}),
        MenuItem("~View", ids::ViewMenu,
                 {MenuItem("~Icon", ids::IconView), MenuItem("~Detail", ids::DetailView),
                  // The eye button's command.

@@ -366,6 +366,10 @@ bool FindCommand(USHORT id) {
   return true;
 }
 
+void EndFind() {
+  if (FindState* st = State()) EndSearch(*st, false);
+}
+
 void FindBeforeCommand() {
   // The chunks still to come were found among records the command may take away.
   if (FindState* st = State()) ++st->generation;

@@ -148,6 +148,9 @@ void Lock() {
     ShowCommandError("The key ring cannot be locked: its lock window cannot be made.");
     return;
   }
+  // A search would keep copies of the texts of the pages that go, and take the keyboard
+  // from the passphrase field.
+  EndFind();
   RememberViews();
   ClearPasswordFromClipboard();
   PageManager->CloseAllPages();

@@ -48,6 +48,8 @@ HWND ResultListWindow();
 bool Searching();
 void FindBeforeCommand();
 void FindAfterCommand();
+// The list and its copies of the records' texts go, before the records themselves do.
+void EndFind();
 
 // A copied password leaves the clipboard after a while, and when the program ends, unless
 // something else was copied since.

@@ -34,12 +34,15 @@ void Encrypt() {
   if (document.Encrypted) return;
   PassphraseChangeRequest request;
   if (RunPassphraseChangeDialog(MainFrame, request) != DID_OK) return;
+  const std::string plainName = document.FileName;
+  const std::string encryptedName =
+      plainName.empty() ? std::string() : UnusedFileName(KeyRingBaseName(plainName), ".crp");
+  // The run holds the file it works on from now on, so that no other tnpad writes it.
+  if (!encryptedName.empty() && !ClaimKeyRing(encryptedName, KeyRingUse::Save)) return;
   document.Encrypted = true;
   document.ChangePassphrase(request.NewPassphrase);
   ShowEncryptionCommands(true);
-  const std::string plainName = document.FileName;
   if (plainName.empty()) return;  // named new.crp by its first record
-  const std::string encryptedName = UnusedFileName(KeyRingBaseName(plainName), ".crp");
   PageManager->SetFileName(encryptedName);
   PageManager->SaveDocument();
   NoticeBox("The key ring is encrypted from now on, and saved as\n" + ExpandFileName(encryptedName) +

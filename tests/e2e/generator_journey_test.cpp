@@ -130,7 +130,7 @@ TEST_F(GeneratorJourney, SettingsDialogChangesAndWritesTheSettings) {
       EXPECT_TRUE(PmTestGrabPng(dlg, PmTestScreenshotPath("e2e/dialog_settings.png")));
       PmTestPressButton(WinWindowFromID(dlg, DID_OK));
     });
-    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), ids::Settings));  // "~File" / "Se~ttings..."
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), ids::Settings));  // "~File" / "Settin~gs..."
     char text[64] = "";
     WinQueryWindowText(FindWindowById(Frame(), 257), sizeof text, text);
     EXPECT_STREQ(text, "#257\tOpen");

@@ -143,6 +143,45 @@ TEST_F(LockJourney, LockHidesEverythingAndOnlyTheRightPassphraseBringsThePagesBa
   EXPECT_EQ(items, 6u);
 }
 
+// Locked while a search shows its list: the list goes with the pages, the passphrase field
+// has the keyboard, and after unlocking the search finds the records read back.
+TEST_F(LockJourney, LockingWhileSearchingEndsTheSearch) {
+  AnswerPassphrase(kPassphrase);
+  const int rc = Run({Path("family.crp")}, [&] {
+    const HWND list = WinWindowFromID(Frame(), ids::ResultList);
+    const auto found = [list] {
+      std::size_t n = 0;
+      for (auto* r = static_cast<PRECORDCORE>(WinSendMsg(list, CM_QUERYRECORD, nullptr,
+                                                          MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER)));
+           r; r = static_cast<PRECORDCORE>(WinSendMsg(list, CM_QUERYRECORD, MPFROMP(r),
+                                                      MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER))))
+        ++n;
+      return n;
+    };
+    PmTestPressKey(Qt::Key_F, Qt::ControlModifier);
+    PmTestTypeText("post");
+    PmTestPumpUntilIdle();
+    ASSERT_EQ(found(), 1u);
+    PmTestPressKey(Qt::Key_L, Qt::ControlModifier);
+    PmTestPumpUntilIdle();
+    ASSERT_TRUE(Locked());
+    EXPECT_EQ(found(), 0u);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(Panel(), ids::LockPassphraseField));
+    PmTestTypeText(kPassphrase);
+    PmTestPressKey(Qt::Key_Return);
+    PmTestPumpUntilIdle();
+    ASSERT_FALSE(Locked());
+    EXPECT_TRUE(WinIsWindowVisible(PageManager->Notebook));
+    PmTestPressKey(Qt::Key_F, Qt::ControlModifier);
+    PmTestTypeText("post");
+    PmTestPumpUntilIdle();
+    EXPECT_EQ(found(), 1u);
+    Screenshot("unlocked_then_found");
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(PmTestMessageBoxes().empty());
+}
+
 TEST_F(LockJourney, TheQuietTimeLocksAndInputPutsItOff) {
   AnswerPassphrase(kPassphrase);
   const int rc = Run({Path("family.crp")}, [&] {

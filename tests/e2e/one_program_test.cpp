@@ -147,5 +147,28 @@ TEST_F(OneProgram, NamesOtherProgramsHoldAreNotSavedTo) {
   EXPECT_FALSE(fs::exists(Path("new.xml")));
 }
 
+// "Encrypt..." moves the run to family.crp: from then on the run holds that file, so that
+// another tnpad (or tnpad-cli) cannot write it meanwhile, and lets the plain one go.
+TEST_F(OneProgram, EncryptingHoldsTheEncryptedFileAndLetsThePlainOneGo) {
+  WriteFile(Path("family.xml"), FamilyKeyRing());
+  int rc = Run({"family.xml"}, [&] {
+    PmTestAnswerNextDialog(ids::PassphraseChangeDialog, [](HWND dlg) {
+      PmTestSetText(WinWindowFromID(dlg, ids::NewPassphraseField), "sealed now");
+      PmTestSetText(WinWindowFromID(dlg, ids::RepeatPassphraseField), "sealed now");
+      PmTestPressButton(WinWindowFromID(dlg, DID_OK));
+    });
+    PmTestAnswerNextMessageBox(MBID_OK);  // where the files are
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), ids::Encrypt));
+    ASSERT_TRUE(fs::exists(Path("family.crp")));
+    EXPECT_EQ(FileText(LockFile("family.crp")), Ours());
+    EXPECT_FALSE(fs::exists(LockFile("family.xml")));
+    KeyRingLock second = KeyRingLock::Acquire(Path("family.crp"));  // a second tnpad
+    EXPECT_EQ(second.GetState(), KeyRingLock::State::HeldElsewhere);
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_FALSE(fs::exists(LockFile("family.crp")));
+}
+
 }  // namespace
 }  // namespace tn::e2e

@@ -3,11 +3,13 @@
 
 #include <QImage>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "pm/pm.h"
 #include "pm/resources.h"
+#include "resources/command_ids.h"
 #include "resources/resources.h"
 
 namespace tn {
@@ -59,7 +61,7 @@ TEST_F(MainWindowResources, MenuBarHoldsEveryCommandWithItsMnemonic) {
       "  502 En~crypt...",
       "  500 Loc~k\tCtrl+L",
       "  -",
-      "  560 Se~ttings...", "  -", "  264 E~xit...\tCtrl+Q",
+      "  560 Settin~gs...", "  -", "  264 E~xit...\tCtrl+Q",
       "525 ~Edit",
       "  521 ~Undo Delete\tCtrl+Z",
       "  -",
@@ -91,7 +93,7 @@ TEST_F(MainWindowResources, MenuBarHoldsEveryCommandWithItsMnemonic) {
       "  436 Copy ~Password\tCtrl+C",
       "  437 Copy ~User\tCtrl+B",
       "  522 ~Open URL\tCtrl+U",
-      "  263 R~un Program\tCtrl+R",
+      "  263 Run Pro~gram\tCtrl+R",
       "270 ~View",
       "  271 ~Icon",
       "  272 ~Detail",
@@ -100,6 +102,28 @@ TEST_F(MainWindowResources, MenuBarHoldsEveryCommandWithItsMnemonic) {
       "4 ",
   };
   EXPECT_EQ(items, expected);
+}
+
+// A letter shared by two items of one menu only moves between them (or opens the
+// submenu of the first), so the keyboard could not choose the other one. Sort keeps the
+// letters it has always had, "~User" and "~URL" among them.
+void ExpectDistinctMnemonics(const PmMenuDef& menu) {
+  std::string letters;
+  for (const PmMenuItemDef& item : menu) {
+    const std::size_t tilde = item.text.find('~');
+    if (tilde != std::string::npos && tilde + 1 < item.text.size()) {
+      const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(item.text[tilde + 1])));
+      EXPECT_EQ(letters.find(letter), std::string::npos) << "\"" << letter << "\" again in " << item.text;
+      letters += letter;
+    }
+    if (item.id != ids::SortMenu) ExpectDistinctMnemonics(item.submenu);
+  }
+}
+
+TEST_F(MainWindowResources, NoTwoItemsOfAMenuShareAMnemonic) {
+  const PmMenuDef* menu = PmFindMenuResource(NULLHANDLE, 255);
+  ASSERT_NE(menu, nullptr);
+  ExpectDistinctMnemonics(*menu);
 }
 
 TEST_F(MainWindowResources, ToolbarButtonsHaveThemeIconsBuiltInImagesAndHints) {
