@@ -37,16 +37,16 @@ std::unique_ptr<TSaveFile> WriteReplacement(TnXMLDocClass& doc, const std::strin
 }
 
 // "NOW-WORK" in the current directory, written like the key ring itself (encrypted in an
-// encrypted run). When even that fails the user is told that nothing was written.
-bool WriteFallbackFile(TnXMLDocClass& doc) {
+// encrypted run). When even that fails, failure says why, for the user to be told that
+// nothing was written.
+bool WriteFallbackFile(TnXMLDocClass& doc, std::string& failure) {
   RemoveStaleHiddenFiles(FallbackFileName);
   try {
     if (WriteReplacement(doc, FallbackFileName)->Commit()) return true;
     throw CreateError(FallbackFileName);
   } catch (const Exception& error) {
-    ShowErrorBox("The key ring could not be saved, not even as " + std::string(FallbackFileName) + " in\n" +
-                 CurrentDirectory() + "\n\n" + error.Message() +
-                 "\n\nNothing was written; the key ring is still open.");
+    failure = "The key ring could not be saved, not even as " + std::string(FallbackFileName) + " in\n" +
+              CurrentDirectory() + "\n\n" + error.Message() + "\n\nNothing was written; the key ring is still open.";
     return false;
   }
 }
@@ -63,8 +63,10 @@ std::string ChangedElsewhereText(const std::string& target) {
 bool TnXMLDocClass::Save(bool rotateBackups) {
   lastSaveWroteNothing_ = true;
   if (!Tree || ReadOnly) return false;
+  std::string fallbackFailure;
   if (FileName.empty()) {
-    lastSaveWroteNothing_ = !WriteFallbackFile(*this);
+    lastSaveWroteNothing_ = !WriteFallbackFile(*this, fallbackFailure);
+    if (lastSaveWroteNothing_) ShowErrorBox(fallbackFailure);
     return !lastSaveWroteNothing_;
   }
   const std::string target = ResolveTargetName(FileName);
@@ -92,8 +94,11 @@ bool TnXMLDocClass::Save(bool rotateBackups) {
     }
   } catch (const Exception&) {
   }
+  // Written before anything is said: a message box nobody answers (a stop at the session's
+  // end, a user away) must not hold the work back until the program is killed.
+  lastSaveWroteNothing_ = !WriteFallbackFile(*this, fallbackFailure);
   ShowErrorMessage(MsgCannotCreateKeyRing);
-  lastSaveWroteNothing_ = !WriteFallbackFile(*this);
+  if (lastSaveWroteNothing_) ShowErrorBox(fallbackFailure);
   return false;
 }
 

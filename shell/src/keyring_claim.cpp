@@ -7,6 +7,7 @@
 #include "main_window.h"
 #include "runtime/system.h"
 #include "storage/keyring_lock.h"
+#include "storage/replacement_file.h"
 #include "views/page_manager.h"
 
 namespace tn {
@@ -27,7 +28,8 @@ std::string HolderText(const std::string& fileName, const KeyRingLock& lock) {
 
 bool ClaimKeyRing(const std::string& fileName, KeyRingUse use) {
   const std::string file = ExpandFileName(fileName);
-  if (g_lock.Owned() && file == g_lockedFile) {
+  // Through a symbolic link or not, the file the run holds is the one it holds.
+  if (g_lock.Owned() && ExpandFileName(ResolveTargetName(file)) == ExpandFileName(ResolveTargetName(g_lockedFile))) {
     PageManager->Document.ReadOnly = false;
     return true;
   }

@@ -1,6 +1,9 @@
 // An error that escapes a window procedure is shown to the user, and the program runs on
 // with the key ring in memory, to be saved on the way out as always.
+#include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
+#include <QWidget>
 #include <sys/stat.h>
 #include <stdexcept>
 
@@ -92,6 +95,33 @@ TEST_F(Errors, AKeyRingThatCannotBeWrittenAnywhereKeepsTheProgramOpen) {
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(XmlValues(FileText(Path("family.xml")), "//Page[@name='Mail']/Item/@description"), edited);
   EXPECT_FALSE(fs::exists(Path("NOW-WORK")));
+}
+
+// The key ring's file takes no save: the work is in NOW-WORK before the message says so,
+// so that a box nobody answers (a user away, a stop at the session's end that is followed
+// by a kill) holds nothing back.
+TEST_F(Errors, TheWorkIsInNowWorkBeforeTheFailedSaveIsSaid) {
+  WriteFile(Path("family.xml"), FamilyKeyRing());
+  std::string whileSaid;
+  int rc = Run({"family.xml"}, [&] {
+    AcceptNextRecordDialog();
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));  // "~Record" / "~New"
+    testing_support::FailSavesOf({"family.xml"}, 10);
+    PmTestLeaveNextModalOpen([&] {
+      whileSaid = FileText(Path("NOW-WORK"));
+      // The person comes back, and closes the box.
+      QTimer::singleShot(100, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+      });
+    });
+    Press(258);  // "Save..."
+    PmTestPumpUntilIdle();
+    SetSaveStreamHook(nullptr);
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(XmlValues(whileSaid, "//Page[@name='Mail']/Item/@description"),
+            (Strings{"Post office", "Work mail", "New Record"}));
 }
 
 // Its owner made the key ring read-only: a save does not rename a new file over it (root's

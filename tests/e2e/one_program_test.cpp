@@ -170,5 +170,34 @@ TEST_F(OneProgram, EncryptingHoldsTheEncryptedFileAndLetsThePlainOneGo) {
   EXPECT_FALSE(fs::exists(LockFile("family.crp")));
 }
 
+// A key ring and a symbolic link to it are one key ring: a run on the link holds the file's
+// lock, so another tnpad on the file is told, and the run itself may save under the
+// file's own name.
+TEST_F(OneProgram, ALinkAndItsFileAreOneKeyRing) {
+  WriteFile(Path("family.xml"), FamilyKeyRing());
+  fs::create_symlink("family.xml", Path("link.xml"));
+  {
+    KeyRingLock other = KeyRingLock::Acquire(Path("family.xml"));  // the first tnpad
+    PmTestAnswerNextMessageBox(MBID_NO);
+    bool scriptRan = false;
+    EXPECT_EQ(Run({"link.xml"}, [&] { scriptRan = true; }), 0);
+    EXPECT_FALSE(scriptRan);
+    ASSERT_EQ(PmTestMessageBoxes().size(), 1u);
+    EXPECT_EQ(PmTestMessageBoxes()[0].title, "Key Ring in Use");
+  }
+  PmTestClearMessageBoxes();
+  int rc = Run({"link.xml"}, [&] {
+    AcceptNextRecordDialog();
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));
+    PmTestAnswerNextFileDialog(Path("family.xml"));
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 259));  // "Save ~as..."
+    EXPECT_TRUE(PmTestMessageBoxes().empty());
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(XmlValues(FileText(Path("family.xml")), "//Page[@name='Mail']/Item").size(), 3u);
+  EXPECT_FALSE(fs::exists(LockFile("family.xml")));
+}
+
 }  // namespace
 }  // namespace tn::e2e
