@@ -14,6 +14,7 @@ namespace {
 
 KeyRingLock g_lock;
 std::string g_lockedFile;  // absolute; empty while no lock is held
+bool g_readOnlyChanged = false;
 
 std::string HolderText(const std::string& fileName, const KeyRingLock& lock) {
   std::string text = ExtractFileName(fileName) + " is open in another tnpad";
@@ -29,6 +30,7 @@ bool ClaimKeyRing(const std::string& fileName, KeyRingUse use) {
   const std::string file = ExpandFileName(fileName);
   if (g_lock.Owned() && file == g_lockedFile) {
     PageManager->Document.ReadOnly = false;
+    g_readOnlyChanged = false;
     return true;
   }
   KeyRingLock lock = KeyRingLock::Acquire(file);
@@ -47,6 +49,7 @@ bool ClaimKeyRing(const std::string& fileName, KeyRingUse use) {
       return false;
     ForgetKeyRing();
     PageManager->Document.ReadOnly = true;
+    g_readOnlyChanged = false;
     return true;
   }
   // Where no lock can be made (a folder the user may not write), nobody else holds one.
@@ -55,6 +58,7 @@ bool ClaimKeyRing(const std::string& fileName, KeyRingUse use) {
   g_lock = std::move(lock);
   g_lockedFile = g_lock.Owned() ? file : std::string();
   PageManager->Document.ReadOnly = false;
+  g_readOnlyChanged = false;
   return true;
 }
 
@@ -62,9 +66,16 @@ void ForgetKeyRing() {
   g_lock.Release();
   g_lock = KeyRingLock();
   g_lockedFile.clear();
+  g_readOnlyChanged = false;
   if (PageManager) PageManager->Document.ReadOnly = false;
 }
 
 bool KeyRingReadOnly() { return PageManager && PageManager->Document.ReadOnly; }
+
+void NoteReadOnlyChange() {
+  if (KeyRingReadOnly()) g_readOnlyChanged = true;
+}
+
+bool ReadOnlyChangesUnsaved() { return KeyRingReadOnly() && g_readOnlyChanged; }
 
 }  // namespace tn
