@@ -214,6 +214,34 @@ TEST_F(LockJourney, AReadOnlyRunWithChangesIsNotLockedAndKeepsThem) {
   EXPECT_EQ(rc, 0);
 }
 
+// Read-only, a new passphrase would reach no file: it is refused, and the key ring still
+// locks and unlocks with the passphrase its file has.
+TEST_F(LockJourney, AReadOnlyRunKeepsItsPassphrase) {
+  KeyRingLock other = KeyRingLock::Acquire(Path("family.crp"));
+  ASSERT_TRUE(other.Owned());
+  PmTestAnswerNextMessageBox(MBID_YES);  // read-only
+  AnswerPassphrase(kPassphrase);
+  const int rc = Run({Path("family.crp")}, [&] {
+    PmTestAnswerNextDialog(ids::PassphraseChangeDialog, [](HWND dlg) {
+      PmTestSetText(WinWindowFromID(dlg, ids::CurrentPassphraseField), kPassphrase);
+      PmTestSetText(WinWindowFromID(dlg, ids::NewPassphraseField), "another one");
+      PmTestSetText(WinWindowFromID(dlg, ids::RepeatPassphraseField), "another one");
+      PmTestPressButton(WinWindowFromID(dlg, DID_OK));
+    });
+    PmTestAnswerNextMessageBox(MBID_OK);
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), ids::ChangePassphrase));
+    EXPECT_EQ(PmTestMessageBoxes().size(), 2u);
+    EXPECT_EQ(PmTestMessageBoxes().back().title, "Read-Only");
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), ids::Lock));
+    PmTestPumpUntilIdle();
+    ASSERT_TRUE(Locked());
+    TypeAndUnlock(kPassphrase);
+    EXPECT_FALSE(Locked()) << PanelText(ids::LockProblem);
+    EXPECT_EQ(RecordCount(), 5u);
+  });
+  EXPECT_EQ(rc, 0);
+}
+
 TEST_F(LockJourney, TheQuietTimeLocksAndInputPutsItOff) {
   AnswerPassphrase(kPassphrase);
   const int rc = Run({Path("family.crp")}, [&] {
