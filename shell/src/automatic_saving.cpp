@@ -39,6 +39,7 @@ bool AutomaticSaving() { return g_enabled; }
 
 void WatchChanges(HWND client) {
   PageManager->Changed = [client] {
+    NoteReadOnlyChange();
     if (!g_enabled || PageManager->Document.FileName.empty()) return;
     g_pending = true;
     WinStartTimer(WinQueryAnchorBlock(client), client, kAutoSaveTimer, kQuietMs);

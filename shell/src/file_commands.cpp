@@ -69,6 +69,14 @@ void Import() {
   const std::string keptName = PageManager->Document.FileName;
   std::string name;
   if (!ChooseFile(MainFrame, name, false, FileChoice::Open)) return;
+  // The reader's own word for such a file sends the user to an encrypted run, as this is.
+  if (KeyRingBytesOf(name) == KeyRingBytes::Encrypted) {
+    const std::string text = "This file is not a plain key ring: it does not begin with \"<?xml\".\n" + name +
+                             "\n\n\"Import\" adds the pages of a plain key ring. An encrypted key ring opens "
+                             "with \"Load...\".";
+    ShowCommandError(text.c_str());
+    return;
+  }
   const bool imported = PageManager->ImportPages(PageCellDef, name);
   PageManager->SetFileName(keptName);
   PageManager->Document.FreeTree();

@@ -15,6 +15,7 @@ namespace {
 
 KeyRingLock g_lock;
 std::string g_lockedFile;  // absolute; empty while no lock is held
+bool g_readOnlyChanged = false;
 
 std::string HolderText(const std::string& fileName, const KeyRingLock& lock) {
   std::string text = ExtractFileName(fileName) + " is open in another tnpad";
@@ -31,6 +32,7 @@ bool ClaimKeyRing(const std::string& fileName, KeyRingUse use) {
   // Through a symbolic link or not, the file the run holds is the one it holds.
   if (g_lock.Owned() && ExpandFileName(ResolveTargetName(file)) == ExpandFileName(ResolveTargetName(g_lockedFile))) {
     PageManager->Document.ReadOnly = false;
+    g_readOnlyChanged = false;
     return true;
   }
   KeyRingLock lock = KeyRingLock::Acquire(file);
@@ -49,6 +51,7 @@ bool ClaimKeyRing(const std::string& fileName, KeyRingUse use) {
       return false;
     ForgetKeyRing();
     PageManager->Document.ReadOnly = true;
+    g_readOnlyChanged = false;
     return true;
   }
   // Where no lock can be made (a folder the user may not write), nobody else holds one.
@@ -57,6 +60,7 @@ bool ClaimKeyRing(const std::string& fileName, KeyRingUse use) {
   g_lock = std::move(lock);
   g_lockedFile = g_lock.Owned() ? file : std::string();
   PageManager->Document.ReadOnly = false;
+  g_readOnlyChanged = false;
   return true;
 }
 
@@ -64,9 +68,16 @@ void ForgetKeyRing() {
   g_lock.Release();
   g_lock = KeyRingLock();
   g_lockedFile.clear();
+  g_readOnlyChanged = false;
   if (PageManager) PageManager->Document.ReadOnly = false;
 }
 
 bool KeyRingReadOnly() { return PageManager && PageManager->Document.ReadOnly; }
+
+void NoteReadOnlyChange() {
+  if (KeyRingReadOnly()) g_readOnlyChanged = true;
+}
+
+bool ReadOnlyChangesUnsaved() { return KeyRingReadOnly() && g_readOnlyChanged; }
 
 }  // namespace tn

@@ -139,6 +139,12 @@ void Lock() {
     ShowCommandError("The key ring cannot be locked: it has no file to be saved in.");
     return;
   }
+  // Read-only, nothing is saved: unlocking would read back the other program's file.
+  if (ReadOnlyChangesUnsaved()) {
+    ShowCommandError("The key ring cannot be locked: it is open read-only, and the changes made in this "
+                     "run are in no file. \"Save as...\" keeps them under a name of its own.");
+    return;
+  }
   if (!PageManager->SaveDocument()) return;  // the user has been told; it stays open
   // Without a record there is nothing to read back: the key cache alone checks the
   // passphrase then.

@@ -130,5 +130,8 @@ bool ClaimKeyRing(const std::string& fileName, KeyRingUse use);
 // Releases the lock; the run is no longer read-only.
 void ForgetKeyRing();
 bool KeyRingReadOnly();
+// A change made in a read-only run is in no file until "Save as..." gives it one.
+void NoteReadOnlyChange();
+bool ReadOnlyChangesUnsaved();
 
 }  // namespace tn

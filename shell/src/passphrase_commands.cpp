@@ -19,6 +19,16 @@ void NoticeBox(const std::string& text) {
 void ChangePassphrase() {
   TnXMLDocClass& document = PageManager->Document;
   if (!document.Encrypted) return;
+  // Nothing is saved there: the file would keep the old passphrase while the run took the
+  // new one, and an unlock would then take neither.
+  if (KeyRingReadOnly()) {
+    WinMessageBox(HWND_DESKTOP, MainFrame,
+                  "This key ring is open read-only: another tnpad works on it, and its passphrase is "
+                  "changed there. \"Save as...\" saves a copy under a name of its own, whose passphrase "
+                  "can then be changed.",
+                  "Read-Only", 0, MB_OK | MB_INFORMATION | MB_MOVEABLE);
+    return;
+  }
   PassphraseChangeRequest request;
   request.Current = &document;
   if (RunPassphraseChangeDialog(MainFrame, request) != DID_OK) return;

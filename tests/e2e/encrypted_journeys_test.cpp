@@ -240,6 +240,27 @@ TEST_F(EncryptedJourney, ImportAddsPlainPagesAndExportWritesTheEncryptedFormUnde
             (Strings{"Mail", "Bank", "Shopping", "Holiday"}));
 }
 
+// "Import" of an encrypted key ring (or any file that is not plain XML) says that Import
+// takes plain key rings and that Load opens an encrypted one; nothing comes in.
+TEST_F(EncryptedJourney, ImportOfAnEncryptedFileSaysToLoadIt) {
+  WriteEncryptedFamily("family.crp", "Pass phrase 1");
+  WriteEncryptedFamily("other.crp", "Pass phrase 1");
+  AnswerPassphrase("Pass phrase 1");
+  int rc = Run({"family.crp"}, [&] {
+    PmTestAnswerNextFileDialog("other.crp");
+    PmTestAnswerNextMessageBox(MBID_CANCEL);
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 266));  // "~File" / "~Import"
+    ASSERT_EQ(PmTestMessageBoxes().size(), 1u);
+    const std::string& said = PmTestMessageBoxes()[0].text;
+    EXPECT_NE(said.find("\"Import\" adds the pages of a plain key ring"), std::string::npos) << said;
+    EXPECT_NE(said.find("opens with \"Load...\""), std::string::npos) << said;
+    EXPECT_EQ(said.find("open it in an encrypted run"), std::string::npos) << said;
+    EXPECT_EQ(PageNames(), (Strings{"Mail", "Bank", "Shopping"}));
+    EXPECT_EQ(Title(), "TresnikMini-----family.crp");
+  });
+  EXPECT_EQ(rc, 0);
+}
+
 // A file named on the command line is asked about by its first bytes: an encrypted key
 // ring under ".xml" (as Export writes one) opens with its passphrase, a plain one under
 // ".crp" opens without the question; only a file that is not there goes by its name.

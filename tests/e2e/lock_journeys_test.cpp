@@ -4,6 +4,7 @@
 #include "e2e_fixture.h"
 #include "resources/command_ids.h"
 #include "runtime/system.h"
+#include "storage/keyring_lock.h"
 #include "shell/idle_lock.h"
 #include "xml/xml_read.h"
 #include "../pm/private_bus.h"
@@ -180,6 +181,65 @@ TEST_F(LockJourney, LockingWhileSearchingEndsTheSearch) {
   });
   EXPECT_EQ(rc, 0);
   EXPECT_TRUE(PmTestMessageBoxes().empty());
+}
+
+// Read-only, nothing is saved, and unlocking reads the other program's file back: a run
+// without changes locks, one with changes is not locked and says so, keeping them.
+TEST_F(LockJourney, AReadOnlyRunWithChangesIsNotLockedAndKeepsThem) {
+  KeyRingLock other = KeyRingLock::Acquire(Path("family.crp"));  // the first tnpad
+  ASSERT_TRUE(other.Owned());
+  PmTestAnswerNextMessageBox(MBID_YES);  // read-only
+  AnswerPassphrase(kPassphrase);
+  const int rc = Run({Path("family.crp")}, [&] {
+    ASSERT_NE(Title().find("(read-only)"), std::string::npos);
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), ids::Lock));
+    PmTestPumpUntilIdle();
+    ASSERT_TRUE(Locked());
+    TypeAndUnlock(kPassphrase);
+    ASSERT_FALSE(Locked());
+    EXPECT_EQ(PmTestMessageBoxes().size(), 1u);  // the question only
+
+    AcceptNextRecordDialog();
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 291));  // "~Record" / "~New"
+    ASSERT_EQ(RecordCount(), 6u);
+    PmTestAnswerNextMessageBox(MBID_OK);
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), ids::Lock));
+    PmTestPumpUntilIdle();
+    EXPECT_FALSE(Locked());
+    EXPECT_EQ(RecordCount(), 6u);
+    ASSERT_EQ(PmTestMessageBoxes().size(), 2u);
+    EXPECT_NE(PmTestMessageBoxes()[1].text.find("open read-only"), std::string::npos)
+        << PmTestMessageBoxes()[1].text;
+  });
+  EXPECT_EQ(rc, 0);
+}
+
+// Read-only, a new passphrase would reach no file: it is refused, and the key ring still
+// locks and unlocks with the passphrase its file has.
+TEST_F(LockJourney, AReadOnlyRunKeepsItsPassphrase) {
+  KeyRingLock other = KeyRingLock::Acquire(Path("family.crp"));
+  ASSERT_TRUE(other.Owned());
+  PmTestAnswerNextMessageBox(MBID_YES);  // read-only
+  AnswerPassphrase(kPassphrase);
+  const int rc = Run({Path("family.crp")}, [&] {
+    PmTestAnswerNextDialog(ids::PassphraseChangeDialog, [](HWND dlg) {
+      PmTestSetText(WinWindowFromID(dlg, ids::CurrentPassphraseField), kPassphrase);
+      PmTestSetText(WinWindowFromID(dlg, ids::NewPassphraseField), "another one");
+      PmTestSetText(WinWindowFromID(dlg, ids::RepeatPassphraseField), "another one");
+      PmTestPressButton(WinWindowFromID(dlg, DID_OK));
+    });
+    PmTestAnswerNextMessageBox(MBID_OK);
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), ids::ChangePassphrase));
+    EXPECT_EQ(PmTestMessageBoxes().size(), 2u);
+    EXPECT_EQ(PmTestMessageBoxes().back().title, "Read-Only");
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), ids::Lock));
+    PmTestPumpUntilIdle();
+    ASSERT_TRUE(Locked());
+    TypeAndUnlock(kPassphrase);
+    EXPECT_FALSE(Locked()) << PanelText(ids::LockProblem);
+    EXPECT_EQ(RecordCount(), 5u);
+  });
+  EXPECT_EQ(rc, 0);
 }
 
 TEST_F(LockJourney, TheQuietTimeLocksAndInputPutsItOff) {

@@ -199,5 +199,32 @@ TEST_F(OneProgram, ALinkAndItsFileAreOneKeyRing) {
   EXPECT_FALSE(fs::exists(LockFile("family.xml")));
 }
 
+// A read-only run that encrypts works on family.crp, a file of its own: it is written, not
+// only announced, and the plain file another tnpad holds stays as it was.
+TEST_F(OneProgram, EncryptingAReadOnlyRunWritesTheEncryptedFile) {
+  const std::string original = FamilyKeyRing();
+  WriteFile(Path("family.xml"), original);
+  KeyRingLock other = KeyRingLock::Acquire(Path("family.xml"));
+  ASSERT_TRUE(other.Owned());
+  PmTestAnswerNextMessageBox(MBID_YES);  // read-only
+  int rc = Run({"family.xml"}, [&] {
+    ASSERT_EQ(Title(), "TresnikMini-----family.xml (read-only)");
+    PmTestAnswerNextDialog(ids::PassphraseChangeDialog, [](HWND dlg) {
+      PmTestSetText(WinWindowFromID(dlg, ids::NewPassphraseField), "sealed now");
+      PmTestSetText(WinWindowFromID(dlg, ids::RepeatPassphraseField), "sealed now");
+      PmTestPressButton(WinWindowFromID(dlg, DID_OK));
+    });
+    PmTestAnswerNextMessageBox(MBID_OK);
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), ids::Encrypt));
+    EXPECT_EQ(Title().find("(read-only)"), std::string::npos) << Title();
+    ASSERT_TRUE(PmTestChooseMenuItem(Frame(), 264));
+  });
+  EXPECT_EQ(rc, 0);
+  ASSERT_TRUE(fs::exists(Path("family.crp")));
+  EXPECT_NE(FileText(Path("family.crp")).substr(0, 5), "<?xml");
+  EXPECT_EQ(FileText(Path("family.xml")), original);
+  EXPECT_EQ(FileText(LockFile("family.xml")), Ours());  // still the first one's
+}
+
 }  // namespace
 }  // namespace tn::e2e
