@@ -1,6 +1,8 @@
 // "File" / "Import from" and "Export to": another password manager's files come in as new
 // pages, and the key ring goes out to them after a warning, for its owner's eyes only.
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "e2e_fixture.h"
 #include "resources/command_ids.h"
@@ -66,6 +68,31 @@ TEST_F(ExchangeJourney, ACsvComesInAsNewPagesAndTheKeyRingGoesOutAfterAWarning) 
   struct stat info {};
   ASSERT_EQ(stat(Path("out.xml").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// A run killed while it exported left the hidden file of the export beside it, every
+// password in the clear: the next export to that name removes it, and only it.
+TEST_F(ExchangeJourney, AnExportRemovesTheHiddenFileAKilledExportLeft) {
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const fs::path left = dir_ / (".out.csv.new." + std::to_string(gone) + ".Ab3xYz");
+  const fs::path live = dir_ / (".out.csv.new." + std::to_string(::getpid()) + ".Qw9rTz");
+  WriteFile(left, "\"Root/Bank\",\"Savings bank\",\"anna\",\"Sp4rschwein\"\n");
+  WriteFile(live, "being written");
+  WriteFile(Path("family.xml"), FamilyKeyRing());
+  EXPECT_EQ(Run({"family.xml"},
+                [&] {
+                  PmTestAnswerNextFileDialog(Path("out.csv"));
+                  PmTestAnswerNextMessageBox(MBID_YES);
+                  ASSERT_TRUE(PmTestChooseMenuItem(Frame(), ids::ExportCsv));
+                  ASSERT_TRUE(PmTestChooseMenuItem(Frame(), ids::Exit));
+                }),
+            0);
+  EXPECT_TRUE(fs::exists(Path("out.csv")));
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_TRUE(fs::exists(live));
 }
 
 }  // namespace
