@@ -165,13 +165,14 @@ pugi::xml_node AddGroup(pugi::xml_node parent, const std::string& name) {
   return group;
 }
 
-// The group of a page "A/B": B inside A inside the root, made where missing.
+// The group of a page "A/B": B inside A inside the root, made where missing. No deeper than
+// a reader takes: past that, the rest of the name, slashes and all, names the last group.
 pugi::xml_node GroupOfPage(pugi::xml_node root, const std::string& pageName) {
   pugi::xml_node group = root;
   std::string::size_type start = 0;
-  while (start <= pageName.size()) {
+  for (int depth = 1; start <= pageName.size(); ++depth) {
     std::string::size_type end = pageName.find('/', start);
-    if (end == std::string::npos) end = pageName.size();
+    if (end == std::string::npos || depth == kMaxGroupDepth) end = pageName.size();
     const std::string name = XmlText(pageName.substr(start, end - start));
     pugi::xml_node child;
     for (pugi::xml_node candidate : group.children("Group"))

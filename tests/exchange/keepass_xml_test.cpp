@@ -87,6 +87,22 @@ TEST(KeePassXml, AValueEncryptedWithTheDatabasesStreamKeyIsReportedNotTakenAsTex
   EXPECT_NE(data.problems[0].reason.find("\"Password\""), std::string::npos);
 }
 
+// A page name of more levels than a reader takes is written no deeper, and comes back whole.
+TEST(KeePassXml, APageOfVeryManyLevelsComesBackWithItsRecords) {
+  std::string name = "Bank";
+  for (int i = 0; i < 1500; ++i) name += i % 3 ? "/" : "/x";
+  tn::ExchangeData data;
+  tn::ExchangeEntry card;
+  card.description = "Card";
+  data.PageNamed(name).entries.push_back(card);
+  const tn::ExchangeData back = tn::ReadKeePassXml(tn::WriteKeePassXml(data));
+  EXPECT_TRUE(back.problems.empty());
+  ASSERT_EQ(back.pages.size(), 1u);
+  EXPECT_EQ(back.pages[0].name, name);
+  ASSERT_EQ(back.pages[0].entries.size(), 1u);
+  EXPECT_EQ(back.pages[0].entries[0].description, "Card");
+}
+
 TEST(KeePassXml, WhatIsNoKeePassFileGivesAProblemAndNoEntries) {
   for (const char* text : {"<KeePassFile><Root><Group><Name>x</Group></Root></KeePassFile>",
                            "<?xml version=\"1.0\"?><Other/>", ""}) {
