@@ -54,6 +54,12 @@ class DialogsTest : public PmControlsTest {
     return PmTestDropFiles(on, corner ? 2 : s.cx / 2, corner ? 2 : s.cy / 2, files);
   }
 
+  // A button of the dialog pressed as by the mouse, and a check box's state.
+  static void Press(HWND dlg, ULONG id) { PmTestPressButton(WinWindowFromID(dlg, id)); }
+  static bool Checked(HWND dlg, ULONG id) {
+    return SHORT1FROMMR(WinSendDlgItemMsg(dlg, id, BM_QUERYCHECK, nullptr, nullptr)) != 0;
+  }
+
   // Pumps until done (for the X server and the window manager), at most ms.
   static bool WaitFor(const std::function<bool()>& done, int ms = 8000) {
     QElapsedTimer t;

@@ -17,10 +17,6 @@ using tn::GeneratorBlock;
 class GeneratorDialogTest : public DialogsTest {
  protected:
   ULONG Run(GeneratorBlock& block) { return tn::RunGeneratorDialog(client_, block); }
-  static void Press(HWND dlg, ULONG id) { PmTestPressButton(WinWindowFromID(dlg, id)); }
-  static bool Checked(HWND dlg, ULONG id) {
-    return SHORT1FROMMR(WinSendDlgItemMsg(dlg, id, BM_QUERYCHECK, nullptr, nullptr)) != 0;
-  }
   static bool Enabled(HWND dlg, ULONG id) { return WinIsWindowEnabled(WinWindowFromID(dlg, id)) != 0; }
   static bool All(const std::string& text, int (*is)(int)) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [is](char c) { return is(c) != 0; });

@@ -73,7 +73,6 @@ class PageDialogTest : public DialogsTest {
     }
     return out;
   }
-  static void Press(HWND dlg, ULONG id) { PmTestPressButton(WinWindowFromID(dlg, id)); }
   static void Pick(HWND dlg, LONG item) { PmTestPickListItem(WinWindowFromID(dlg, tn::ColumnList), item); }
   // Watches WM_DRAWITEM at the dialog from now on.
   static void WatchDrawingOf(HWND dlg) { g_dialogProc = WinSubclassWindow(dlg, WatchDrawing); }

@@ -56,7 +56,6 @@ class RecordDialogTest : public DialogsTest {
     }
     return date;
   }
-  static void Press(HWND dlg, ULONG id) { PmTestPressButton(WinWindowFromID(dlg, id)); }
   static void Type(HWND dlg, ULONG id, const std::string& text) {
     PmTestSetText(WinWindowFromID(dlg, id), text);
   }

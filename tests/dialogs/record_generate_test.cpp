@@ -15,7 +15,6 @@ class RecordGenerateTest : public DialogsTest {
     DialogsTest::TearDown();
   }
   ULONG Run() { return tn::RunRecordDialog(client_, block_); }
-  static void Press(HWND dlg, ULONG id) { PmTestPressButton(WinWindowFromID(dlg, id)); }
 
   tn::RecordDialogBlock block_ = [] {
     tn::RecordDialogBlock b;

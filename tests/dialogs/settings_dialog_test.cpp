@@ -12,14 +12,10 @@ using tn::TnSettings;
 class SettingsDialogTest : public DialogsTest {
  protected:
   ULONG Run(TnSettings& settings) { return tn::RunSettingsDialog(client_, settings); }
-  static void Press(HWND dlg, ULONG id) { PmTestPressButton(WinWindowFromID(dlg, id)); }
   static LONG SpinValue(HWND dlg, ULONG id) {
     LONG value = -1;
     WinSendDlgItemMsg(dlg, id, SPBM_QUERYVALUE, MPFROMP(&value), MPFROM2SHORT(0, SPBQ_DONOTUPDATE));
     return value;
-  }
-  static bool Checked(HWND dlg, ULONG id) {
-    return SHORT1FROMMR(WinSendDlgItemMsg(dlg, id, BM_QUERYCHECK, nullptr, nullptr)) != 0;
   }
   // Opens the Generator dialog from the settings and makes passphrases of 8 words the default.
   static void ChoosePassphrases(HWND dlg) {

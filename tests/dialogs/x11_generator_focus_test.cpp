@@ -1,7 +1,6 @@
 // The generator on a real X display with a window manager: opened from Record
 // Configuration it has the keyboard (keys typed through the X server reach it), and once
 // it is gone the record dialog has the keyboard again, its password the generated one.
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -24,15 +23,6 @@ class X11GeneratorFocusTest : public DialogsTest {
     DialogsTest::SetUp();
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
         << "run with QT_QPA_PLATFORM=xcb on a display with a window manager";
-  }
-  static bool WaitFor(const std::function<bool()>& done, int ms = 8000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-      if (t.elapsed() > ms) return false;
-      PmTestPumpFor(10);
-    }
-    return true;
   }
   static bool HasKeyboard(HWND dlg) {
     QWindow* window = PmTestWidgetOf(dlg)->window()->windowHandle();
