@@ -40,7 +40,6 @@ std::unique_ptr<TSaveFile> WriteReplacement(TnXMLDocClass& doc, const std::strin
 // encrypted run). When even that fails, failure says why, for the user to be told that
 // nothing was written.
 bool WriteFallbackFile(TnXMLDocClass& doc, std::string& failure) {
-  RemoveStaleHiddenFiles(FallbackFileName);
   try {
     if (WriteReplacement(doc, FallbackFileName)->Commit()) return true;
     throw CreateError(FallbackFileName);
@@ -70,8 +69,6 @@ bool TnXMLDocClass::Save(bool rotateBackups) {
     return !lastSaveWroteNothing_;
   }
   const std::string target = ResolveTargetName(FileName);
-  // What a killed run left beside it goes before this run writes its own.
-  RemoveStaleHiddenFiles(target);
   try {
     const std::unique_ptr<TSaveFile> file = WriteReplacement(*this, target);
     // Compared as late as possible; a save under another name compares nothing.

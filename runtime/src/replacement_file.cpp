@@ -81,6 +81,9 @@ void RemoveStaleHiddenFiles(const std::string& fileName) {
 }
 
 TReplacementFile::TReplacementFile(const std::string& fileName) : fileName_(fileName) {
+  // What a killed run left beside the file, its text in the clear perhaps, goes before this
+  // run writes its own.
+  RemoveStaleHiddenFiles(fileName);
   // Renaming over it would replace a file its owner protected, root's runs included.
   if (IsReadOnlyForItsOwner(fileName)) throw CreateError(fileName);
   temporaryName_ = HiddenFilePattern(fileName, "new");

@@ -118,8 +118,6 @@ void ExportTo(const ExchangeItem& item) {
                     MB_YESNO | MB_WARNING | MB_MOVEABLE) != MBID_YES)
     return;
   WipedText text{ExportText(*CurrentKeyRing(), item.format)};
-  // A run killed while it wrote an export left its hidden file, passwords and all.
-  RemoveStaleHiddenFiles(name);
   try {
     TReplacementFile file(name);  // readable and writable by its owner only
     file.File().WriteText(text.text);

@@ -1,7 +1,6 @@
 #include "storage/keyring_write.h"
 
 #include "runtime/error.h"
-#include "runtime/replacement_file.h"
 #include "storage/encrypted_keyring.h"
 #include "storage/keyring_files.h"
 #include "storage/replacement_file.h"
@@ -20,8 +19,6 @@ void WriteKeyRingText(TSaveFile& file, const TXMLDocument& tree, KeyRingFormat f
 
 void WriteKeyRingFile(const std::string& fileName, const TXMLDocument& tree, const KeyRingSecret& secret) {
   const std::string target = ResolveTargetName(fileName);
-  // What a run stopped in the middle of its save left beside it goes first, as tnpad does.
-  RemoveStaleHiddenFiles(target);
   TSaveFile file(target);
   WriteKeyRingText(file, tree, secret.format, secret.legacyPassphrase, secret.keys);
   file.Finish();

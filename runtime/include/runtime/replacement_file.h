@@ -23,8 +23,9 @@ void RemoveStaleHiddenFiles(const std::string& fileName);
 
 class TReplacementFile {
  public:
-  // EFCreateError with fileName when the temporary file cannot be made, or when the file is
-  // there and its owner took away its own right to write it.
+  // Removes the file's stale hidden files first. EFCreateError with fileName when the
+  // temporary file cannot be made, or when the file is there and its owner took away its
+  // own right to write it.
   explicit TReplacementFile(const std::string& fileName);
   ~TReplacementFile();
   TReplacementFile(const TReplacementFile&) = delete;

@@ -7,7 +7,6 @@
 
 #include "exchange/formats.h"
 #include "keyring_session.h"
-#include "runtime/replacement_file.h"
 #include "runtime/safe_replace.h"
 #include "runtime/system.h"
 #include "storage/file_identity.h"
@@ -99,8 +98,6 @@ int RunExport(const CliArgs& args) {
   if (keyring && existing && keyring->device == existing->device && keyring->inode == existing->inode)
     throw ECliError(target + ": is the key ring itself");
   WipedText text{ExportText(session.Tree(), format)};
-  // A run stopped while it wrote left the passwords, in the clear, in a hidden file.
-  RemoveStaleHiddenFiles(target);
   try {
     // Owner-only whatever the umask, and removed unfinished when a stop signal comes.
     ReplaceFileSafely(target, [&](TStream& file) { file.WriteText(text.text); });
